@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QDialog;
+class QPrinter;
+class QWidget;
+
+namespace platform {
+
+enum class MsgIcon { None, Information, Warning, Error, Question };
+
+enum MsgButton { Ok = 0x1, Cancel = 0x2, Yes = 0x4, No = 0x8 };
+
+// One dialog as it was put before the user, for tests to read back.
+struct ShownDialog {
+    QString kind; // "message", "input", "open", "save", "print" or "modal"
+    QString caption;
+    QString text; // message or prompt; object name for "modal"
+    MsgIcon icon = MsgIcon::None;
+    int buttons = 0;
+    QString answer;
+};
+
+// The only code that opens message boxes, input boxes, file and print dialogs, and
+// runs the program's own modal windows. In scripted mode (tests) nothing waits for a
+// person: each call takes the next queued answer of its kind, or a default one, and
+// every dialog is recorded.
+class Dialogs {
+public:
+    static int message(QWidget* parent, const QString& caption, const QString& text,
+                       MsgIcon icon, int buttons);
+    static std::optional<QString> input(QWidget* parent, const QString& caption,
+                                        const QString& prompt, const QString& value);
+    static QString open_picture(QWidget* parent, const QString& caption, const QString& folder);
+    static QString save_picture(QWidget* parent, const QString& caption, const QString& path);
+    static QString save_file(QWidget* parent, const QString& caption, const QString& path,
+                             const QString& filter);
+    static bool print(QWidget* parent, QPrinter& printer);
+    // Shows one of the program's own windows modally; returns QDialog's result.
+    static int show_modal(QDialog* dialog);
+
+    // Scripting for tests.
+    static void set_scripted(bool on);
+    static bool scripted();
+    static void answer_message(int button);
+    static void answer_input(std::optional<QString> value);
+    static void answer_file(const QString& path);
+    static void answer_print(bool accepted);
+    // The handler gets the window while it is shown and may drive it; a window still
+    // open when the handler returns is closed as by its close box.
+    static void answer_modal(std::function<void(QDialog*)> handler);
+    static const QList<ShownDialog>& shown();
+    static QList<ShownDialog> shown_of(const QString& kind);
+    static void clear();
+};
+
+} // namespace platform

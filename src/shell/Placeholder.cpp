@@ -1,0 +1,1 @@
+void brevik_placeholder() {}
