@@ -1,0 +1,44 @@
+#include "store/Command.h"
+
+#include "store/Connection.h"
+#include "store/SqlText.h"
+
+#include <QDebug>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace store {
+
+namespace {
+std::function<void()>& failure_report() {
+    static std::function<void()> report;
+    return report;
+}
+} // namespace
+
+Command::Command(Connection& connection) : m_connection(connection) {}
+
+void Command::set_failure_report(std::function<void()> report) {
+    failure_report() = std::move(report);
+}
+
+bool Command::run(const QString& statement) {
+    m_connection.statement_log() << statement;
+    QSqlQuery q(m_connection.database());
+    if (q.exec(to_engine_sql(statement)))
+        return true;
+    qWarning().noquote() << "Change failed:" << q.lastError().text();
+    return false;
+}
+
+bool Command::execute(const QString& statement) {
+    if (run(statement))
+        return true;
+    if (failure_report())
+        failure_report()();
+    return false;
+}
+
+bool Command::execute_unguarded(const QString& statement) { return run(statement); }
+
+} // namespace store

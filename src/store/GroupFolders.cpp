@@ -1,0 +1,71 @@
+#include "store/GroupFolders.h"
+
+#include "platform/Paths.h"
+#include "platform/ProfileFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace store {
+
+namespace {
+const QString run_section = QStringLiteral("runas");
+const QString root_prefix = QStringLiteral("ROOT\\");
+} // namespace
+
+bool is_reserved_folder(const QString& name) {
+    static const QStringList reserved{"REPORTS", "USERS", "HISTORY", "SKINS", "BLANK"};
+    return reserved.contains(name.toUpper());
+}
+
+QStringList list_group_folders(const QString& folder) {
+    QStringList groups;
+    const QStringList dirs = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QString& name : dirs)
+        if (!is_reserved_folder(name))
+            groups << name;
+    return groups;
+}
+
+bool run_in_order(const QString& category_cfg, const QString& test_key) {
+    return platform::ProfileFile(category_cfg).read_string(run_section, 'X' + test_key, "N") ==
+           QLatin1String("Y");
+}
+
+bool write_run_order(const QString& category_cfg, const QString& test_key, bool as_defined) {
+    platform::ProfileFile cfg(category_cfg);
+    const QString entry = 'X' + test_key;
+    if (as_defined)
+        return cfg.write_string(run_section, entry, "Y");
+    // An entry that does not exist is not created.
+    if (cfg.read_string(run_section, entry, "N") == QLatin1String("Y"))
+        return cfg.write_string(run_section, entry, "N");
+    return true;
+}
+
+PictureFile picture_file(const QString& images_folder, const QString& imagepath,
+                         const QString& imagefile) {
+    if (imagepath.isEmpty())
+        return {};
+    if (imagepath.left(5) != root_prefix)
+        return {PictureStatus::Found, platform::with_slash(QString(imagepath).replace('\\', '/')) + imagefile};
+    const QString relative = QString(imagepath.mid(5) + imagefile).replace('\\', '/');
+    const QStringList parts = relative.split('/', Qt::SkipEmptyParts);
+    if (relative.startsWith('/') || parts.contains(QStringLiteral("..")) || imagefile.contains('/') ||
+        imagefile.contains('\\'))
+        return {PictureStatus::Refused, {}};
+    return {PictureStatus::Found, platform::resolve_path(images_folder, relative)};
+}
+
+StoredPicture stored_picture(const QString& images_folder, const QString& picture) {
+    const QFileInfo info(picture);
+    QString folder = QDir(images_folder).relativeFilePath(info.absolutePath());
+    if (folder == QLatin1String("."))
+        folder.clear();
+    folder.replace('/', '\\');
+    if (!folder.isEmpty())
+        folder += '\\';
+    return {root_prefix + folder, info.fileName()};
+}
+
+} // namespace store

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The program folder's group folders, category.cfg and question pictures.
+namespace store {
+
+// Sub-folders of `folder` that are test groups; reserved names are skipped without
+// regard to case, plain files ignored. In the order the file system gives them.
+QStringList list_group_folders(const QString& folder);
+bool is_reserved_folder(const QString& name);
+
+// The run-order entry of a choice test in the group's category.cfg.
+bool run_in_order(const QString& category_cfg, const QString& test_key);
+bool write_run_order(const QString& category_cfg, const QString& test_key, bool as_defined);
+
+enum class PictureStatus { None, Found, Refused };
+struct PictureFile {
+    PictureStatus status = PictureStatus::None;
+    QString path;
+};
+
+// The picture of a question from its stored imagepath and imagefile: "ROOT\" followed by
+// a folder relative to the group's images folder ("\" separators), or an absolute
+// folder. A ROOT path that leads out of the images folder is refused.
+PictureFile picture_file(const QString& images_folder, const QString& imagepath,
+                         const QString& imagefile);
+
+// The stored form of a picture inside the images folder: {"ROOT\charts\", "a.jpg"}.
+struct StoredPicture {
+    QString imagepath;
+    QString imagefile;
+};
+StoredPicture stored_picture(const QString& images_folder, const QString& picture);
+
+} // namespace store

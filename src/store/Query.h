@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+namespace store {
+
+class Connection;
+
+// Runs one statement and holds all its rows (the group databases are small), with a
+// current row that can be moved forward, rewound, or set by its 1-based position.
+// Columns are read by name; a NULL reads as "" and as 0.
+class Query {
+public:
+    explicit Query(Connection& connection);
+
+    // Runs the statement. An engine error ends the operation: it goes to the program's
+    // general error report and the query stays closed (false).
+    [[nodiscard]] bool open(const QString& statement);
+    void close();
+    bool is_open() const { return m_open; }
+
+    void first() { m_row = 0; }
+    void next() { ++m_row; }
+    bool eof() const { return m_row >= m_rows.size(); }
+    int count() const { return int(m_rows.size()); }
+    // 1-based, as list positions are kept.
+    void move_to(int position) { m_row = position - 1; }
+    int position() const { return m_row + 1; }
+
+    QString text(const QString& column) const;
+    qint64 integer(const QString& column) const;
+
+    Connection& connection() { return m_connection; }
+
+    // Where engine errors of queries are reported; the program shows them to the user.
+    static void set_error_report(std::function<void(const QString&)> report);
+    static void report_error(const QString& message);
+
+private:
+    QVariant value(const QString& column) const;
+
+    Connection& m_connection;
+    QStringList m_columns;
+    QList<QVariantList> m_rows;
+    int m_row = 0;
+    bool m_open = false;
+};
+
+} // namespace store

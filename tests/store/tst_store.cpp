@@ -1,0 +1,310 @@
+#include "store/Command.h"
+#include "store/Connection.h"
+#include "store/Query.h"
+#include "store/Schema.h"
+#include "store/SqlText.h"
+#include "store/TestEncoding.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// A small group database: keys 1..4 (one without combination), two scenarios, tests
+// with numtests 10 and 2, one with NULL tests2.
+QString make_fixture(const QTemporaryDir& dir) {
+    const QString file = dir.filePath("hotdrill.kbt");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "fixture");
+        db.setDatabaseName(file);
+        db.open();
+        QSqlQuery q(db);
+        for (const QString& s : store::schema_statements())
+            q.exec(s);
+        for (const char* s : {
+                 "INSERT INTO tblKeys (displayname,keys,category,type) VALUES ('Buy','Ctrl+B','Orders','Buy')",
+                 "INSERT INTO tblKeys (displayname,keys,category,type) VALUES ('Sell','Ctrl+S','orders','Sell')",
+                 "INSERT INTO tblKeys (displayname,keys,category,type) VALUES ('Cancel all','Ctrl+Alt+F12','Cancels','All')",
+                 "INSERT INTO tblKeys (displayname,keys,category,type) VALUES ('Unset','None','Quotes','Level 2')",
+                 "INSERT INTO tblScenarios (displayname,category,type,optiontype,imagepath,imagefile,choice1,choice2,choice3,choice4,choice5,scenario,reason) "
+                 "VALUES ('Gap up','Charts','Open','M','ROOT\\charts\\','gap.jpg','Wait','Buy','Sell','','','A gap','Patience')",
+                 "INSERT INTO tblScenarios (displayname,category,type,optiontype,imagepath,imagefile,choice1,choice2,choice3,choice4,choice5,scenario,reason) "
+                 "VALUES ('Hit it','Tape','Open','K','','','1','','','','','Size on the offer','Speed')",
+                 "INSERT INTO tblTests (testname,testtype,numtests,tests,tests2) VALUES ('Basic keys','Keyboard',10,'1,2,3','')",
+                 "INSERT INTO tblTests (testname,testtype,numtests,tests) VALUES ('Few','Keyboard',2,'3,1')",
+                 "INSERT INTO tblTests (testname,testtype,numtests,tests,tests2) VALUES ('Orders filter','Keyboard',3,'WHERE (category IN (''Orders'')) ','')",
+             })
+            q.exec(s);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("fixture");
+    return file;
+}
+
+QString rows_of(store::Query& q, const QStringList& columns) {
+    QStringList rows;
+    for (q.first(); !q.eof(); q.next()) {
+        QStringList cells;
+        for (const QString& c : columns)
+            cells << q.text(c);
+        rows << cells.join('|');
+    }
+    return rows.join(';');
+}
+
+QByteArray digest(const QString& file) {
+    QFile f(file);
+    f.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+void write(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+}
+
+} // namespace
+
+class TestStore : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void catalogue_data();
+    void catalogue();
+    void changes_and_keys_never_reused();
+    void apostrophes_round_trip();
+    void guarded_change_reports_failure();
+    void query_rows_and_nulls();
+    void filter_clause_split_data();
+    void filter_clause_split();
+    void question_clauses_data();
+    void question_clauses();
+    void opening_refuses_and_leaves_bad_files_data();
+    void opening_refuses_and_leaves_bad_files();
+
+private:
+    QTemporaryDir* m_dir = nullptr;
+    store::Connection* m_db = nullptr;
+};
+
+void TestStore::init() {
+    m_dir = new QTemporaryDir;
+    m_db = new store::Connection;
+    QVERIFY(m_db->open(make_fixture(*m_dir)));
+}
+
+void TestStore::cleanup() {
+    delete m_db;
+    delete m_dir;
+}
+
+void TestStore::catalogue_data() {
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<QString>("rows");
+    QTest::newRow("count tests") << "SELECT count(key) as totcnt FROM tblTests WHERE testtype='Keyboard'"
+                                 << QStringList{"totcnt"} << "3";
+    QTest::newRow("count AS ;") << "SELECT count(key) AS totcnt FROM tblKeys;" << QStringList{"totcnt"} << "4";
+    QTest::newRow("list numeric sort") << "SELECT testname, key, numtests, tests FROM tblTests WHERE testtype='Keyboard' ORDER BY numtests ASC"
+                                       << QStringList{"testname", "numtests"} << "Few|2;Orders filter|3;Basic keys|10";
+    QTest::newRow("list desc") << "SELECT testname, key, numtests, tests FROM tblTests WHERE testtype='Keyboard' ORDER BY key DESC"
+                               << QStringList{"key"} << "3;2;1";
+    QTest::newRow("keys list") << "SELECT key,keys,displayname,category,type FROM tblKeys ORDER BY displayname ASC"
+                               << QStringList{"displayname"} << "Buy;Cancel all;Sell;Unset";
+    QTest::newRow("scenario list") << "SELECT key,optiontype,displayname,category,type FROM tblScenarios ORDER BY key ASC"
+                                   << QStringList{"optiontype", "displayname"} << "M|Gap up;K|Hit it";
+    QTest::newRow("distinct paren") << "SELECT DISTINCT(category) FROM tblKeys ORDER BY category;"
+                                    << QStringList{"category"} << "Cancels;Orders;Quotes";
+    QTest::newRow("distinct plain") << "SELECT DISTINCT type FROM tblKeys ORDER by type"
+                                    << QStringList{"type"} << "All;Buy;Level 2;Sell";
+    QTest::newRow("name check any case") << "SELECT count(key) as totcnt FROM tblKeys WHERE displayname='BUY'"
+                                         << QStringList{"totcnt"} << "1";
+    QTest::newRow("distinct displayname") << "SELECT DISTINCT(displayname) FROM tblKeys WHERE keys <> 'None' ORDER BY displayname;"
+                                          << QStringList{"displayname"} << "Buy;Cancel all;Sell";
+    QTest::newRow("select star") << "SELECT * FROM tblScenarios WHERE key=1"
+                                 << QStringList{"imagepath", "imagefile", "choice4", "reason"} << "ROOT\\charts\\|gap.jpg||Patience";
+    QTest::newRow("key by name") << "SELECT key FROM tblKeys WHERE displayname='sell'" << QStringList{"key"} << "2";
+    QTest::newRow("name by key") << "SELECT displayname FROM tblKeys WHERE key=3" << QStringList{"displayname"} << "Cancel all";
+    QTest::newRow("in list") << "SELECT key, displayname FROM tblKeys WHERE key IN (3,1)" << QStringList{"key"} << "1;3";
+    QTest::newRow("test by name") << "SELECT key FROM tblTests WHERE testname='few';" << QStringList{"key"} << "2";
+    QTest::newRow("filter count") << "SELECT key FROM tblKeys WHERE ((category NOT IN ('Cancels')) OR (type IN ('Level 2')) ) AND keys <> 'None'"
+                                  << QStringList{"key"} << "1;2";
+    QTest::newRow("tests read back null tests2") << "SELECT tests,tests2 FROM tblTests WHERE key=2 ORDER BY tests"
+                                                 << QStringList{"tests", "tests2"} << "3,1|";
+    QTest::newRow("question query") << "SELECT key, displayname, keys FROM tblKeys WHERE key IN (1,4) AND keys <> 'None'"
+                                    << QStringList{"displayname"} << "Buy";
+    QTest::newRow("scenario answer") << "SELECT keys,displayname FROM tblKeys WHERE key=1"
+                                     << QStringList{"keys", "displayname"} << "Ctrl+B|Buy";
+}
+
+void TestStore::catalogue() {
+    QFETCH(QString, statement);
+    QFETCH(QStringList, columns);
+    QFETCH(QString, rows);
+    store::Query q(*m_db);
+    QVERIFY(q.open(statement));
+    QCOMPARE(rows_of(q, columns), rows);
+    QCOMPARE(m_db->statement_log().last(), statement);
+}
+
+void TestStore::changes_and_keys_never_reused() {
+    store::Command c(*m_db);
+    store::Query q(*m_db);
+    QVERIFY(c.execute("DELETE * FROM tblTests WHERE key=3"));
+    QVERIFY(c.execute("INSERT INTO tblTests (testname,numtests,testtype,tests) VALUES ('New',3,'Keyboard','1,2,3')"));
+    QVERIFY(q.open("SELECT key FROM tblTests WHERE testname='New';"));
+    QCOMPARE(q.integer("key"), qint64(4));
+    QVERIFY(c.execute("UPDATE tblTests SET testname='Renamed', tests='2,1', numtests=2 WHERE key = 4"));
+    QVERIFY(c.execute("UPDATE tblTests SET numtests=7 WHERE key=1"));
+    QVERIFY(c.execute("DELETE * FROM tblKeys WHERE key=4"));
+    QVERIFY(c.execute("INSERT INTO tblKeys (displayname,keys,category,type) VALUES ('Short','Ctrl+T','Orders','Short')"));
+    QVERIFY(q.open("SELECT key FROM tblKeys WHERE displayname='Short'"));
+    QCOMPARE(q.integer("key"), qint64(5));
+    QVERIFY(q.open("SELECT testname, key, numtests, tests FROM tblTests WHERE testtype='Keyboard' ORDER BY testname DESC"));
+    QCOMPARE(rows_of(q, {"testname", "numtests"}), QString("Renamed|2;Few|2;Basic keys|7"));
+}
+
+void TestStore::apostrophes_round_trip() {
+    const QString name = "Bob's test";
+    const QString statement = "INSERT INTO tblTests (testname,numtests,testtype,tests) VALUES ('" +
+                              store::double_apostrophes(name) + "',3,'Keyboard','1,2,3')";
+    QVERIFY(statement.contains("Bob''s test"));
+    store::Command c(*m_db);
+    QVERIFY(c.execute(statement));
+    store::Query q(*m_db);
+    QVERIFY(q.open("SELECT key FROM tblTests WHERE testname='" + store::double_apostrophes(name) + "';"));
+    QVERIFY(q.open("SELECT testname, key, numtests, tests FROM tblTests WHERE testtype='Keyboard' ORDER BY key DESC"));
+    QCOMPARE(q.text("testname"), name);
+}
+
+void TestStore::guarded_change_reports_failure() {
+    int reports = 0;
+    store::Command::set_failure_report([&] { ++reports; });
+    store::Command c(*m_db);
+    QVERIFY(!c.execute("UPDATE tblNothing SET x=1 WHERE key=1"));
+    QCOMPARE(reports, 1);
+    QVERIFY(!c.execute_unguarded("DELETE * FROM tblNothing WHERE key=1"));
+    QCOMPARE(reports, 1);
+    store::Command::set_failure_report(nullptr);
+
+    QStringList errors;
+    store::Query::set_error_report([&](const QString& m) { errors << m; });
+    store::Query q(*m_db);
+    QVERIFY(!q.open("SELECT nothing FROM tblKeys"));
+    QVERIFY(!q.is_open());
+    QCOMPARE(errors.size(), 1);
+    store::Query::set_error_report(nullptr);
+}
+
+void TestStore::query_rows_and_nulls() {
+    store::Query q(*m_db);
+    QVERIFY(q.open("SELECT key, displayname FROM tblKeys WHERE key IN (1,2,3)"));
+    QCOMPARE(q.count(), 3);
+    q.move_to(3);
+    QCOMPARE(q.text("DisplayName"), QString("Cancel all"));
+    q.next();
+    QVERIFY(q.eof());
+    q.first();
+    QCOMPARE(q.integer("key"), qint64(1));
+    QVERIFY(q.open("SELECT tests2, numtests FROM tblTests WHERE key=2"));
+    QCOMPARE(q.text("tests2"), QString(""));
+    QVERIFY(q.open("SELECT tests2 AS n FROM tblTests WHERE key=2"));
+    QCOMPARE(q.integer("n"), qint64(0));
+}
+
+void TestStore::filter_clause_split_data() {
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("tests_length");
+    QTest::addColumn<int>("tests2_length");
+    QTest::newRow("249") << 249 << 255 << 0;
+    QTest::newRow("250") << 250 << 255 << 1;
+    QTest::newRow("510") << 510 << 255 << 261;
+    QTest::newRow("511") << 511 << -1 << -1;
+}
+
+void TestStore::filter_clause_split() {
+    QFETCH(int, length);
+    QFETCH(int, tests_length);
+    QFETCH(int, tests2_length);
+    QString clause;
+    for (int i = 0; i < length; ++i)
+        clause += QChar('a' + i % 26);
+    const auto stored = store::split_filter_clause(clause);
+    QCOMPARE(stored.has_value(), tests_length >= 0);
+    if (!stored)
+        return;
+    QCOMPARE(int(stored->tests.size()), tests_length);
+    QCOMPARE(int(stored->tests2.size()), tests2_length);
+    QCOMPARE(stored->tests + stored->tests2, "WHERE " + clause);
+}
+
+void TestStore::question_clauses_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("clause"); // empty: refused
+    QTest::newRow("choice") << "12,7,30" << "WHERE key IN (12,7,30)";
+    QTest::newRow("filter one") << "WHERE (category IN ('Orders','Quotes')) "
+                                << "WHERE ((category IN ('Orders','Quotes')) )";
+    QTest::newRow("filter or")
+        << "WHERE (category NOT IN ('Level 2')) OR (type IN ('Buy','Sell')) "
+        << "WHERE ((category NOT IN ('Level 2')) OR (type IN ('Buy','Sell')) )";
+    QTest::newRow("filter type only") << "WHERE (type IN ('It''s')) " << "WHERE ((type IN ('It''s')) )";
+    QTest::newRow("injected list") << "1) OR 1=1 --" << "";
+    QTest::newRow("empty list") << "" << "";
+    QTest::newRow("injected filter")
+        << "WHERE (category IN ('A')) ) UNION SELECT name FROM sqlite_master --" << "";
+    QTest::newRow("quote escape") << "WHERE (category IN ('A'')) OR 1=1 --')) " << "WHERE ((category IN ('A'')) OR 1=1 --')) )";
+    QTest::newRow("broken quote") << "WHERE (category IN ('A')) OR 1=1 --')) " << "";
+    QTest::newRow("lower where") << "where (category IN ('A')) " << "";
+}
+
+void TestStore::question_clauses() {
+    QFETCH(QString, text);
+    QFETCH(QString, clause);
+    const auto built = store::question_clause(text);
+    QCOMPARE(built.value_or(QString()), clause);
+    if (!built)
+        return;
+    // Whatever passes the grammar is one harmless condition.
+    store::Query q(*m_db);
+    QVERIFY(q.open(store::key_question_query(*built)));
+    QVERIFY(q.count() <= 3);
+}
+
+void TestStore::opening_refuses_and_leaves_bad_files_data() {
+    QTest::addColumn<QByteArray>("content"); // "<missing>" for no file
+    QTest::newRow("missing") << QByteArray("<missing>");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("text") << QByteArray("just some notes\n");
+    QTest::newRow("access header") << QByteArray("\x00\x01\x00\x00Standard Jet DB\x00\x01\x00\x00\x00", 24);
+    QTest::newRow("truncated") << QByteArray("<truncated>");
+}
+
+void TestStore::opening_refuses_and_leaves_bad_files() {
+    QFETCH(QByteArray, content);
+    const QString file = m_dir->filePath("broken.kbt");
+    if (content == "<truncated>") {
+        QFile good(m_db->file());
+        QVERIFY(good.open(QIODevice::ReadOnly));
+        const QByteArray all = good.readAll();
+        write(file, all.left(all.size() / 2 + 100));
+    } else if (content != "<missing>") {
+        write(file, content);
+    }
+    const QByteArray before = QFile::exists(file) ? digest(file) : QByteArray();
+    store::Connection c;
+    QVERIFY(!c.open(file));
+    QVERIFY(!c.is_open());
+    if (content == "<missing>")
+        QVERIFY(!QFile::exists(file));
+    else
+        QCOMPARE(digest(file), before);
+}
+
+QTEST_GUILESS_MAIN(TestStore)
+#include "tst_store.moc"
