@@ -1,0 +1,3 @@
+#include "authoring/UKeys.h"
+
+TfrmKeys* frmKeys = nullptr;

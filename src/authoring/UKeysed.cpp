@@ -1,0 +1,3 @@
+#include "authoring/UKeysed.h"
+
+TfrmKeyedit* frmKeyedit = nullptr;

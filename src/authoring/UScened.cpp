@@ -1,0 +1,3 @@
+#include "authoring/UScened.h"
+
+TfrmScenedit* frmScenedit = nullptr;

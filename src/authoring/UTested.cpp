@@ -1,0 +1,3 @@
+#include "authoring/UTested.h"
+
+TfrmTestedit* frmTestedit = nullptr;

@@ -1,0 +1,3 @@
+#include "authoring/UTestf.h"
+
+TfrmTestfilter* frmTestfilter = nullptr;

@@ -1,0 +1,3 @@
+#include "keys/UKeycombo.h"
+
+TfrmKeycombo* frmKeycombo = nullptr;

@@ -1,0 +1,3 @@
+#include "results/Unit4.h"
+
+TfrmReport* frmReport = nullptr;

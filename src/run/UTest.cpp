@@ -1,0 +1,3 @@
+#include "run/UTest.h"
+
+TfrmTest* frmTest = nullptr;

@@ -1,0 +1,3 @@
+#include "run/UTestopt.h"
+
+TfrmTestoptions* frmTestoptions = nullptr;

@@ -1,0 +1,3 @@
+#include "run/UTestscen.h"
+
+TfrmTestscen* frmTestscen = nullptr;

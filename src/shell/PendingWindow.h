@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QDialog>
+
+// A working window whose content comes with a later release: it exists under its name
+// from start-up on, says so when opened, and brings the main window back when closed.
+class PendingWindow : public QDialog {
+    Q_OBJECT
+public:
+    PendingWindow(const QString& name, const QString& caption, QWidget* parent = nullptr);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+};

@@ -1,0 +1,78 @@
+#include "shell/Skin.h"
+
+#include "shell/Startup.h"
+#include "platform/Paths.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QIcon>
+#include <QWidget>
+
+namespace shell {
+
+namespace {
+struct SkinPicture {
+    const char* file;
+    QStringList buttons; // "window.button"
+};
+
+QWidget* window_named(const QString& name) {
+    for (QWidget* w : program_windows())
+        if (w->objectName() == name)
+            return w;
+    return nullptr;
+}
+
+QStringList everywhere(const char* button) {
+    QStringList list;
+    for (const char* w : {"frmTestoptions", "frmKeys", "frmReport", "frmDatasource", "frmScenedit",
+                          "frmKeyedit", "frmTestedit", "frmTestfilter"})
+        list << QString::fromLatin1(w) + '.' + QLatin1String(button);
+    return list;
+}
+} // namespace
+
+void apply_skin(const QString& skin_folder) {
+    const SkinPicture pictures[] = {
+        {"Preview.bmp", {}},
+        {"run.bmp", {"Form1.btnRun", "frmTestoptions.btnRun"}},
+        {"new.bmp", {"Form1.btnNew", "frmKeys.btnNew", "frmTestedit.btnNew"}},
+        {"Modify.bmp", {"frmKeys.btnModify", "Form1.btnModify"}},
+        {"Delete.bmp", {"frmKeys.btnDelete", "Form1.btnDelete", "frmTestedit.btnDelete"}},
+        {"Up.bmp", {"frmTestedit.btnUp"}},
+        {"Down.bmp", {"frmTestedit.btnDown"}},
+        {"Exit.bmp", {"Form1.btnExit"}},
+        {"Save.bmp", {"frmDatasource.btnCreate", "frmScenedit.btnFinish", "frmKeyedit.btnSave",
+                      "frmTestedit.btnSave", "frmTestfilter.btnSave"}},
+        {"Test.bmp", {"frmTestfilter.btnTest"}},
+        {"Print.bmp", {"frmReport.btnReport"}},
+        {"Web.bmp", {"frmDatasource.btnCheckweb"}},
+        {"Cancel.bmp", everywhere("btnCancel")},
+        {"Help.bmp", everywhere("btnHelp")},
+    };
+    for (const SkinPicture& picture : pictures) {
+        const QString file = platform::resolve_path(skin_folder, QStringLiteral("images/") +
+                                                                     QLatin1String(picture.file));
+        if (!QFile::exists(file))
+            continue;
+        const QIcon icon(file);
+        for (const QString& target : picture.buttons) {
+            const QStringList parts = target.split('.');
+            QWidget* window = window_named(parts[0]);
+            auto* button = window ? window->findChild<QAbstractButton*>(parts[1]) : nullptr;
+            if (button)
+                button->setIcon(icon);
+        }
+    }
+    for (QWidget* w : program_windows()) {
+        QPalette palette = w->palette();
+        palette.setColor(QPalette::Window, palette.color(QPalette::Button));
+        palette.setColor(QPalette::WindowText, w->style() ? palette.color(QPalette::WindowText) : Qt::black);
+        w->setPalette(palette);
+        QFont font(QStringLiteral("Arial"));
+        font.setPointSize(10);
+        w->setFont(font);
+    }
+}
+
+} // namespace shell
