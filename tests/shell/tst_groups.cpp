@@ -1,0 +1,180 @@
+#include "ShellFixture.h"
+
+#include "shell/UMsgbox.h"
+#include "shell/Unit3.h"
+#include "store/UDatasource.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QProgressBar>
+#include <QTextBrowser>
+
+using namespace test_support;
+using platform::Dialogs;
+
+namespace {
+// Opens the new-group window as the menu does, types the name and picks the template.
+void create_group(const QString& name, const QString& template_name) {
+    Dialogs::answer_modal([=](QDialog*) {
+        frmDatasource->txtCategory->setText(name);
+        frmDatasource->cmbNew->setCurrentIndex(frmDatasource->cmbNew->findText(template_name));
+        frmDatasource->btnCreate->click();
+    });
+    Dialogs::show_modal(frmDatasource);
+}
+} // namespace
+
+class TestGroups : public QObject {
+    Q_OBJECT
+private slots:
+    void create_from_group_data();
+    void create_from_group();
+    void refused_names_data();
+    void refused_names();
+    void create_from_blank_shows_notice();
+    void typing_filter_drops_punctuation_and_keypad();
+    void about_box_and_notices();
+};
+
+void TestGroups::create_from_group_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("trims and capitalises") << "  trading desk  " << "Trading desk";
+    QTest::newRow("keeps the rest") << "futures DESK" << "Futures DESK";
+}
+
+void TestGroups::create_from_group() {
+    QFETCH(QString, typed);
+    QFETCH(QString, folder);
+    ShellFixture f;
+    QFile describe(f.program_folder + "General/describe.txt");
+    QVERIFY(describe.open(QIODevice::WriteOnly));
+    describe.write("General's own notes");
+    describe.close();
+    QVERIFY(f.build());
+    Dialogs::clear();
+    create_group(typed, "General");
+    QCOMPARE(Dialogs::shown_of("message").size(), 0);
+    QVERIFY(QFile::exists(f.program_folder + folder + "/hotdrill.kbt"));
+    QVERIFY(QFile::exists(f.program_folder + folder + "/images/charts/trend.jpg"));
+    QVERIFY(!QFile::exists(f.program_folder + folder + "/describe.txt"));
+    QVERIFY(QFile::exists(f.program_folder + "General/describe.txt"));
+    QCOMPARE(app::current_group, folder + "/");
+    QCOMPARE(group_list()->currentText(), folder);
+    QCOMPARE(Form1->windowTitle(), "Brevik 2.0 - " + folder + " Key Tests");
+    QCOMPARE(captions_of("modal"), QStringList{"New Test Group"}); // no description of the copy
+}
+
+void TestGroups::refused_names_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("template_name");
+    QTest::addColumn<QString>("message");
+    const QString reserved = "The name you entered is a reserved word.\nPlease choose another name.";
+    QTest::newRow("short") << " a " << "General" << "The category name must be at least 2 characters long";
+    QTest::newRow("blank template") << "blank template" << "General" << reserved;
+    QTest::newRow("General") << "General" << "General" << reserved;
+    QTest::newRow("history") << "history" << "General" << reserved;
+    QTest::newRow("Blank") << "Blank" << "General" << reserved;
+    QTest::newRow("Skins") << "skins" << "General" << reserved;
+    QTest::newRow("in use other case") << "general use" << "General" << "Sorry, that name is already in use. Please change the name";
+    QTest::newRow("no template") << "Desk" << ""
+                                 << "A new group is created by copying an existing group.\nSelect a group to copy "
+                                    "from the list.\nYou can use a \"Blank Template\"(no questions/tests defined)";
+    QTest::newRow("pasted path") << "../escape" << "General"
+                                 << "A group name cannot contain \"/\" or \"\\\" and cannot start with a dot.\nPlease choose another name.";
+}
+
+void TestGroups::refused_names() {
+    QFETCH(QString, typed);
+    QFETCH(QString, template_name);
+    QFETCH(QString, message);
+    ShellFixture f;
+    f.add_group("General Use", "General");
+    QVERIFY(f.build());
+    const QStringList before = QDir(f.program_folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    Dialogs::clear();
+    bool still_open = false;
+    Dialogs::answer_modal([&](QDialog* d) {
+        frmDatasource->txtCategory->setText(typed);
+        frmDatasource->cmbNew->setCurrentIndex(frmDatasource->cmbNew->findText(template_name));
+        frmDatasource->btnCreate->click();
+        still_open = d->isVisible();
+    });
+    Dialogs::show_modal(frmDatasource);
+    const auto shown = Dialogs::shown_of("message");
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].caption, QString("Error"));
+    QCOMPARE(shown[0].text, message);
+    QVERIFY(still_open);
+    QCOMPARE(QDir(f.program_folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot), before);
+    QCOMPARE(app::current_group, QString("General/"));
+}
+
+void TestGroups::create_from_blank_shows_notice() {
+    ShellFixture f;
+    QVERIFY(f.build());
+    Dialogs::clear();
+    create_group("Desk", "Blank Template");
+    QCOMPARE(captions_of("modal"), (QStringList{"New Test Group", "Using Blank Template"}));
+    QCOMPARE(frmMsgbox->Label1->text(),
+             QString("Here is important information when using the blank template. We recommend reading at least once."));
+    QVERIFY(!QFile::exists(f.program_folder + "Desk/describe.txt"));
+    QVERIFY(QFile::exists(f.program_folder + "Blank/describe.txt"));
+    QCOMPARE(app::current_group, QString("Desk/"));
+    // Empty tables: the no-tests message followed the switch.
+    QVERIFY(Dialogs::shown_of("message").last().text.startsWith("There are no Desk Key Tests defined."));
+}
+
+void TestGroups::typing_filter_drops_punctuation_and_keypad() {
+    ShellFixture f;
+    QVERIFY(f.build());
+    frmDatasource->show();
+    QLineEdit* edit = frmDatasource->txtCategory;
+    edit->setFocus();
+    QTest::keyClicks(edit, "Desk 2");
+    QTest::keyClick(edit, Qt::Key_Period, Qt::NoModifier);
+    QTest::keyClick(edit, Qt::Key_Exclam, Qt::ShiftModifier); // Shift+1 passes
+    QTest::keyClick(edit, Qt::Key_5, Qt::KeypadModifier);
+    QCOMPARE(edit->text(), QString("Desk 2!"));
+    frmDatasource->hide();
+}
+
+void TestGroups::about_box_and_notices() {
+    ShellFixture f;
+    QVERIFY(f.build());
+    QCOMPARE(AboutBox->Version->text(), QString("Version 2.0.0.14"));
+    QVERIFY(!AboutBox->imgPicture->pixmap().isNull());
+    QVERIFY(!AboutBox->ProgressBar1->isVisibleTo(AboutBox));
+    Dialogs::clear();
+    AboutBox->CopyrightClick();
+    QCOMPARE(captions_of("modal"), QStringList{"Copyright"});
+    QVERIFY(!frmMsgbox->chkDisplay->isVisibleTo(frmMsgbox));
+    QVERIFY(frmMsgbox->Memo1->toPlainText().contains(QString("Copyright ") + QChar(0xA9)));
+    QVERIFY(frmMsgbox->Memo1->toHtml().contains("font-weight:700") ||
+            frmMsgbox->Memo1->toHtml().contains("font-weight:600"));
+
+    QFile::remove(f.program_folder + "copyrt.rtf");
+    Dialogs::clear();
+    AboutBox->CopyrightClick();
+    QCOMPARE(captions_of("modal"), QStringList());
+
+    // A plain-text notice shows as typed, markup and all.
+    QFile plain(f.program_folder + "General/describe.txt");
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.write("Line <b>one</b>\n");
+    plain.close();
+    Dialogs::clear();
+    f.switch_to("General");
+    QCOMPARE(frmMsgbox->Memo1->toPlainText(), QString("Line <b>one</b>\n"));
+
+    // Without the skin logo the About box keeps its dark design look.
+    QFile::remove(f.program_folder + "Skins/Default/images/logo.jpg");
+    TAboutBox plain_box;
+    QCOMPARE(plain_box.Version->text(), QString("Version: 2.00.11"));
+    QVERIFY(plain_box.imgPicture->pixmap().isNull());
+}
+
+QTEST_MAIN(TestGroups)
+#include "tst_groups.moc"

@@ -1,0 +1,340 @@
+#include "ShellFixture.h"
+
+#include "authoring/UTestf.h"
+#include "authoring/UTested.h"
+#include "shell/ShellText.h"
+#include "shell/UMsgbox.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QFile>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QLabel>
+#include <QRadioButton>
+#include "store/ProgramFolder.h"
+#include "store/UDatasource.h"
+
+using namespace test_support;
+using platform::Dialogs;
+
+namespace {
+QTableWidget* grid() { return Form1->findChild<QTableWidget*>("grdTests"); }
+QPushButton* button(const char* name) { return Form1->findChild<QPushButton*>(name); }
+
+QStringList column(int c) {
+    QStringList values;
+    for (int r = 0; r < grid()->rowCount(); ++r)
+        values << (grid()->item(r, c) ? grid()->item(r, c)->text() : QString());
+    return values;
+}
+
+void select_test(const QString& name) {
+    for (int r = 0; r < grid()->rowCount(); ++r)
+        if (grid()->item(r, 2) && grid()->item(r, 2)->text() == name)
+            grid()->selectRow(r);
+}
+
+void run_sql(const QString& sql) { QVERIFY(Form1->ADOCommand1.execute(sql)); }
+
+QByteArray tree_digest(const QString& folder) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    QStringList files;
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    for (const QString& f : files) {
+        QFile file(f);
+        file.open(QIODevice::ReadOnly);
+        hash.addData(f.toUtf8());
+        hash.addData(file.readAll());
+    }
+    return hash.result();
+}
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void startup_builds_windows_in_order_behind_the_splash();
+    void first_start_seeds_user_folder_and_leaves_shipped_alone();
+    void welcome_shows_at_first_activation_only();
+    void switching_copies_category_cfg_once();
+    void description_shows_until_ticked();
+    void group_without_database_falls_back_to_general_data();
+    void group_without_database_falls_back_to_general();
+    void no_tests_messages_data();
+    void no_tests_messages();
+    void sorts_by_questions_numerically();
+    void modify_routes_by_stored_set();
+    void deleting_last_test_refills_with_message();
+    void delete_group_menu_only_away_from_general();
+    void hints_resize_and_addresses();
+};
+
+void TestMainWindow::startup_builds_windows_in_order_behind_the_splash() {
+    ShellFixture f;
+    QList<int> steps;
+    QVERIFY(f.build(&steps));
+    QCOMPARE(steps, (QList<int>{7, 9, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7}));
+    QCOMPARE(std::accumulate(steps.begin(), steps.end(), 0), 100);
+    QStringList names;
+    for (QWidget* w : shell::program_windows())
+        names << w->objectName();
+    QCOMPARE(names, (QStringList{"Form1", "frmReport", "frmTest", "frmKeys", "frmKeyedit", "frmTestedit",
+                                 "frmTestfilter", "frmScenedit", "frmTestscen", "frmDatasource",
+                                 "frmTestoptions", "frmKeycombo", "frmMsgbox", "AboutBox"}));
+    // The splash is gone; only the About box proper is left of that class.
+    const auto tops = QApplication::topLevelWidgets();
+    QCOMPARE(std::count_if(tops.begin(), tops.end(),
+                           [](QWidget* w) { return w->objectName() == "AboutBox"; }),
+             1);
+    QCOMPARE(Form1->windowTitle(), QString("Brevik 2.0 - General Key Tests"));
+    QCOMPARE(app::current_group, QString("General/"));
+}
+
+void TestMainWindow::first_start_seeds_user_folder_and_leaves_shipped_alone() {
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.filePath("share").toUtf8());
+    qunsetenv("BREVIK_PROGRAM_FOLDER");
+    // Run from a copy of the shipped folder so the digest cannot be disturbed by others.
+    const QString shipped = qEnvironmentVariable("BREVIK_SHIPPED");
+    const QByteArray before = tree_digest(shipped);
+    const QString folder = store::choose_program_folder({"brevik"}, shipped + "/");
+    QCOMPARE(folder, home.filePath("share/brevik/"));
+    QDirIterator it(shipped, QDir::Files, QDirIterator::Subdirectories);
+    int files = 0;
+    while (it.hasNext()) {
+        const QString relative = QDir(shipped).relativeFilePath(it.next());
+        QVERIFY2(QFile::exists(folder + relative), qPrintable(relative));
+        ++files;
+    }
+    QVERIFY(files > 30);
+    platform::Dialogs::set_scripted(true);
+    app::program_folder = folder;
+    app::first_activation = true;
+    QVERIFY(shell::build_windows());
+    Form1->set_testtype("General");
+    Form1->cmbUseChange();
+    shell::destroy_windows();
+    QCOMPARE(tree_digest(shipped), before);
+}
+
+void TestMainWindow::welcome_shows_at_first_activation_only() {
+    ShellFixture f;
+    QVERIFY(f.build());
+    Form1->show();
+    QTRY_COMPARE(captions_of("modal"), QStringList{"Welcome to BRV 2.0"});
+    QCOMPARE(frmMsgbox->Label1->text(), QString("Welcome to Brevik(BRV) Version 2.0"));
+    QVERIFY(frmMsgbox->chkDisplay->isVisibleTo(frmMsgbox));
+    Form1->hide();
+    Form1->show();
+    QTest::qWait(20);
+    QCOMPARE(captions_of("modal").size(), 1);
+}
+
+void TestMainWindow::switching_copies_category_cfg_once() {
+    ShellFixture f;
+    f.add_group("Desk", "General");
+    QFile::remove(f.program_folder + "Desk/category.cfg");
+    QVERIFY(f.build());
+    f.switch_to("Desk");
+    QCOMPARE(app::current_group, QString("Desk/"));
+    QVERIFY(QFile::exists(f.program_folder + "Desk/category.cfg"));
+    QFile cfg(f.program_folder + "Desk/category.cfg");
+    QVERIFY(cfg.open(QIODevice::WriteOnly));
+    cfg.write("[runas]\nX1=Y\n");
+    cfg.close();
+    f.switch_to("General");
+    f.switch_to("Desk");
+    QVERIFY(cfg.open(QIODevice::ReadOnly));
+    QCOMPARE(cfg.readAll(), QByteArray("[runas]\nX1=Y\n"));
+    QCOMPARE(Form1->windowTitle(), QString("Brevik 2.0 - Desk Key Tests"));
+}
+
+void TestMainWindow::description_shows_until_ticked() {
+    ShellFixture f;
+    f.add_group("Desk", "Blank");  // Blank brings a describe.txt
+    f.add_group("Floor", "Blank");
+    QVERIFY(f.build());
+    Dialogs::clear();
+    f.switch_to("Desk");
+    QCOMPARE(captions_of("modal"), QStringList{"Desk Group Description"});
+    QVERIFY(frmMsgbox->Label1->text().startsWith("Here is some important information related to the Desk group."));
+    // Tick the box, confirm.
+    Dialogs::answer_modal([](QDialog*) {
+        frmMsgbox->chkDisplay->setChecked(true);
+        frmMsgbox->btnOK->click();
+    });
+    Dialogs::answer_message(platform::Yes);
+    f.switch_to("Desk");
+    QVERIFY(!QFile::exists(f.program_folder + "Desk/describe.txt"));
+    QVERIFY(QFile::exists(f.program_folder + "Floor/describe.txt"));
+    Dialogs::clear();
+    f.switch_to("Desk");
+    QCOMPARE(captions_of("modal"), QStringList());
+    f.switch_to("Floor");
+    QCOMPARE(captions_of("modal"), QStringList{"Floor Group Description"});
+}
+
+void TestMainWindow::group_without_database_falls_back_to_general_data() {
+    QTest::addColumn<QList<int>>("answers");
+    QTest::newRow("No") << QList<int>{platform::No};
+    QTest::newRow("Yes then Cancel") << QList<int>{platform::Yes, platform::Cancel};
+}
+
+void TestMainWindow::group_without_database_falls_back_to_general() {
+    QFETCH(QList<int>, answers);
+    ShellFixture f;
+    QDir().mkpath(f.program_folder + "Broken/images");
+    QVERIFY(f.build());
+    Dialogs::clear();
+    for (int a : answers)
+        Dialogs::answer_message(a);
+    f.switch_to("Broken");
+    const auto shown = Dialogs::shown_of("message");
+    QCOMPARE(shown[0].caption, QString("Corrupt Test Group"));
+    QCOMPARE(shown[0].text, f.program_folder + "Broken/\nTest group is missing or is corrupted! Unable to "
+                                               "proceed!\nDo you want to delete this test group?\nWe suggest "
+                                               "you do to keep BRV clean.");
+    QCOMPARE(group_list()->currentText(), QString("General"));
+    QCOMPARE(app::current_group, QString("General/"));
+    QVERIFY(Form1->ADOConnection1.is_open());
+    QVERIFY(QFileInfo::exists(f.program_folder + "Broken")); // nothing deleted
+    QVERIFY(!Form1->ended());
+}
+
+void TestMainWindow::no_tests_messages_data() {
+    QTest::addColumn<bool>("keys");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("new_enabled");
+    QTest::newRow("5 keys") << true << 5 << "There are no Desk Key Tests defined.\nPlease create a Key Tests" << true;
+    QTest::newRow("2 scenarios")
+        << false << 2
+        << "There are no Desk Scenario Tests defined.\nThere are also not enough questions defined to create a "
+           "test.\n\nYou must create at least 3 questions first!\n\nClick \"Test Questions\" menu item and "
+           "choose \"Scenario Questions\""
+        << false;
+}
+
+void TestMainWindow::no_tests_messages() {
+    QFETCH(bool, keys);
+    QFETCH(int, questions);
+    QFETCH(QString, text);
+    QFETCH(bool, new_enabled);
+    ShellFixture f;
+    f.add_group("Desk", "Blank");
+    QFile::remove(f.program_folder + "Desk/describe.txt");
+    QVERIFY(f.build());
+    f.switch_to("Desk");
+    for (int i = 0; i < questions; ++i)
+        run_sql(keys ? QString("INSERT INTO tblKeys (displayname,keys,category,type) VALUES ('K%1','Ctrl+%1','A','B')").arg(i)
+                     : QString("INSERT INTO tblScenarios (displayname,optiontype,scenario) VALUES ('S%1','M','x')").arg(i));
+    Dialogs::clear();
+    Form1->findChild<QRadioButton*>(keys ? "chkKey" : "chkScenario")->click();
+    const auto shown = Dialogs::shown_of("message");
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].caption, QString("No Tests/Questions Defined"));
+    QCOMPARE(shown[0].icon, platform::MsgIcon::Error);
+    QCOMPARE(shown[0].text, text);
+    QCOMPARE(button("btnNew")->isEnabled(), new_enabled);
+    QVERIFY(!button("btnRun")->isEnabled());
+    QVERIFY(!button("btnModify")->isEnabled());
+    QVERIFY(!button("btnDelete")->isEnabled());
+    QCOMPARE(grid()->rowCount(), 1);
+}
+
+void TestMainWindow::sorts_by_questions_numerically() {
+    ShellFixture f;
+    QVERIFY(f.build());
+    Form1->findChild<QAction*>("optSortByPractices19")->trigger();
+    QCOMPARE(column(1), (QStringList{"4", "7", "8", "25"}));
+    Form1->findChild<QAction*>("optSortbyTestNameZA")->trigger();
+    QCOMPARE(column(2).first(), QString("Order entry basics"));
+    Form1->findChild<QRadioButton*>("chkScenario")->click();
+    QCOMPARE(column(2), (QStringList{"Risk drill in order", "Morning decisions", "Chart reading"}));
+    QVERIFY(Form1->test_name_exists("Chart reading"));
+    QVERIFY(!Form1->test_name_exists("chart reading"));
+}
+
+void TestMainWindow::modify_routes_by_stored_set() {
+    ShellFixture f;
+    QVERIFY(f.build());
+    select_test("All order keys");
+    button("btnModify")->click();
+    QVERIFY(frmTestfilter->isVisible());
+    QVERIFY(!Form1->isVisible());
+    QCOMPARE(Form1->tag, 1);
+    frmTestfilter->close();
+    QVERIFY(Form1->isVisible());
+    select_test("Cancels in order");
+    button("btnModify")->click();
+    QVERIFY(frmTestedit->isVisible());
+    frmTestedit->close();
+}
+
+void TestMainWindow::deleting_last_test_refills_with_message() {
+    ShellFixture f;
+    f.add_group("Desk", "General");
+    QVERIFY(f.build());
+    f.switch_to("Desk");
+    run_sql("DELETE * FROM tblTests WHERE key<>1");
+    Form1->cmbTestChange();
+    QCOMPARE(column(2), QStringList{"Order entry basics"});
+    Dialogs::clear();
+    Dialogs::answer_message(platform::Yes);
+    button("btnDelete")->click();
+    const auto shown = Dialogs::shown_of("message");
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown[0].caption, QString("Confirm Delete Request"));
+    QCOMPARE(shown[0].text, QString("Are you sure you want to delete the test\n\n   \"Order entry basics\"\n\n"
+                                    "Once deleted there is no way to recover this test!"));
+    QCOMPARE(shown[1].text, QString("There are no Desk Key Tests defined.\nPlease create a Key Tests"));
+    QVERIFY(!button("btnRun")->isEnabled());
+}
+
+void TestMainWindow::delete_group_menu_only_away_from_general() {
+    ShellFixture f;
+    f.add_group("Desk", "General");
+    QVERIFY(f.build());
+    auto* item = Form1->findChild<QAction*>("DeleteCategory1");
+    QVERIFY(!item->isEnabled());
+    f.switch_to("Desk");
+    QVERIFY(item->isEnabled());
+    Dialogs::clear();
+    Dialogs::answer_message(platform::Ok);
+    item->trigger();
+    QCOMPARE(Dialogs::shown_of("message")[0].text,
+             QString("Are you sure you want to delete the \"Desk\" Test Group?\n\nWhen deleted the group goes "
+                     "to your Recycle Bin.\nYou can restore deleted groups from the Recycle Bin."));
+    QCOMPARE(app::current_group, QString("General/"));
+    QVERIFY(!item->isEnabled());
+    QVERIFY(!QFileInfo::exists(f.program_folder + "Desk"));
+    QVERIFY(!Form1->group_names().contains("Desk"));
+    QVERIFY(QFileInfo::exists(qEnvironmentVariable("XDG_DATA_HOME") + "/Trash/files/Desk/hotdrill.kbt"));
+}
+
+void TestMainWindow::hints_resize_and_addresses() {
+    ShellFixture f;
+    QVERIFY(f.build());
+    Dialogs::clear();
+    Form1->findChild<QAction*>("ShowHints1")->trigger();
+    QCOMPARE(Dialogs::shown_of("message")[0].text, QString("Popup hints now disabled"));
+    QCOMPARE(Dialogs::shown_of("message")[0].caption, QString("Hints Disabled"));
+    QHelpEvent tip(QEvent::ToolTip, QPoint(1, 1), QPoint(1, 1));
+    QVERIFY(QApplication::sendEvent(frmDatasource, &tip)); // swallowed everywhere
+    Form1->findChild<QAction*>("ShowHints1")->trigger();
+    QCOMPARE(Dialogs::shown_of("message")[1].text, QString("Popup hints now enabled"));
+
+    Form1->show();
+    Form1->resize(300, 200);
+    QCOMPARE(Form1->size(), QSize(500, 250));
+    QVERIFY(shell::update_address("https://x/brv/?", app::version_digits).endsWith("V=20014&U=F&P=F"));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_main_window.moc"
