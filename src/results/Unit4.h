@@ -1,11 +1,52 @@
 #pragma once
 
-#include "shell/PendingWindow.h"
+#include "results/ResultSheet.h"
 
-class TfrmReport : public PendingWindow {
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+// The results window: the run's result sheet and the statistics worked out from it;
+// prints the report.
+class TfrmReport : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmReport(QWidget* parent = nullptr) : PendingWindow(QStringLiteral("frmReport"), QStringLiteral("Results"), parent) {}
+    explicit TfrmReport(QWidget* parent = nullptr);
+
+    results::ResultSheet result_sheet;
+
+    void FormActivate();
+    void btnReportClick();
+    // Where the report page is written before printing.
+    static QString report_file();
+
+    QLabel* lblTestname = nullptr;
+    QLabel* lblRun = nullptr;
+    QLabel* lblRating = nullptr;
+    QLabel* lblTests = nullptr;
+    QLabel* lblAnswer = nullptr;
+    QLabel* lblCorrect = nullptr;
+    QLabel* lblAverage = nullptr;
+    QLabel* lblTotal = nullptr;
+    QLabel* lblElapsed = nullptr;
+    QLabel* lblErrors = nullptr;
+    QLabel* lblBest = nullptr;
+    QLabel* lblWorst = nullptr;
+    QLabel* lblMost = nullptr;
+    QLabel* lblQuestionsmin = nullptr;
+    QTableWidget* lstReport = nullptr;
+    QPushButton* btnReport = nullptr;
+    QPushButton* btnHelp = nullptr;
+    QPushButton* btnCancel = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void fill_grid();
 };
 
 extern TfrmReport* frmReport;

@@ -1,3 +1,163 @@
 #include "run/UTest.h"
 
+#include "keys/key_recorder.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "platform/Shell.h"
+#include "platform/SystemKeys.h"
+#include "results/ResultSheet.h"
+#include "results/Unit4.h"
+#include "run/UTestopt.h"
+#include "shell/UMsgbox.h"
+#include "shell/Unit1.h"
+#include "store/ProgramValues.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QLabel>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
 TfrmTest* frmTest = nullptr;
+
+namespace {
+QLabel* make_label(QWidget* parent, const char* name, const QString& family, int pixels, const QColor& colour) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setAlignment(Qt::AlignCenter);
+    l->setWordWrap(true);
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setBold(true);
+    l->setFont(font);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, colour);
+    l->setPalette(p);
+    return l;
+}
+} // namespace
+
+TfrmTest::TfrmTest(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowCloseButtonHint),
+      m_keys(this, [this](const platform::KeyStroke& s) { on_key(s); }) {
+    setObjectName(QStringLiteral("frmTest"));
+    auto* layout = new QVBoxLayout(this);
+    lblTestName = make_label(this, "lblTestName", QStringLiteral("Arial"), 16, Qt::black);
+    lblTest = make_label(this, "lblTest", QStringLiteral("Courier New"), 32, Qt::black);
+    lblError = make_label(this, "lblError", QStringLiteral("Arial"), 27, Qt::red);
+    layout->addWidget(lblTestName);
+    layout->addWidget(lblTest, 1);
+    layout->addWidget(lblError);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, &TfrmTest::Timer1Timer);
+    layout_for_screen();
+}
+
+TfrmTest::~TfrmTest() = default;
+
+void TfrmTest::layout_for_screen() {
+    const int width = screen() ? screen()->geometry().width() : 1024;
+    int height = 220;
+    int grow = 0;
+    if (width > 640) {
+        height = 350;
+        grow += 4;
+    }
+    if (width >= 1024)
+        grow += 4;
+    for (QLabel* l : {lblTest, lblError, lblTestName}) {
+        QFont f = l->font();
+        f.setPointSizeF(f.pointSizeF() > 0 ? f.pointSizeF() + grow : f.pixelSize() * 0.75 + grow);
+        l->setFont(f);
+    }
+    resize(width, height);
+}
+
+void TfrmTest::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        QMetaObject::invokeMethod(this, &TfrmTest::FormActivate, Qt::QueuedConnection);
+}
+
+QStringList TfrmTest::question_entries() {
+    store::Query& query = Form1->ADOQuery1;
+    QList<run::KeyQuestion> rows;
+    for (query.first(); !query.eof(); query.next())
+        rows << run::KeyQuestion{query.text("key"), query.text("displayname"), query.text("keys")};
+    query.close();
+    return run::key_test_entries(frmTestoptions->test_text(), rows);
+}
+
+void TfrmTest::show_instructions() {
+    const QString file = platform::resolve_path(app::program_folder, QStringLiteral("key.rtf"));
+    if (QFile::exists(file))
+        show_notice({file, QStringLiteral("Key Test Instructions"),
+                     QStringLiteral("Instructions for key tests. Press enter to start the test."), false});
+    else
+        platform::Dialogs::message(this, QStringLiteral("Start Test"),
+                                   QStringLiteral("Press enter when ready to start the test"),
+                                   platform::MsgIcon::Information, platform::Ok);
+}
+
+void TfrmTest::FormActivate() {
+    m_results_shown = false;
+    lblError->clear();
+    lblTestName->setText(m_options.test_name);
+    setWindowTitle(QStringLiteral("Question 0 of ") + QString::number(m_options.question_total));
+    frmReport->result_sheet.sheet_begin_run(results::ResultSheet::key_test_title(m_options.test_name));
+    const QStringList entries = question_entries();
+    keys::recorder().recorder_deactivate();
+    show_instructions();
+    if (!isVisible())
+        return; // closed while the instructions were up
+    m_keys.attach();
+    platform::SystemKeys::off(this);
+    app::keyboard_captured = true;
+    if (m_options.time_limit_ms > 100)
+        Timer1->start(m_options.time_limit_ms);
+    m_run.begin(entries, m_options, platform::Clock::now_ms());
+}
+
+void TfrmTest::on_key(const platform::KeyStroke& stroke) { m_run.key(stroke); }
+
+void TfrmTest::Timer1Timer() { m_run.time_up(platform::Clock::now_ms()); }
+
+void TfrmTest::show_question(int number, int total, const QString& question) {
+    setWindowTitle(QStringLiteral("Question ") + QString::number(number) + QStringLiteral(" of ") +
+                   QString::number(total));
+    lblError->clear();
+    lblTest->setText(question);
+}
+
+void TfrmTest::show_help(const QString& text) { lblError->setText(text); }
+
+void TfrmTest::wrong_answer() { platform::beep(); }
+
+void TfrmTest::record_answer(int number, const QString& question, const QString& time, const QString& errors,
+                             const QString& expected, const QString& details) {
+    frmReport->result_sheet.sheet_add_answer(number, {question, time, errors, expected, details});
+}
+
+void TfrmTest::run_ended(const QString& elapsed) {
+    Timer1->stop();
+    frmReport->result_sheet.sheet_set_elapsed(elapsed);
+    m_results_shown = true;
+    close();
+    frmReport->show();
+}
+
+void TfrmTest::closeEvent(QCloseEvent* event) {
+    // Closing before the end also stops the time limit, so no results window pops up later.
+    Timer1->stop();
+    m_run.stop();
+    m_keys.detach();
+    platform::SystemKeys::on();
+    app::keyboard_captured = false;
+    event->accept();
+    if (!m_results_shown)
+        Form1->show();
+}

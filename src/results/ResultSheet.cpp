@@ -1,0 +1,25 @@
+#include "results/ResultSheet.h"
+
+namespace results {
+
+void ResultSheet::sheet_begin_run(const QString& title) {
+    m_title = title;
+    m_rows.clear();
+    m_elapsed.clear();
+}
+
+void ResultSheet::sheet_add_answer(int number, const DetailRow& row) {
+    if (number == 1)
+        m_rows.clear();
+    m_rows << row;
+}
+
+QString ResultSheet::key_test_title(const QString& test_name) {
+    return QStringLiteral("Key test \"") + test_name + QStringLiteral("\" Results");
+}
+
+QString ResultSheet::scenario_test_title(const QString& test_name) {
+    return QStringLiteral("Scenario test \"") + test_name + QStringLiteral("\" Results");
+}
+
+} // namespace results

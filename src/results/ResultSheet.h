@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace results {
+
+// One answered question as the results window lists it; all values are the texts shown.
+struct DetailRow {
+    QString question;
+    QString time;
+    QString errors;
+    QString best_choice;
+    QString error_details;
+};
+
+// What a run hands to the results window: the title, the number of questions the run
+// was set to ask, the elapsed time and one row per answered question, in answer order.
+class ResultSheet {
+public:
+    // A new run starts with no rows, so a run that ends before its first answer shows
+    // none rather than a row left over from the run before.
+    void sheet_begin_run(const QString& title);
+    void sheet_add_answer(int number, const DetailRow& row);
+    void sheet_set_elapsed(const QString& seconds) { m_elapsed = seconds; }
+    void sheet_set_question_count(const QString& count) { m_question_count = count; }
+
+    QString title() const { return m_title; }
+    QString question_count() const { return m_question_count; }
+    QString elapsed() const { return m_elapsed; }
+    const QList<DetailRow>& rows() const { return m_rows; }
+
+    static QString key_test_title(const QString& test_name);
+    static QString scenario_test_title(const QString& test_name);
+
+private:
+    QString m_title;
+    QString m_question_count;
+    QString m_elapsed;
+    QList<DetailRow> m_rows;
+};
+
+} // namespace results

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/KeyFilter.h"
+#include "run/QuestionDeck.h"
+#include "run/RunOptions.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace run {
+
+// One custom key of a test's question query.
+struct KeyQuestion {
+    QString key;
+    QString displayname;
+    QString keys;
+};
+
+// The entries "displayname=keys" of a run: every row of a filter test in row order, or
+// the keys of a choice test in list order (a missing key is skipped, a repeated one
+// asked twice).
+QStringList key_test_entries(const QString& test_text, const QList<KeyQuestion>& rows);
+
+// Question and expected combination of an entry, cut at its first "=".
+std::pair<QString, QString> split_entry(const QString& entry);
+
+// The practice help after the n-th wrong answer.
+QString practice_help(int errors, const QString& pressed, const QString& expected);
+
+// What the key test window shows and records; the run tells it.
+class KeyTestView {
+public:
+    virtual ~KeyTestView() = default;
+    virtual void show_question(int number, int total, const QString& question) = 0;
+    virtual void show_help(const QString& text) = 0;
+    virtual void wrong_answer() = 0; // beep
+    virtual void record_answer(int number, const QString& question, const QString& time,
+                               const QString& errors, const QString& expected, const QString& details) = 0;
+    virtual void run_ended(const QString& elapsed) = 0;
+};
+
+// A key test from its first question to its end: takes the window's key strokes through
+// the combination recorder, times each question from when it is shown to the instant of
+// the key that answers it, and counts wrong combinations.
+class KeyTestRun {
+public:
+    explicit KeyTestRun(KeyTestView& view) : m_view(view) {}
+
+    void begin(const QStringList& entries, const RunOptions& options, qint64 now);
+    void key(const platform::KeyStroke& stroke);
+    void time_up(qint64 now);
+    void stop() {
+        m_stopped = true;
+        m_running = false;
+    }
+
+    bool running() const { return m_running; }
+    int current() const { return m_current; }
+    QString expected() const { return m_expected; }
+    QString question() const { return m_question; }
+
+private:
+    void ask_next_question(qint64 now);
+    void finish_question(qint64 now);
+    void key_up(const platform::KeyStroke& stroke);
+
+    KeyTestView& m_view;
+    QuestionDeck<QString> m_deck;
+    RunOptions m_options;
+    int m_current = 0;
+    QString m_question;
+    QString m_expected;
+    int m_errors = 0;
+    QString m_details;
+    qint64 m_question_start = 0;
+    qint64 m_test_start = 0;
+    bool m_stopped = false;
+    bool m_running = false;
+};
+
+} // namespace run
