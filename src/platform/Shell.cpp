@@ -57,6 +57,15 @@ bool shell_print(QWidget* owner, const QString& html_file) {
     return true;
 }
 
-void beep() { QApplication::beep(); }
+namespace {
+int g_beeps = 0;
+}
+
+void beep() {
+    ++g_beeps;
+    QApplication::beep();
+}
+
+int beeps_sounded() { return g_beeps; }
 
 } // namespace platform

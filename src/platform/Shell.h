@@ -15,5 +15,7 @@ void shell_open(QWidget* owner, const QString& document);
 bool shell_print(QWidget* owner, const QString& html_file);
 
 void beep();
+// How many beeps sounded since the program started (tests read it).
+int beeps_sounded();
 
 } // namespace platform

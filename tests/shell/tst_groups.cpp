@@ -1,4 +1,4 @@
-#include "ShellFixture.h"
+#include "support/ShellFixture.h"
 
 #include "shell/UMsgbox.h"
 #include "shell/Unit3.h"

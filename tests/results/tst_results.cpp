@@ -1,0 +1,163 @@
+#include "results/Numbers.h"
+#include "results/ReportBuilder.h"
+#include "results/Statistics.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace results;
+
+namespace {
+// "time/errors" pairs, one per answered question.
+ResultSheet sheet_of(const QStringList& answers, int question_count, const QLocale& locale = QLocale::c()) {
+    ResultSheet sheet;
+    sheet.sheet_begin_run("Key test \"T\" Results");
+    sheet.sheet_set_question_count(QString::number(question_count));
+    int n = 0;
+    for (const QString& a : answers) {
+        const QStringList parts = a.split('/');
+        ++n;
+        sheet.sheet_add_answer(n, {QString("Q%1").arg(n), general_number(parts[0].toDouble(), locale), parts[1],
+                                     "Ctrl+B", parts[1] == "0" ? "" : "Ctrl+N"});
+    }
+    return sheet;
+}
+
+QStringList read_lines(const QString& name) {
+    QFile f(qEnvironmentVariable("BREVIK_TEST_DATA") + "/report/" + name);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {"<missing " + name + ">"};
+    QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+ReportValues report_values(const QString& name, const QStringList& answers) {
+    ReportValues v;
+    const ResultSheet sheet = sheet_of(answers, 4);
+    v.test_name = name;
+    v.run_options = run_options_text("Test", false);
+    v.date_time = "12/12/26 - 10:00:00 PM UTC";
+    v.question_count = "4";
+    v.elapsed = "9.20";
+    v.stats = compute_statistics(sheet, QLocale::c());
+    v.rows = sheet.rows();
+    v.logo_path = "/opt/brevik/Reports/logo.jpg";
+    return v;
+}
+} // namespace
+
+class TestResults : public QObject {
+    Q_OBJECT
+private slots:
+    void time_texts_data();
+    void time_texts();
+    void statistics_data();
+    void statistics();
+    void statistics_use_the_users_decimal_separator();
+    void sheet_rows_follow_answers();
+    void report_data();
+    void report();
+};
+
+void TestResults::time_texts_data() {
+    QTest::addColumn<qint64>("ms");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("1453") << qint64(1453) << "1.453";
+    QTest::newRow("800") << qint64(800) << "0.8";
+    QTest::newRow("2000") << qint64(2000) << "2";
+    QTest::newRow("12") << qint64(12) << "0.012";
+    QTest::newRow("long") << qint64(123456789) << "123456.789";
+}
+
+void TestResults::time_texts() {
+    QFETCH(qint64, ms);
+    QFETCH(QString, text);
+    QCOMPARE(seconds_text(ms, QLocale::c()), text);
+}
+
+void TestResults::statistics_data() {
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QStringList>("expected"); // answered, correct, average, per minute, rating, best, worst, total, errors, most
+    QTest::newRow("10 with 3 wrong")
+        << QStringList{"2/0", "2.5/0", "1.5/1", "3/0", "2/0", "2.5/2", "2/0", "3/0", "2.5/1", "2.5/0"} << 10
+        << QStringList{"10", "7/10 70%", "2.35", "25.5", "4.36", "1.5", "3", "23.5", "4", "2"};
+    QTest::newRow("4 with 2 wrong") << QStringList{"1/1", "1/0", "1/2", "1/0"} << 4
+                                    << QStringList{"4", "2/4 50%", "1.00", "60.0", "3.00", "1", "1", "4", "3", "2"};
+    QTest::newRow("4 with 3 wrong") << QStringList{"1/1", "1/1", "1/2", "1/0"} << 4
+                                    << QStringList{"4", "1/4 25%", "1.00", "60.0", "Failed", "1", "1", "4", "4", "2"};
+    QTest::newRow("5 all correct") << QStringList{"1.5/0", "2.5/0", "2/0", "2/0", "2/0"} << 5
+                                   << QStringList{"5", "5/5 100%", "2.00", "30.0", "1.80", "1.5", "2.5", "10", "0", "0"};
+    QTest::newRow("all wrong") << QStringList{"1/1", "2/3"} << 2
+                               << QStringList{"2", "0/2 0%", "1.50", "40.0", "Failed", "1", "2", "3", "4", "3"};
+    QTest::newRow("cut off 6 of 20") << QStringList{"1/0", "1/0", "1/0", "1/0", "1/0", "1/0"} << 20
+                                     << QStringList{"6", "6/20 30%", "1.00", "60.0", "0.90", "1", "1", "6", "0", "0"};
+    QTest::newRow("very slow") << QStringList{"12000/0"} << 1
+                               << QStringList{"1", "1/1 100%", "12000.00", "0.0", "10800.00", "10000", "12000", "12000", "0", "0"};
+    QTest::newRow("no answer") << QStringList{} << 10
+                               << QStringList{"0", "0/10 0%", "0.00", "0.0", "Failed", "0", "0", "0", "0", "0"};
+}
+
+void TestResults::statistics() {
+    QFETCH(QStringList, answers);
+    QFETCH(int, count);
+    QFETCH(QStringList, expected);
+    const Statistics s = compute_statistics(sheet_of(answers, count), QLocale::c());
+    QCOMPARE((QStringList{s.answered, s.correct, s.average, s.per_minute, s.rating, s.best, s.worst, s.total,
+                          s.errors, s.most}),
+             expected);
+}
+
+void TestResults::statistics_use_the_users_decimal_separator() {
+    QLocale german(QLocale::German, QLocale::Germany);
+    german.setNumberOptions(QLocale::OmitGroupSeparator);
+    const Statistics s = compute_statistics(sheet_of({"1.5/0", "3.2/0"}, 2, german), german);
+    QCOMPARE(s.total, QString("4,7"));
+    QCOMPARE(s.average, QString("2,35"));
+    QCOMPARE(s.rating, QString("2,12"));
+    QCOMPARE(seconds_text(1453, german), QString("1,453"));
+}
+
+void TestResults::sheet_rows_follow_answers() {
+    ResultSheet sheet = sheet_of({"1/0", "2/0", "3/1"}, 3);
+    QCOMPARE(sheet.rows().size(), 3);
+    sheet.sheet_begin_run("next");
+    QCOMPARE(sheet.rows().size(), 0); // nothing left over from the run before
+    sheet.sheet_add_answer(1, {"A", "1", "0", "x", ""});
+    sheet.sheet_add_answer(2, {"B", "1", "0", "x", ""});
+    QCOMPARE(sheet.rows()[1].question, QString("B"));
+    QCOMPARE(ResultSheet::key_test_title("Basic keys"), QString("Key test \"Basic keys\" Results"));
+    QCOMPARE(run_options_text("Practice", true), QString("Practice run in \"As Defined\" order"));
+}
+
+void TestResults::report_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<bool>("errors_only");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("errors only, none") << "Basic keys" << QStringList{"1/0", "2/0", "1.5/0", "1/0"} << true
+                                       << "errors_only_none.htm";
+    QTest::newRow("errors only, 2 and 4") << "Basic keys" << QStringList{"1/0", "2/1", "1.5/0", "1/3"} << true
+                                          << "errors_only_two.htm";
+    QTest::newRow("every row, escaped name") << "Price < 10 & rising" << QStringList{"1/1", "2/1", "1.5/0", "1/0"}
+                                             << false << "all_rows_escaped.htm";
+}
+
+void TestResults::report() {
+    QFETCH(QString, name);
+    QFETCH(QStringList, answers);
+    QFETCH(bool, errors_only);
+    QFETCH(QString, expected);
+    const QStringList lines = build_report(read_lines("template.htm"), report_values(name, answers), errors_only);
+    if (qEnvironmentVariableIsSet("BREVIK_BLESS")) { // regenerates the expected page, for review
+        QFile out(qEnvironmentVariable("BREVIK_TEST_DATA") + "/report/" + expected);
+        out.open(QIODevice::WriteOnly);
+        out.write((lines.join('\n') + '\n').toUtf8());
+    }
+    QCOMPARE(lines, read_lines(expected));
+}
+
+QTEST_GUILESS_MAIN(TestResults)
+#include "tst_results.moc"
