@@ -1,0 +1,144 @@
+#include "platform/RandomSource.h"
+#include "run/KeyTestRun.h"
+#include "run/RunOptions.h"
+
+#include <QSet>
+#include <QTest>
+
+using namespace run;
+
+namespace {
+struct RecordingView : KeyTestView {
+    QStringList asked;
+    QStringList recorded;
+    QString help;
+    QString elapsed;
+    void show_question(int, int, const QString& q) override { asked << q; }
+    void show_help(const QString& t) override { help = t; }
+    void wrong_answer() override {}
+    void record_answer(int, const QString& q, const QString& time, const QString& e, const QString&,
+                       const QString& d) override {
+        recorded << q + '|' + time + '|' + e + '|' + d;
+    }
+    void run_ended(const QString& e) override { elapsed = e; }
+};
+
+platform::KeyStroke stroke(int vk, bool press, bool ctrl = false, qint64 at = 0) {
+    platform::KeyStroke s;
+    s.vk = vk;
+    s.press = press;
+    s.modifiers.ctrl = ctrl;
+    s.instant_ms = at;
+    return s;
+}
+
+// Answers the current question right with its single-letter combination.
+void answer(KeyTestRun& run, qint64 at) {
+    const int vk = run.expected().at(0).unicode();
+    run.key(stroke(vk, true, false, at));
+    run.key(stroke(vk, false, false, at + 50));
+}
+} // namespace
+
+class TestRunLogic : public QObject {
+    Q_OBJECT
+private slots:
+    void entries_data();
+    void entries();
+    void split_entries_data();
+    void split_entries();
+    void in_order_cycles();
+    void random_order_passes_are_permutations();
+    void options_arithmetic();
+    void time_up_records_nothing_open();
+};
+
+void TestRunLogic::entries_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("choice order, missing and repeated")
+        << "3,9,1,3" << QStringList{"Cancel=Ctrl+Z", "Buy=Ctrl+B", "Cancel=Ctrl+Z"};
+    QTest::newRow("filter in row order")
+        << "WHERE (category IN ('A')) " << QStringList{"Buy=Ctrl+B", "Sell=Ctrl+S", "Cancel=Ctrl+Z"};
+    QTest::newRow("key text must match exactly") << "01,1" << QStringList{"Buy=Ctrl+B"};
+}
+
+void TestRunLogic::entries() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, expected);
+    const QList<KeyQuestion> rows{{"1", "Buy", "Ctrl+B"}, {"2", "Sell", "Ctrl+S"}, {"3", "Cancel", "Ctrl+Z"}};
+    QCOMPARE(key_test_entries(text, rows), expected);
+}
+
+void TestRunLogic::split_entries_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plain") << "Buy=Ctrl+B" << "Buy" << "Ctrl+B";
+    QTest::newRow("name with =") << "A=B=Ctrl+C" << "A" << "B=Ctrl+C";
+    QTest::newRow("starts with =") << "=x=Ctrl+X" << "=" << "=";
+}
+
+void TestRunLogic::split_entries() {
+    QFETCH(QString, entry);
+    QFETCH(QString, question);
+    QFETCH(QString, expected);
+    QCOMPARE(split_entry(entry), std::make_pair(question, expected));
+}
+
+void TestRunLogic::in_order_cycles() {
+    RecordingView view;
+    KeyTestRun run(view);
+    run.begin({"A=A", "B=B", "C=C"}, RunOptions{"t", true, 7, 0, true}, 0);
+    for (int i = 0; i < 7; ++i)
+        answer(run, 100 * (i + 1));
+    QCOMPARE(view.asked, (QStringList{"A", "B", "C", "A", "B", "C", "A"}));
+    QCOMPARE(view.recorded.size(), 7);
+    QCOMPARE(view.recorded[0], QString("A|0.1|0|"));
+    QCOMPARE(view.elapsed, QString("0.70"));
+}
+
+void TestRunLogic::random_order_passes_are_permutations() {
+    for (quint32 seed : {1u, 2u, 3u, 42u}) {
+        platform::RandomSource::seed(seed);
+        RecordingView view;
+        KeyTestRun run(view);
+        run.begin({"A=A", "B=B", "C=C", "D=D"}, RunOptions{"t", false, 10, 0, true}, 0);
+        for (int i = 0; i < 10; ++i)
+            answer(run, 10 * i);
+        const QSet<QString> all{"A", "B", "C", "D"};
+        QCOMPARE(QSet<QString>(view.asked.begin(), view.asked.begin() + 4), all);
+        QCOMPARE(QSet<QString>(view.asked.begin() + 4, view.asked.begin() + 8), all);
+        QCOMPARE(QSet<QString>(view.asked.begin() + 8, view.asked.end()).size(), 2);
+    }
+}
+
+void TestRunLogic::options_arithmetic() {
+    QCOMPARE(question_total(true, 8, 3), 24);
+    QCOMPARE(question_total(false, 8, 25), 25);
+    QCOMPARE(time_limit_ms(1, true), 60000);
+    QCOMPARE(time_limit_ms(45, false), 45000);
+    QCOMPARE(time_limit_ms(0, true), 0);
+    QVERIFY(time_limit_too_short(9000));
+    QVERIFY(!time_limit_too_short(10000));
+    QVERIFY(!time_limit_too_short(0));
+    QCOMPARE(limit_after_unit_switch(300, true), 120);
+    QCOMPARE(limit_after_unit_switch(120, false), 120);
+    QCOMPARE(limit_after_unit_switch(0, false), 30);
+    QCOMPARE(limit_after_unit_switch(0, true), 0);
+}
+
+void TestRunLogic::time_up_records_nothing_open() {
+    RecordingView view;
+    KeyTestRun run(view);
+    run.begin({"A=A", "B=B"}, RunOptions{"t", true, 5, 10000, false}, 1000);
+    run.time_up(11000);
+    QVERIFY(view.recorded.isEmpty());
+    QCOMPARE(view.elapsed, QString("10.00"));
+    QVERIFY(!run.running());
+    answer(run, 12000); // keys after the end change nothing
+    QVERIFY(view.recorded.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestRunLogic)
+#include "tst_run_logic.moc"
