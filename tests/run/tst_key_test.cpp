@@ -15,6 +15,8 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
+#include <QTemporaryDir>
+#include <QFileInfo>
 
 using namespace test_support;
 using platform::Dialogs;
@@ -101,6 +103,7 @@ private slots:
     void filter_test_with_too_few_questions_is_refused();
     void filter_test_count_is_refreshed();
     void short_time_limit_is_refused();
+    void report_prints_to_pdf_and_goes_with_the_window();
 };
 
 void TestKeyTest::practice_help_grows_until_the_right_answer() {
@@ -312,6 +315,41 @@ void TestKeyTest::short_time_limit_is_refused() {
     QVERIFY(frmTestoptions->isVisible());
     QVERIFY(!frmTest->isVisible());
     frmTestoptions->close();
+}
+
+void TestKeyTest::report_prints_to_pdf_and_goes_with_the_window() {
+    KeyTestFixture f;
+    QVERIFY(f.build());
+    f.add_test("Price < 10 & rising", "1", 1);
+    f.start({});
+    f.combination({ctrl, letter('N')});
+    f.combination({ctrl, letter('B')});
+    QTRY_VERIFY(frmReport->isVisible());
+    QTemporaryDir out;
+    const QString pdf = out.filePath("report.pdf");
+    Dialogs::clear();
+    Dialogs::answer_message(platform::No); // every question
+    Dialogs::answer_file(pdf);             // no printer here: saved as PDF
+    frmReport->btnReport->click();
+    QCOMPARE(Dialogs::shown_of("message")[0].caption, QString("Print Errors Only?"));
+    QFile page(TfrmReport::report_file());
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    page.close();
+    QVERIFY(html.contains("\nPrice &lt; 10 &amp; rising\n"));
+    QVERIFY(html.contains("<td>Ctrl+N</td></tr>"));
+    QVERIFY(QFileInfo(pdf).size() > 1000);
+    frmReport->close();
+    QVERIFY(!QFile::exists(TfrmReport::report_file()));
+
+    // Without the template nothing is written.
+    QFile::remove(f.program_folder + "Reports/testrpt.htm");
+    frmReport->show();
+    Dialogs::clear();
+    frmReport->btnReport->click();
+    QCOMPARE(Dialogs::shown_of("message")[0].caption, QString("Unable to print report!"));
+    QVERIFY(!QFile::exists(TfrmReport::report_file()));
+    frmReport->close();
 }
 
 QTEST_MAIN(TestKeyTest)
