@@ -8,6 +8,7 @@
 #include "platform/SystemKeys.h"
 #include "results/ResultSheet.h"
 #include "results/Unit4.h"
+#include "run/QuestionLabel.h"
 #include "run/UTestopt.h"
 #include "shell/UMsgbox.h"
 #include "shell/Unit1.h"
@@ -18,16 +19,14 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTimer>
-#include <QVBoxLayout>
 
 TfrmTest* frmTest = nullptr;
 
 namespace {
 QLabel* make_label(QWidget* parent, const char* name, const QString& family, int pixels, const QColor& colour) {
-    auto* l = new QLabel(parent);
+    auto* l = new QuestionLabel(parent);
     l->setObjectName(QLatin1String(name));
     l->setAlignment(Qt::AlignCenter);
-    l->setWordWrap(true);
     QFont font(family);
     font.setPixelSize(pixels);
     font.setBold(true);
@@ -43,13 +42,11 @@ TfrmTest::TfrmTest(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowCloseButtonHint),
       m_keys(this, [this](const platform::KeyStroke& s) { on_key(s); }) {
     setObjectName(QStringLiteral("frmTest"));
-    auto* layout = new QVBoxLayout(this);
+    // Placed by resizeEvent rather than a layout: a new question then repaints its label
+    // and nothing else.
     lblTestName = make_label(this, "lblTestName", QStringLiteral("Arial"), 16, Qt::black);
     lblTest = make_label(this, "lblTest", QStringLiteral("Courier New"), 32, Qt::black);
     lblError = make_label(this, "lblError", QStringLiteral("Arial"), 27, Qt::red);
-    layout->addWidget(lblTestName);
-    layout->addWidget(lblTest, 1);
-    layout->addWidget(lblError);
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setSingleShot(true);
@@ -75,6 +72,15 @@ void TfrmTest::layout_for_screen() {
         l->setFont(f);
     }
     resize(width, height);
+}
+
+void TfrmTest::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int w = width();
+    const int h = height();
+    lblTestName->setGeometry(0, 8, w, h / 6);
+    lblTest->setGeometry(0, h / 6 + 8, w, h / 2);
+    lblError->setGeometry(0, h * 2 / 3 + 8, w, h / 4);
 }
 
 void TfrmTest::showEvent(QShowEvent* event) {
@@ -129,7 +135,9 @@ void TfrmTest::Timer1Timer() { m_run.time_up(platform::Clock::now_ms()); }
 void TfrmTest::show_question(int number, int total, const QString& question) {
     setWindowTitle(QStringLiteral("Question ") + QString::number(number) + QStringLiteral(" of ") +
                    QString::number(total));
-    lblError->clear();
+    // Clearing an empty label still repaints it.
+    if (!lblError->text().isEmpty())
+        lblError->clear();
     lblTest->setText(question);
 }
 

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Cost of answering 200 key test questions through the real key test window, against the
+# same key events delivered to an empty window: wall clock (median of RUNS) and
+# instructions counted by callgrind.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${BREVIK_BUILD_DIR:-$root/build}"
+runs="${RUNS:-5}"
+"$root/scripts/build.sh" >/dev/null
+bench="$build/bench/keytest_bench"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+for _ in $(seq "$runs"); do "$bench" app >>"$work/wall"; done
+median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
+echo "wall clock, median of $runs runs:"
+echo "  key test window: $(grep 'key test window' "$work/wall" | awk '{print $4}' | median) us per question"
+echo "  empty window:    $(grep 'empty window' "$work/wall" | awk '{print $3}' | median) us per question"
+
+count() {
+  valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$work/cg.$1" "$bench" "$1" >/dev/null 2>&1
+  grep -E '^(summary|totals):' "$work/cg.$1" | head -1 | awk '{print $2}'
+}
+app=$(count app)
+bare=$(count bare)
+echo "instructions (callgrind):"
+echo "  key test window: $((app / 199)) per question"
+echo "  empty window:    $((bare / 199)) per question"
+echo "  ratio: $(awk -v a="$app" -v b="$bare" 'BEGIN {printf "%.2f", a/b}')"

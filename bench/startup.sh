@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Start-up time of Brevik against a minimal Qt Widgets program, under Xvfb: the time
+# from starting each program to its main window being mapped, median over RUNS runs.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${BREVIK_BUILD_DIR:-$root/build}"
+runs="${RUNS:-15}"
+"$root/scripts/build.sh" >/dev/null
+
+display=":$((200 + RANDOM % 300))"
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+work="$(mktemp -d)"
+trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+sleep 1
+export DISPLAY="$display" QT_QPA_PLATFORM=xcb XDG_DATA_HOME="$work/share"
+cp -r "$build/share/brevik" "$work/program"
+
+probe="$build/bench/startup_probe"
+for _ in $(seq "$runs"); do
+  "$probe" "Brevik 2.0 - General Key Tests" "$build/brevik" --program-folder "$work/program" >>"$work/brevik"
+  "$probe" "Minimal" "$build/bench/minimal_window" >>"$work/minimal"
+done
+median() { sort -n "$1" | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
+b=$(median "$work/brevik")
+m=$(median "$work/minimal")
+echo "runs: $runs"
+echo "median Brevik start-up: ${b} ms"
+echo "median minimal Qt Widgets program: ${m} ms"
+echo "ratio: $(awk -v b="$b" -v m="$m" 'BEGIN {printf "%.2f", b/m}')"

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QLabel>
+
+// A one-line centred label for the question of a runner. A run shows the same few
+// questions again and again, so each text is drawn once into a cached picture and
+// copied from there; showing the next question then costs a copy, not a text layout.
+class QuestionLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap rendered() const;
+};
