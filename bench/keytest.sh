@@ -11,11 +11,12 @@ bench="$build/bench/keytest_bench"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-for _ in $(seq "$runs"); do "$bench" app >>"$work/wall"; done
+for _ in $(seq "$runs"); do "$bench" app 2>/dev/null >>"$work/wall"; done
 median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
 echo "wall clock, median of $runs runs:"
 echo "  key test window: $(grep 'key test window' "$work/wall" | awk '{print $4}' | median) us per question"
 echo "  empty window:    $(grep 'empty window' "$work/wall" | awk '{print $3}' | median) us per question"
+echo "  ratio (median of the runs' ratios): $(grep '^ratio' "$work/wall" | awk '{print $2}' | median)"
 
 count() {
   valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$work/cg.$1" "$bench" "$1" >/dev/null 2>&1

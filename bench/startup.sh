@@ -19,12 +19,15 @@ cp -r "$build/share/brevik" "$work/program"
 probe="$build/bench/startup_probe"
 for _ in $(seq "$runs"); do
   "$probe" "Brevik 2.0 - General Key Tests" "$build/brevik" --program-folder "$work/program" >>"$work/brevik"
-  "$probe" "Minimal" "$build/bench/minimal_window" >>"$work/minimal"
+  "$probe" "Minimal" "$build/bench/minimal_window" empty >>"$work/empty"
+  "$probe" "Minimal" "$build/bench/minimal_window" hello >>"$work/hello"
 done
 median() { sort -n "$1" | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
 b=$(median "$work/brevik")
-m=$(median "$work/minimal")
+e=$(median "$work/empty")
+h=$(median "$work/hello")
+ratio() { awk -v b="$1" -v m="$2" 'BEGIN {printf "%.2f", b/m}'; }
 echo "runs: $runs"
 echo "median Brevik start-up: ${b} ms"
-echo "median minimal Qt Widgets program: ${m} ms"
-echo "ratio: $(awk -v b="$b" -v m="$m" 'BEGIN {printf "%.2f", b/m}')"
+echo "median minimal program, empty window: ${e} ms (ratio $(ratio "$b" "$e"))"
+echo "median minimal program, hello-world label: ${h} ms (ratio $(ratio "$b" "$h"))"

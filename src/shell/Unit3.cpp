@@ -20,6 +20,17 @@ QLabel* make_label(QWidget* parent, const char* name, const QString& text, const
     return l;
 }
 
+// The splash and the About box show the same picture: decode it once.
+QPixmap logo_picture(const QString& file) {
+    static QString loaded_from;
+    static QPixmap picture;
+    if (loaded_from != file) {
+        picture = QPixmap(file);
+        loaded_from = file;
+    }
+    return picture;
+}
+
 void set_text_colour(QLabel* label, const QColor& colour) {
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, colour);
@@ -78,7 +89,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     if (QFile::exists(logo)) {
         palette.setColor(QPalette::Window, Qt::white);
         setPalette(palette);
-        imgPicture->setPixmap(QPixmap(logo));
+        imgPicture->setPixmap(logo_picture(logo));
         set_text_colour(Version, Qt::black);
         set_text_colour(Label2, Qt::black);
         Version->setText(QStringLiteral("Version ") + app::version_dotted);
