@@ -46,6 +46,8 @@ TfrmTestoptions::TfrmTestoptions(QWidget* parent) : QDialog(parent) {
     lblRunas = new QLabel(this);
     lblRunas->setObjectName(QStringLiteral("lblRunas"));
     lblRunas->setWordWrap(true);
+    lblRunas->setMinimumHeight(lblRunas->fontMetrics().lineSpacing() * 2 + 6);
+    setMinimumWidth(540);
     layout->addWidget(lblRunas);
 
     cmbType = new QComboBox(this);

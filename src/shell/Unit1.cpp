@@ -91,6 +91,7 @@ void TForm1::build_controls() {
     auto* central = new QWidget(this);
     setCentralWidget(central);
     auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(6, 6, 6, 6);
 
     grpOptions = new QGroupBox(QStringLiteral("Available &Test Groups"), central);
     grpOptions->setObjectName(QStringLiteral("grpOptions"));
@@ -125,6 +126,7 @@ void TForm1::build_controls() {
     grpAvailable = new QGroupBox(central);
     grpAvailable->setObjectName(QStringLiteral("grpAvailable"));
     auto* list = new QVBoxLayout(grpAvailable);
+    list->setContentsMargins(6, 6, 6, 6);
     grdTests = new QTableWidget(1, 4, grpAvailable);
     grdTests->setObjectName(QStringLiteral("grdTests"));
     grdTests->setToolTip(QStringLiteral("Choose a test from the list. Double click to run. Right click to sort."));
@@ -136,19 +138,24 @@ void TForm1::build_controls() {
     grdTests->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grdTests->verticalHeader()->hide();
     grdTests->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The key and the stored question set ride along, practically hidden.
+    grdTests->horizontalHeader()->setMinimumSectionSize(0);
     grdTests->setColumnWidth(0, 2);
-    grdTests->setColumnWidth(1, 70);
+    grdTests->setColumnWidth(1, 80);
     grdTests->setColumnWidth(3, 2);
     grdTests->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     list->addWidget(grdTests);
     auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(4);
     btnRun = make_button(grpAvailable, "btnRun", QStringLiteral("&Run Test"), QStringLiteral("Run the selected test now"));
     btnRun->setDefault(true);
     btnNew = make_button(grpAvailable, "btnNew", QStringLiteral("&New"), QStringLiteral("Create a new \"Key\" test"));
     btnModify = make_button(grpAvailable, "btnModify", QStringLiteral("&Modify"), QStringLiteral("Change the selected test"));
     btnDelete = make_button(grpAvailable, "btnDelete", QStringLiteral("&Delete"), QStringLiteral("Delete the selected test"));
-    for (QPushButton* b : {btnRun, btnNew, btnModify, btnDelete})
+    for (QPushButton* b : {btnRun, btnNew, btnModify, btnDelete}) {
+        b->setIconSize(QSize(16, 16));
         buttons->addWidget(b);
+    }
     list->addLayout(buttons);
     layout->addWidget(grpAvailable, 1);
 
