@@ -1,8 +1,6 @@
 #include "platform/ProfileFile.h"
 
-#include <QFile>
-#include <QSaveFile>
-#include <QTextStream>
+#include "platform/TextFile.h"
 
 namespace platform {
 
@@ -25,14 +23,7 @@ QString entry_name(const QString& line) {
 
 ProfileFile::ProfileFile(QString path) : m_path(std::move(path)) { load(); }
 
-void ProfileFile::load() {
-    QFile f(m_path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return;
-    QTextStream in(&f);
-    while (!in.atEnd())
-        m_lines << in.readLine();
-}
+void ProfileFile::load() { m_lines = read_lines(m_path); }
 
 int ProfileFile::find_section(const QString& section) const {
     for (int i = 0; i < m_lines.size(); ++i)
@@ -82,15 +73,6 @@ bool ProfileFile::write_string(const QString& section, const QString& name,
     return save();
 }
 
-bool ProfileFile::save() const {
-    QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    QTextStream out(&f);
-    for (const QString& line : m_lines)
-        out << line << '\n';
-    out.flush();
-    return f.commit();
-}
+bool ProfileFile::save() const { return write_lines(m_path, m_lines); }
 
 } // namespace platform

@@ -4,6 +4,8 @@
 #include "platform/HelpViewer.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
+#include "platform/TextFile.h"
+#include "platform/Widgets.h"
 #include "results/Numbers.h"
 #include "results/ReportBuilder.h"
 #include "results/Statistics.h"
@@ -22,9 +24,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTableWidget>
-#include <QTextStream>
 #include <QVBoxLayout>
 
 TfrmReport* frmReport = nullptr;
@@ -43,27 +43,6 @@ QLabel* value_box(QWidget* parent, const char* name, const QString& hint) {
     return l;
 }
 
-QStringList read_lines(const QString& file) {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QStringList lines;
-    QTextStream in(&f);
-    while (!in.atEnd())
-        lines << in.readLine();
-    return lines;
-}
-
-bool write_lines(const QString& file, const QStringList& lines) {
-    QSaveFile f(file);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    QTextStream out(&f);
-    for (const QString& line : lines)
-        out << line << '\n';
-    out.flush();
-    return f.commit();
-}
 } // namespace
 
 TfrmReport::TfrmReport(QWidget* parent) : QDialog(parent) {
@@ -121,14 +100,11 @@ TfrmReport::TfrmReport(QWidget* parent) : QDialog(parent) {
     lstReport->horizontalHeader()->setStretchLastSection(true);
     details_layout->addWidget(lstReport);
     auto* buttons = new QHBoxLayout;
-    btnReport = new QPushButton(QStringLiteral("&Print Report"), details);
-    btnReport->setObjectName(QStringLiteral("btnReport"));
-    btnReport->setToolTip(QStringLiteral("Print a report of this test"));
-    btnHelp = new QPushButton(QStringLiteral("&Help"), details);
-    btnHelp->setObjectName(QStringLiteral("btnHelp"));
-    btnCancel = new QPushButton(QStringLiteral("&Close"), details);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setToolTip(QStringLiteral("Close the report window"));
+    btnReport = platform::make_button(details, "btnReport", QStringLiteral("&Print Report"),
+                                      QStringLiteral("Print a report of this test"));
+    btnHelp = platform::make_button(details, "btnHelp", QStringLiteral("&Help"));
+    btnCancel = platform::make_button(details, "btnCancel", QStringLiteral("&Close"),
+                                      QStringLiteral("Close the report window"));
     buttons->addStretch();
     for (QPushButton* b : {btnReport, btnHelp, btnCancel})
         buttons->addWidget(b);
@@ -188,7 +164,7 @@ void TfrmReport::btnReportClick() {
                          platform::MsgIcon::Error, platform::Ok);
         return;
     }
-    const QStringList lines = read_lines(template_file);
+    const QStringList lines = platform::read_lines(template_file);
     const bool errors_only =
         Dialogs::message(this, QStringLiteral("Print Errors Only?"),
                          QStringLiteral("For the test details section you have a choice:") + '\n' +
@@ -207,7 +183,7 @@ void TfrmReport::btnReportClick() {
     values.stats = results::compute_statistics(result_sheet, results::number_locale());
     values.rows = result_sheet.rows();
     values.logo_path = platform::resolve_path(app::program_folder, QStringLiteral("Reports/logo.jpg"));
-    if (write_lines(report_file(), results::build_report(lines, values, errors_only)))
+    if (platform::write_lines(report_file(), results::build_report(lines, values, errors_only)))
         platform::shell_print(this, report_file());
 }
 

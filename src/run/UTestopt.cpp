@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/HelpViewer.h"
+#include "platform/Widgets.h"
 #include "results/Unit4.h"
 #include "run/UTest.h"
 #include "run/UTestscen.h"
@@ -25,13 +26,6 @@ TfrmTestoptions* frmTestoptions = nullptr;
 
 namespace {
 using platform::Dialogs;
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& hint) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(hint);
-    return b;
-}
 
 void set_spin(QSpinBox* spin, int step, int min, int max, int value) {
     spin->setSingleStep(step);
@@ -90,10 +84,10 @@ TfrmTestoptions::TfrmTestoptions(QWidget* parent) : QDialog(parent) {
     limit->addWidget(cmbLimit);
     layout->addWidget(grpLimit);
 
-    btnRun = button(this, "btnRun", QStringLiteral("&Run"), QStringLiteral("Run the test specified number of times"));
+    btnRun = platform::make_button(this, "btnRun", QStringLiteral("&Run"), QStringLiteral("Run the test specified number of times"));
     btnRun->setDefault(true);
-    btnCancel = button(this, "btnCancel", QStringLiteral("&Cancel"), QStringLiteral("Cancel this test and close this window"));
-    btnHelp = button(this, "btnHelp", QStringLiteral("&Help"), QString());
+    btnCancel = platform::make_button(this, "btnCancel", QStringLiteral("&Cancel"), QStringLiteral("Cancel this test and close this window"));
+    btnHelp = platform::make_button(this, "btnHelp", QStringLiteral("&Help"), QString());
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton* b : {btnRun, btnCancel, btnHelp})

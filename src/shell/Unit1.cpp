@@ -9,6 +9,7 @@
 #include "platform/HintSwitch.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
+#include "platform/Widgets.h"
 #include "run/UTestopt.h"
 #include "shell/ShellText.h"
 #include "shell/Skin.h"
@@ -38,15 +39,8 @@ TForm1* Form1 = nullptr;
 
 namespace {
 using platform::Dialogs;
+using platform::make_button;
 using platform::MsgIcon;
-
-QPushButton* make_button(QWidget* parent, const char* name, const QString& caption,
-                         const QString& hint) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(hint);
-    return b;
-}
 
 QAction* add_item(QMenu* menu, const char* name, const QString& caption, const QString& hint = {}) {
     QAction* a = menu->addAction(caption);

@@ -6,6 +6,7 @@
 #include "platform/KeyFilter.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
+#include "platform/Widgets.h"
 #include "shell/UMsgbox.h"
 #include "shell/Unit1.h"
 #include "store/NewGroupRules.h"
@@ -28,10 +29,8 @@ namespace {
 const QString blank_template = QStringLiteral("Blank Template");
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& hint) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(hint);
-    b->setAutoDefault(false);
+    QPushButton* b = platform::make_button(parent, name, caption, hint);
+    b->setAutoDefault(false); // Enter in the name field means Create
     return b;
 }
 } // namespace
