@@ -65,7 +65,9 @@ QList<Event> events_for(const QString& combination) {
     return events;
 }
 
-void send(QWidget* window, const Event& e) { test_support::send_key(window, e.key, e.press, e.mods); }
+void send(QWidget* window, const Event& e) {
+    test_support::send_key(window, e.key, e.press, e.mods);
+}
 
 // One question's events, then whatever they made pending (layout, repaint of the new
 // question), so "shown" means painted.
@@ -138,7 +140,8 @@ int main(int argc, char** argv) {
     platform::copy_folder(QCoreApplication::applicationDirPath() + "/../share/brevik", folder);
     qputenv("XDG_DATA_HOME", dir.filePath("share").toUtf8());
     platform::Dialogs::set_scripted(true);
-    if (!shell::set_program_values({"brevik", "--program-folder", folder}) || !shell::build_windows()) {
+    if (!shell::set_program_values({"brevik", "--program-folder", folder}) ||
+        !shell::build_windows()) {
         std::fprintf(stderr, "keytest_bench: could not start\n");
         return 1;
     }
@@ -155,7 +158,8 @@ int main(int argc, char** argv) {
     qsizetype event_count = 0;
     for (const auto& e : events)
         event_count += e.size();
-    std::printf("questions measured: %d, key events: %lld\n", measured, static_cast<long long>(event_count));
+    std::printf("questions measured: %d, key events: %lld\n", measured,
+                static_cast<long long>(event_count));
     std::printf("key test window: %.1f us per question\n", app_ns / 1000.0 / measured);
     std::printf("empty window:    %.1f us per question\n", bare_ns / 1000.0 / measured);
     std::printf("ratio: %.2f\n", double(app_ns) / double(bare_ns));

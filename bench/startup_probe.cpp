@@ -2,8 +2,8 @@
 // the given title is mapped on the X display, then ends the program.
 // Usage: startup_probe TITLE PROGRAM [ARGS...]
 
-#include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <csignal>
@@ -61,8 +61,8 @@ int main(int argc, char** argv) {
             shown = now_ms() - start;
         else if (e.type == PropertyNotify && e.xproperty.atom == XA_WM_NAME) {
             XWindowAttributes a;
-            if (XGetWindowAttributes(display, e.xproperty.window, &a) && a.map_state == IsViewable &&
-                has_title(display, e.xproperty.window, argv[1]))
+            if (XGetWindowAttributes(display, e.xproperty.window, &a) &&
+                a.map_state == IsViewable && has_title(display, e.xproperty.window, argv[1]))
                 shown = now_ms() - start;
         }
     }

@@ -87,8 +87,8 @@ QImage price_chart(quint32 seed, double drift, const QString& title) {
     QList<double> highs, lows, opens;
     for (int i = 0; i < 60; ++i) {
         const double open = closes.last();
-        const double close = open + drift * (i < 30 ? 1 : (drift < 0 ? -2 : 1)) +
-                             (rng.generateDouble() - 0.5) * 1.6;
+        const double close =
+            open + drift * (i < 30 ? 1 : (drift < 0 ? -2 : 1)) + (rng.generateDouble() - 0.5) * 1.6;
         opens << open;
         closes << close;
         highs << qMax(open, close) + rng.generateDouble() * 0.8;
@@ -227,17 +227,19 @@ bool save(const QImage& image, const QString& path) {
 
 bool make_pictures(const QString& out) {
     const QString images = out + "/General/images/";
-    bool ok = save(price_chart(7, 0.25, "XYZ  1 min  gap up"), images + "gap_up.jpg") &&
-              save(level2_picture(), images + "level2.jpg") &&
-              save(price_chart(11, 0.05, "ABC  5 min  range break"), images + "charts/breakout.jpg") &&
-              save(price_chart(13, -0.1, "ABC  5 min  failed break"), images + "charts/fade.jpg") &&
-              save(price_chart(17, 0.3, "QRS  5 min  trend day"), images + "charts/trend.jpg") &&
-              save(price_chart(19, 0.45, "SQZ  1 min  squeeze"), images + "charts/squeeze.jpg");
+    bool ok =
+        save(price_chart(7, 0.25, "XYZ  1 min  gap up"), images + "gap_up.jpg") &&
+        save(level2_picture(), images + "level2.jpg") &&
+        save(price_chart(11, 0.05, "ABC  5 min  range break"), images + "charts/breakout.jpg") &&
+        save(price_chart(13, -0.1, "ABC  5 min  failed break"), images + "charts/fade.jpg") &&
+        save(price_chart(17, 0.3, "QRS  5 min  trend day"), images + "charts/trend.jpg") &&
+        save(price_chart(19, 0.45, "SQZ  1 min  squeeze"), images + "charts/squeeze.jpg");
     const QString skin = out + "/Skins/Default/images/";
-    ok = ok && save(logo(120, 40, true), skin + "logosm.bmp") && save(logo(521, 400, false), skin + "logo.jpg") &&
+    ok = ok && save(logo(120, 40, true), skin + "logosm.bmp") &&
+         save(logo(521, 400, false), skin + "logo.jpg") &&
          save(logo(200, 80, true), out + "/Reports/logo.jpg");
-    for (const char* name : {"Preview", "run", "new", "Modify", "Delete", "Up", "Down", "Exit", "Save",
-                             "Test", "Print", "Web", "Cancel", "Help"})
+    for (const char* name : {"Preview", "run", "new", "Modify", "Delete", "Up", "Down", "Exit",
+                             "Save", "Test", "Print", "Web", "Cancel", "Help"})
         ok = ok && save(glyph(name), skin + name + ".bmp");
     return ok;
 }
@@ -254,9 +256,12 @@ int main(int argc, char** argv) {
     QDir().mkpath(out);
     bool ok = copy_tree(source, out, {"seed.sql", "CMakeLists.txt"});
     // Groups live directly in the program folder.
-    for (const QString& group : QDir(out + "/groups").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QString& group :
+         QDir(out + "/groups").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         ok = copy_tree(out + "/groups/" + group, out + "/" + group) && ok;
-        ok = make_database(source + "/groups/" + group + "/seed.sql", out + "/" + group + "/hotdrill.kbt") && ok;
+        ok = make_database(source + "/groups/" + group + "/seed.sql",
+                           out + "/" + group + "/hotdrill.kbt") &&
+             ok;
     }
     QDir(out + "/groups").removeRecursively();
     ok = make_pictures(out) && ok;

@@ -5,7 +5,9 @@
 class TfrmScenedit : public PendingWindow {
     Q_OBJECT
 public:
-    explicit TfrmScenedit(QWidget* parent = nullptr) : PendingWindow(QStringLiteral("frmScenedit"), QStringLiteral("Scenario Question"), parent) {}
+    explicit TfrmScenedit(QWidget* parent = nullptr)
+        : PendingWindow(QStringLiteral("frmScenedit"), QStringLiteral("Scenario Question"),
+                        parent) {}
 };
 
 extern TfrmScenedit* frmScenedit;

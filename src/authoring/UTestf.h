@@ -5,7 +5,9 @@
 class TfrmTestfilter : public PendingWindow {
     Q_OBJECT
 public:
-    explicit TfrmTestfilter(QWidget* parent = nullptr) : PendingWindow(QStringLiteral("frmTestfilter"), QStringLiteral("Filter Test Editor"), parent) {}
+    explicit TfrmTestfilter(QWidget* parent = nullptr)
+        : PendingWindow(QStringLiteral("frmTestfilter"), QStringLiteral("Filter Test Editor"),
+                        parent) {}
 };
 
 extern TfrmTestfilter* frmTestfilter;

@@ -5,7 +5,8 @@
 class TfrmKeycombo : public PendingWindow {
     Q_OBJECT
 public:
-    explicit TfrmKeycombo(QWidget* parent = nullptr) : PendingWindow(QStringLiteral("frmKeycombo"), QStringLiteral("frmKeycombo"), parent) {}
+    explicit TfrmKeycombo(QWidget* parent = nullptr)
+        : PendingWindow(QStringLiteral("frmKeycombo"), QStringLiteral("frmKeycombo"), parent) {}
 };
 
 extern TfrmKeycombo* frmKeycombo;

@@ -21,9 +21,13 @@ qint64 Clock::now_ms() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-void Clock::set_source(std::function<qint64()> s) { source() = std::move(s); }
+void Clock::set_source(std::function<qint64()> s) {
+    source() = std::move(s);
+}
 
-void Clock::reset_source() { source() = nullptr; }
+void Clock::reset_source() {
+    source() = nullptr;
+}
 
 qint64 Clock::event_instant_ms(quint64 event_timestamp, qint64 now) {
     if (event_timestamp == 0)

@@ -120,15 +120,16 @@ std::optional<QString> Dialogs::input(QWidget* parent, const QString& caption,
         return ok ? std::optional<QString>(text) : std::nullopt;
     }
     const auto answer = take_or(script().inputs, std::optional<QString>());
-    script().shown << ShownDialog{"input", caption, prompt, MsgIcon::None, 0,
-                                  answer.value_or(QString())};
+    script().shown << ShownDialog{"input",       caption, prompt,
+                                  MsgIcon::None, 0,       answer.value_or(QString())};
     return answer;
 }
 
 QString Dialogs::open_picture(QWidget* parent, const QString& caption, const QString& folder) {
     if (script().on)
         return scripted_file("open", caption, folder);
-    return QFileDialog::getOpenFileName(parent, caption, folder, QString::fromLatin1(picture_filter));
+    return QFileDialog::getOpenFileName(parent, caption, folder,
+                                        QString::fromLatin1(picture_filter));
 }
 
 QString Dialogs::save_picture(QWidget* parent, const QString& caption, const QString& path) {
@@ -148,16 +149,17 @@ bool Dialogs::print(QWidget* parent, QPrinter& printer) {
         return dialog.exec() == QDialog::Accepted;
     }
     const bool accepted = take_or(script().prints, false);
-    script().shown << ShownDialog{"print", QStringLiteral("Print"), printer.outputFileName(),
-                                  MsgIcon::None, 0, accepted ? "Ok" : "Cancel"};
+    script().shown << ShownDialog{
+        "print", QStringLiteral("Print"),   printer.outputFileName(), MsgIcon::None,
+        0,       accepted ? "Ok" : "Cancel"};
     return accepted;
 }
 
 int Dialogs::show_modal(QDialog* dialog) {
     if (!script().on)
         return dialog->exec();
-    script().shown << ShownDialog{"modal", dialog->windowTitle(), dialog->objectName(),
-                                  MsgIcon::None, 0, QString()};
+    script().shown << ShownDialog{
+        "modal", dialog->windowTitle(), dialog->objectName(), MsgIcon::None, 0, QString()};
     auto handler = take_or(script().modals, std::function<void(QDialog*)>());
     dialog->setResult(QDialog::Rejected);
     dialog->show();
@@ -168,16 +170,30 @@ int Dialogs::show_modal(QDialog* dialog) {
     return dialog->result();
 }
 
-void Dialogs::set_scripted(bool on) { script().on = on; }
-bool Dialogs::scripted() { return script().on; }
-void Dialogs::answer_message(int button) { script().messages.enqueue(button); }
-void Dialogs::answer_input(std::optional<QString> value) { script().inputs.enqueue(value); }
-void Dialogs::answer_file(const QString& path) { script().files.enqueue(path); }
-void Dialogs::answer_print(bool accepted) { script().prints.enqueue(accepted); }
+void Dialogs::set_scripted(bool on) {
+    script().on = on;
+}
+bool Dialogs::scripted() {
+    return script().on;
+}
+void Dialogs::answer_message(int button) {
+    script().messages.enqueue(button);
+}
+void Dialogs::answer_input(std::optional<QString> value) {
+    script().inputs.enqueue(value);
+}
+void Dialogs::answer_file(const QString& path) {
+    script().files.enqueue(path);
+}
+void Dialogs::answer_print(bool accepted) {
+    script().prints.enqueue(accepted);
+}
 void Dialogs::answer_modal(std::function<void(QDialog*)> handler) {
     script().modals.enqueue(std::move(handler));
 }
-const QList<ShownDialog>& Dialogs::shown() { return script().shown; }
+const QList<ShownDialog>& Dialogs::shown() {
+    return script().shown;
+}
 
 QList<ShownDialog> Dialogs::shown_of(const QString& kind) {
     QList<ShownDialog> result;

@@ -31,8 +31,8 @@ struct ShownDialog {
 // every dialog is recorded.
 class Dialogs {
 public:
-    static int message(QWidget* parent, const QString& caption, const QString& text,
-                       MsgIcon icon, int buttons);
+    static int message(QWidget* parent, const QString& caption, const QString& text, MsgIcon icon,
+                       int buttons);
     static std::optional<QString> input(QWidget* parent, const QString& caption,
                                         const QString& prompt, const QString& value);
     static QString open_picture(QWidget* parent, const QString& caption, const QString& folder);

@@ -33,8 +33,8 @@ bool copy_folder(const QString& source_folder, const QString& destination_folder
             // Folders merge: their files still never overwrite.
             ok = copy_folder(entry.filePath(), destination_folder + '/' + entry.fileName()) && ok;
         } else {
-            const QString target = destination_folder + '/' +
-                                   free_name_in(destination_folder, entry.fileName());
+            const QString target =
+                destination_folder + '/' + free_name_in(destination_folder, entry.fileName());
             ok = QFile::copy(entry.filePath(), target) && ok;
         }
     }

@@ -11,7 +11,8 @@ namespace platform {
 
 QString help_page(const QString& program_folder, int context) {
     const QString page = resolve_path(program_folder, QStringLiteral("help/%1.htm").arg(context));
-    return QFileInfo::exists(page) ? page : resolve_path(program_folder, QStringLiteral("help/0.htm"));
+    return QFileInfo::exists(page) ? page
+                                   : resolve_path(program_folder, QStringLiteral("help/0.htm"));
 }
 
 void show_help(const QString& program_folder, int context) {

@@ -25,7 +25,9 @@ void HintSwitch::set_enabled(bool on) {
         QToolTip::hideText();
 }
 
-bool HintSwitch::enabled() { return g_enabled; }
+bool HintSwitch::enabled() {
+    return g_enabled;
+}
 
 bool HintSwitch::eventFilter(QObject*, QEvent* event) {
     return event->type() == QEvent::ToolTip && !g_enabled;

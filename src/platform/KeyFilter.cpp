@@ -16,7 +16,9 @@ KeyEventFacts facts_of(const QKeyEvent& event) {
 
 KeyFilter::KeyFilter(QWidget* window, Sink sink) : m_window(window), m_sink(std::move(sink)) {}
 
-KeyFilter::~KeyFilter() { detach(); }
+KeyFilter::~KeyFilter() {
+    detach();
+}
 
 void KeyFilter::attach() {
     if (m_attached)
@@ -75,8 +77,8 @@ void KeyFilter::deliver(const QKeyEvent& event) {
     stroke.press = press;
     stroke.auto_repeat = event.isAutoRepeat();
     stroke.instant_ms = Clock::event_instant_ms(event.timestamp(), Clock::now_ms());
-    const quint32 key_id = event.nativeScanCode() ? event.nativeScanCode()
-                                                  : 0x10000u + quint32(event.key() & 0xFFFF);
+    const quint32 key_id =
+        event.nativeScanCode() ? event.nativeScanCode() : 0x10000u + quint32(event.key() & 0xFFFF);
     m_modifiers.key_event(stroke.vk, key_id, press);
     stroke.modifiers = m_modifiers.held();
     if (m_sink)

@@ -14,11 +14,11 @@ namespace platform {
 
 // One key press or release as a window that takes combinations sees it.
 struct KeyStroke {
-    int vk = 0;               // Windows virtual-key code, 0 when the key has none
-    HeldModifiers modifiers;  // Shift, Alt and Ctrl held, this key included
+    int vk = 0;              // Windows virtual-key code, 0 when the key has none
+    HeldModifiers modifiers; // Shift, Alt and Ctrl held, this key included
     bool press = true;
     bool auto_repeat = false;
-    qint64 instant_ms = 0;    // when the key moved, on the monotonic clock
+    qint64 instant_ms = 0; // when the key moved, on the monotonic clock
 };
 
 // Takes the keyboard at window level: while attached, every key event meant for the
@@ -36,7 +36,6 @@ public:
     void attach();
     void detach();
     bool attached() const { return m_attached; }
-
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -21,9 +21,13 @@ QString entry_name(const QString& line) {
 }
 } // namespace
 
-ProfileFile::ProfileFile(QString path) : m_path(std::move(path)) { load(); }
+ProfileFile::ProfileFile(QString path) : m_path(std::move(path)) {
+    load();
+}
 
-void ProfileFile::load() { m_lines = read_lines(m_path); }
+void ProfileFile::load() {
+    m_lines = read_lines(m_path);
+}
 
 int ProfileFile::find_section(const QString& section) const {
     for (int i = 0; i < m_lines.size(); ++i)
@@ -50,8 +54,7 @@ QString ProfileFile::read_string(const QString& section, const QString& name,
     return line.mid(line.indexOf('=') + 1).trimmed();
 }
 
-bool ProfileFile::write_string(const QString& section, const QString& name,
-                               const QString& value) {
+bool ProfileFile::write_string(const QString& section, const QString& name, const QString& value) {
     const QString entry = name + '=' + value;
     int s = find_section(section);
     if (s < 0) {
@@ -73,6 +76,8 @@ bool ProfileFile::write_string(const QString& section, const QString& name,
     return save();
 }
 
-bool ProfileFile::save() const { return write_lines(m_path, m_lines); }
+bool ProfileFile::save() const {
+    return write_lines(m_path, m_lines);
+}
 
 } // namespace platform

@@ -12,8 +12,7 @@ class ProfileFile {
 public:
     explicit ProfileFile(QString path);
 
-    QString read_string(const QString& section, const QString& name,
-                        const QString& fallback) const;
+    QString read_string(const QString& section, const QString& name, const QString& fallback) const;
     // Writes the value and saves the file at once; false when it could not be saved.
     bool write_string(const QString& section, const QString& name, const QString& value);
 

@@ -7,7 +7,9 @@ QRandomGenerator& RandomSource::generator() {
     return g;
 }
 
-void RandomSource::seed(quint32 value) { generator().seed(value); }
+void RandomSource::seed(quint32 value) {
+    generator().seed(value);
+}
 
 int RandomSource::pick(int count) {
     Q_ASSERT(count > 0);

@@ -1,9 +1,9 @@
 #include "platform/RtfToHtml.h"
 
 #include <QList>
-#include <cctype>
 #include <QMap>
 #include <QStringList>
+#include <cctype>
 
 namespace platform {
 
@@ -322,8 +322,12 @@ private:
 
 } // namespace
 
-bool looks_like_rtf(const QByteArray& data) { return data.trimmed().startsWith("{\\rtf"); }
+bool looks_like_rtf(const QByteArray& data) {
+    return data.trimmed().startsWith("{\\rtf");
+}
 
-QString rtf_to_html(const QByteArray& rtf) { return Converter(rtf).run(); }
+QString rtf_to_html(const QByteArray& rtf) {
+    return Converter(rtf).run();
+}
 
 } // namespace platform

@@ -26,12 +26,11 @@ void shell_open(QWidget* owner, const QString& document) {
 
 namespace {
 bool choose_pdf_output(QWidget* owner, QPrinter& printer, const QString& html_file) {
-    const QString folder =
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString suggested =
         QDir(folder).filePath(QFileInfo(html_file).completeBaseName() + QStringLiteral(".pdf"));
-    const QString path = Dialogs::save_file(owner, QStringLiteral("Save Report as PDF"),
-                                            suggested, QStringLiteral("PDF files (*.pdf)"));
+    const QString path = Dialogs::save_file(owner, QStringLiteral("Save Report as PDF"), suggested,
+                                            QStringLiteral("PDF files (*.pdf)"));
     if (path.isEmpty())
         return false;
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -66,6 +65,8 @@ void beep() {
     QApplication::beep();
 }
 
-int beeps_sounded() { return g_beeps; }
+int beeps_sounded() {
+    return g_beeps;
+}
 
 } // namespace platform

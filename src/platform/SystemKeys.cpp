@@ -30,6 +30,8 @@ void SystemKeys::on() {
         w->windowHandle()->setKeyboardGrabEnabled(false);
 }
 
-QWidget* SystemKeys::owner() { return grab_owner(); }
+QWidget* SystemKeys::owner() {
+    return grab_owner();
+}
 
 } // namespace platform

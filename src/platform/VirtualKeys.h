@@ -6,9 +6,9 @@ namespace platform {
 
 // What the platform tells of one key event.
 struct KeyEventFacts {
-    int qt_key = 0;           // Qt::Key
-    bool keypad = false;      // Qt::KeypadModifier was set
-    quint32 scan_code = 0;    // nativeScanCode(): X keycode (evdev + 8) on xcb/wayland, 0 elsewhere
+    int qt_key = 0;        // Qt::Key
+    bool keypad = false;   // Qt::KeypadModifier was set
+    quint32 scan_code = 0; // nativeScanCode(): X keycode (evdev + 8) on xcb/wayland, 0 elsewhere
 };
 
 // The Windows virtual-key code of a key event, 0 when the key has none.

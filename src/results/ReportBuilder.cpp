@@ -4,7 +4,9 @@ namespace results {
 
 namespace {
 
-QString esc(const QString& text) { return text.toHtmlEscaped(); }
+QString esc(const QString& text) {
+    return text.toHtmlEscaped();
+}
 
 QString cell(const QString& value, const QString& suffix = {}) {
     return QStringLiteral("<td align=center>") + esc(value) + suffix + QStringLiteral("</td>");
@@ -14,26 +16,39 @@ QStringList summary_lines(const ReportValues& v) {
     const Statistics& s = v.stats;
     const QString sec = QStringLiteral("sec");
     return {
-        QStringLiteral("<table border=\"1\" cellpadding=\"2\" cellspacing=\"0\"><tr class=\"summarytitle\"><td colspan=\"6\">Summary</td></tr>"),
-        QStringLiteral("<tr class=\"summaryhead\"><th>Rating</th><th>Questions</th><th>Answered</th><th>Average Time</th><th>Correct</th><th>Test Time</th></tr>"),
-        QStringLiteral("<tr class=\"summaryvalue\">") + cell(s.rating) + cell(v.question_count) + cell(s.answered) +
-            cell(s.average, sec) + cell(s.correct) + cell(s.total, sec) + QStringLiteral("</tr>"),
-        QStringLiteral("<tr class=\"summaryhead\"><th>Elapsed Time</th><th>Total Errors</th><th>Best Time</th><th>Worst Time</th><th>Most Errors</th><th>Questions/Min</th></tr>"),
-        QStringLiteral("<tr class=\"summaryvalue\">") + cell(v.elapsed, sec) + cell(s.errors) + cell(s.best, sec) +
-            cell(s.worst, sec) + cell(s.most) + cell(s.per_minute) + QStringLiteral("</tr></table>"),
+        QStringLiteral("<table border=\"1\" cellpadding=\"2\" cellspacing=\"0\"><tr "
+                       "class=\"summarytitle\"><td colspan=\"6\">Summary</td></tr>"),
+        QStringLiteral("<tr "
+                       "class=\"summaryhead\"><th>Rating</th><th>Questions</th><th>Answered</"
+                       "th><th>Average Time</th><th>Correct</th><th>Test Time</th></tr>"),
+        QStringLiteral("<tr class=\"summaryvalue\">") + cell(s.rating) + cell(v.question_count) +
+            cell(s.answered) + cell(s.average, sec) + cell(s.correct) + cell(s.total, sec) +
+            QStringLiteral("</tr>"),
+        QStringLiteral(
+            "<tr class=\"summaryhead\"><th>Elapsed Time</th><th>Total Errors</th><th>Best "
+            "Time</th><th>Worst Time</th><th>Most Errors</th><th>Questions/Min</th></tr>"),
+        QStringLiteral("<tr class=\"summaryvalue\">") + cell(v.elapsed, sec) + cell(s.errors) +
+            cell(s.best, sec) + cell(s.worst, sec) + cell(s.most) + cell(s.per_minute) +
+            QStringLiteral("</tr></table>"),
     };
 }
 
 QString detail_line(int k, const DetailRow& row) {
-    return (k % 2 ? QStringLiteral("<tr class=\"detailvalue1\"><td>") : QStringLiteral("<tr class=\"detailvalue2\"><td>")) +
-           esc(row.question) + QStringLiteral("</td>") + QStringLiteral("<td align=right>") + esc(row.time) +
-           QStringLiteral("</td>") + QStringLiteral("<td align=center>") + esc(row.errors) + QStringLiteral("</td>") +
-           QStringLiteral("<td>") + esc(row.best_choice) + QStringLiteral("</td>") + QStringLiteral("<td>") +
+    return (k % 2 ? QStringLiteral("<tr class=\"detailvalue1\"><td>")
+                  : QStringLiteral("<tr class=\"detailvalue2\"><td>")) +
+           esc(row.question) + QStringLiteral("</td>") + QStringLiteral("<td align=right>") +
+           esc(row.time) + QStringLiteral("</td>") + QStringLiteral("<td align=center>") +
+           esc(row.errors) + QStringLiteral("</td>") + QStringLiteral("<td>") +
+           esc(row.best_choice) + QStringLiteral("</td>") + QStringLiteral("<td>") +
            esc(row.error_details) + QStringLiteral("</td></tr>");
 }
 
 QStringList details_lines(const ReportValues& v, bool errors_only) {
-    QStringList lines{QStringLiteral("<table border=\"1\" cellpadding=\"2\" cellspacing=\"0\"><tr class=\"detailtitle\"><td colspan=\"5\">Details</td></tr><tr class=\"detailhead\"><th>Question</th><th>Time</th><th>Errors</th><th>Best Choice</th><th>Error Details</th></tr>")};
+    QStringList lines{
+        QStringLiteral("<table border=\"1\" cellpadding=\"2\" cellspacing=\"0\"><tr "
+                       "class=\"detailtitle\"><td colspan=\"5\">Details</td></tr><tr "
+                       "class=\"detailhead\"><th>Question</th><th>Time</th><th>Errors</th><th>Best "
+                       "Choice</th><th>Error Details</th></tr>")};
     int k = 0;
     for (const DetailRow& row : v.rows) {
         if (errors_only && row.errors == QLatin1String("0"))
@@ -48,7 +63,8 @@ QStringList details_lines(const ReportValues& v, bool errors_only) {
 
 } // namespace
 
-QStringList build_report(const QStringList& template_lines, const ReportValues& v, bool errors_only) {
+QStringList build_report(const QStringList& template_lines, const ReportValues& v,
+                         bool errors_only) {
     QStringList lines = template_lines;
     const std::pair<const char*, QString> single[] = {
         {"&lt;#testname#&gt;", esc(v.test_name)},
@@ -58,8 +74,8 @@ QStringList build_report(const QStringList& template_lines, const ReportValues& 
     };
     for (int i = 0; i < lines.size(); ++i) {
         if (lines[i].contains(QLatin1String("<body"))) {
-            lines.insert(i + 1, QStringLiteral("<h3 align=\"center\"><img border=\"0\" src=\"") + esc(v.logo_path) +
-                                    QStringLiteral("\"></h3>"));
+            lines.insert(i + 1, QStringLiteral("<h3 align=\"center\"><img border=\"0\" src=\"") +
+                                    esc(v.logo_path) + QStringLiteral("\"></h3>"));
             ++i;
         }
         for (const auto& [mark, text] : single)

@@ -23,6 +23,7 @@ struct ReportValues {
 // Fills the report template line by line: the header after "<body", the placeholder
 // lines replaced whole, the summary and details tables. Texts are HTML-escaped so a
 // name such as "Price < 10 & rising" prints as typed.
-QStringList build_report(const QStringList& template_lines, const ReportValues& values, bool errors_only);
+QStringList build_report(const QStringList& template_lines, const ReportValues& values,
+                         bool errors_only);
 
 } // namespace results

@@ -65,19 +65,22 @@ TfrmReport::TfrmReport(QWidget* parent) : QDialog(parent) {
         {&lblAnswer, "lblAnswer", "Answered", "The number of questions actually answered."},
         {&lblCorrect, "lblCorrect", "Correct", "Answered correctly on first attempt"},
         {&lblAverage, "lblAverage", "Average Time", "The average time required for each question"},
-        {&lblTotal, "lblTotal", "Test Time", "Time the test took. Excluding setup and scenario learning time. "},
+        {&lblTotal, "lblTotal", "Test Time",
+         "Time the test took. Excluding setup and scenario learning time. "},
         {&lblElapsed, "lblElapsed", "Elapsed Time", "Total elapsed time to complete the test"},
         {&lblErrors, "lblErrors", "Total Errors", "Total number of errors in test"},
         {&lblBest, "lblBest", "Best Time", "The fastest time to complete a question"},
         {&lblWorst, "lblWorst", "Worst Time", "The slowest response to a question"},
         {&lblMost, "lblMost", "Most Errors", "The most errors in a specific question"},
-        {&lblQuestionsmin, "lblQuestionsmin", "Questions/Min", "The number of questions averaged per minute"},
+        {&lblQuestionsmin, "lblQuestionsmin", "Questions/Min",
+         "The number of questions averaged per minute"},
     };
     int i = 0;
     for (const auto& [target, name, heading, hint] : boxes) {
         const int row = 2 + (i / 6) * 2;
         const int col = i % 6;
-        summary_layout->addWidget(new QLabel(QLatin1String(heading), summary), row, col, Qt::AlignCenter);
+        summary_layout->addWidget(new QLabel(QLatin1String(heading), summary), row, col,
+                                  Qt::AlignCenter);
         *target = value_box(summary, name, QLatin1String(hint));
         summary_layout->addWidget(*target, row + 1, col);
         ++i;
@@ -112,11 +115,14 @@ TfrmReport::TfrmReport(QWidget* parent) : QDialog(parent) {
     layout->addWidget(details, 1);
 
     connect(btnReport, &QPushButton::clicked, this, &TfrmReport::btnReportClick);
-    connect(btnHelp, &QPushButton::clicked, this, [] { platform::show_help(app::program_folder, 12000); });
+    connect(btnHelp, &QPushButton::clicked, this,
+            [] { platform::show_help(app::program_folder, 12000); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::close);
 }
 
-QString TfrmReport::report_file() { return QDir::temp().filePath(QStringLiteral("brvreport.htm")); }
+QString TfrmReport::report_file() {
+    return QDir::temp().filePath(QStringLiteral("brvreport.htm"));
+}
 
 void TfrmReport::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -128,8 +134,8 @@ void TfrmReport::fill_grid() {
     const auto& rows = result_sheet.rows();
     lstReport->setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {
-        const QString cells[] = {rows[r].question, rows[r].time, rows[r].errors, rows[r].best_choice,
-                                 rows[r].error_details};
+        const QString cells[] = {rows[r].question, rows[r].time, rows[r].errors,
+                                 rows[r].best_choice, rows[r].error_details};
         for (int c = 0; c < 5; ++c)
             lstReport->setItem(r, c, new QTableWidgetItem(cells[c]));
     }
@@ -140,7 +146,8 @@ void TfrmReport::FormActivate() {
     fill_grid();
     lblTests->setText(result_sheet.question_count());
     lblElapsed->setText(result_sheet.elapsed());
-    const results::Statistics s = results::compute_statistics(result_sheet, results::number_locale());
+    const results::Statistics s =
+        results::compute_statistics(result_sheet, results::number_locale());
     lblAnswer->setText(s.answered);
     lblErrors->setText(s.errors);
     lblMost->setText(s.most);
@@ -151,38 +158,43 @@ void TfrmReport::FormActivate() {
     lblAverage->setText(s.average);
     lblQuestionsmin->setText(s.per_minute);
     lblRating->setText(s.rating);
-    lblRun->setText(results::run_options_text(frmTestoptions->cmbTesttype->currentText(), frmTestoptions->in_order()));
+    lblRun->setText(results::run_options_text(frmTestoptions->cmbTesttype->currentText(),
+                                              frmTestoptions->in_order()));
     lblTestname->setText(Form1->grid_cell(2));
 }
 
 void TfrmReport::btnReportClick() {
-    const QString template_file = platform::resolve_path(app::program_folder, QStringLiteral("Reports/testrpt.htm"));
+    const QString template_file =
+        platform::resolve_path(app::program_folder, QStringLiteral("Reports/testrpt.htm"));
     if (!QFile::exists(template_file)) {
         Dialogs::message(this, QStringLiteral("Unable to print report!"),
-                         QStringLiteral("The file \"") + template_file + QStringLiteral("\" does not exist") + '\n' +
+                         QStringLiteral("The file \"") + template_file +
+                             QStringLiteral("\" does not exist") + '\n' +
                              QStringLiteral("Unable to print report! Please contact support"),
                          platform::MsgIcon::Error, platform::Ok);
         return;
     }
     const QStringList lines = platform::read_lines(template_file);
     const bool errors_only =
-        Dialogs::message(this, QStringLiteral("Print Errors Only?"),
-                         QStringLiteral("For the test details section you have a choice:") + '\n' +
-                             QStringLiteral("Choose \"Yes\" to only print the questions with errors.") + '\n' +
-                             QStringLiteral("Choose \"No\" to print every question in the test") + '\n' +
-                             QStringLiteral("Save paper and ink by only printing errors!"),
-                         platform::MsgIcon::Question, platform::Yes | platform::No) == platform::Yes;
+        Dialogs::message(
+            this, QStringLiteral("Print Errors Only?"),
+            QStringLiteral("For the test details section you have a choice:") + '\n' +
+                QStringLiteral("Choose \"Yes\" to only print the questions with errors.") + '\n' +
+                QStringLiteral("Choose \"No\" to print every question in the test") + '\n' +
+                QStringLiteral("Save paper and ink by only printing errors!"),
+            platform::MsgIcon::Question, platform::Yes | platform::No) == platform::Yes;
     results::ReportValues values;
     values.test_name = lblTestname->text();
     values.run_options = lblRun->text();
     const QDateTime now = QDateTime::currentDateTime();
-    values.date_time = QLocale().toString(now.date(), QLocale::ShortFormat) + QStringLiteral(" - ") +
-                       QLocale().toString(now.time(), QLocale::LongFormat);
+    values.date_time = QLocale().toString(now.date(), QLocale::ShortFormat) +
+                       QStringLiteral(" - ") + QLocale().toString(now.time(), QLocale::LongFormat);
     values.question_count = lblTests->text();
     values.elapsed = lblElapsed->text();
     values.stats = results::compute_statistics(result_sheet, results::number_locale());
     values.rows = result_sheet.rows();
-    values.logo_path = platform::resolve_path(app::program_folder, QStringLiteral("Reports/logo.jpg"));
+    values.logo_path =
+        platform::resolve_path(app::program_folder, QStringLiteral("Reports/logo.jpg"));
     if (platform::write_lines(report_file(), results::build_report(lines, values, errors_only)))
         platform::shell_print(this, report_file());
 }

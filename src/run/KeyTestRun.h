@@ -35,7 +35,8 @@ public:
     virtual void show_help(const QString& text) = 0;
     virtual void wrong_answer() = 0; // beep
     virtual void record_answer(int number, const QString& question, const QString& time,
-                               const QString& errors, const QString& expected, const QString& details) = 0;
+                               const QString& errors, const QString& expected,
+                               const QString& details) = 0;
     virtual void run_ended(const QString& elapsed) = 0;
 };
 

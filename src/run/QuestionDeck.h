@@ -19,8 +19,9 @@ public:
     Entry draw(bool in_order) {
         if (m_working.isEmpty())
             m_working = m_source;
-        const int at = (in_order || m_working.size() == 1) ? 0
-                                                           : platform::RandomSource::pick(int(m_working.size()));
+        const int at = (in_order || m_working.size() == 1)
+                           ? 0
+                           : platform::RandomSource::pick(int(m_working.size()));
         return m_working.takeAt(at);
     }
 

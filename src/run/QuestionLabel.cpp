@@ -5,8 +5,8 @@
 
 QPixmap QuestionLabel::rendered() const {
     const QColor colour = palette().color(QPalette::WindowText);
-    const QString key = QStringLiteral("question\x1f") + font().key() + '\x1f' + colour.name() + '\x1f' +
-                        QString::number(devicePixelRatioF()) + '\x1f' + text();
+    const QString key = QStringLiteral("question\x1f") + font().key() + '\x1f' + colour.name() +
+                        '\x1f' + QString::number(devicePixelRatioF()) + '\x1f' + text();
     QPixmap picture;
     if (QPixmapCache::find(key, &picture))
         return picture;

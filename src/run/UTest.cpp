@@ -23,7 +23,8 @@
 TfrmTest* frmTest = nullptr;
 
 namespace {
-QLabel* make_label(QWidget* parent, const char* name, const QString& family, int pixels, const QColor& colour) {
+QLabel* make_label(QWidget* parent, const char* name, const QString& family, int pixels,
+                   const QColor& colour) {
     auto* l = new QuestionLabel(parent);
     l->setObjectName(QLatin1String(name));
     l->setAlignment(Qt::AlignCenter);
@@ -102,7 +103,8 @@ void TfrmTest::show_instructions() {
     const QString file = platform::resolve_path(app::program_folder, QStringLiteral("key.rtf"));
     if (QFile::exists(file))
         show_notice({file, QStringLiteral("Key Test Instructions"),
-                     QStringLiteral("Instructions for key tests. Press enter to start the test."), false});
+                     QStringLiteral("Instructions for key tests. Press enter to start the test."),
+                     false});
     else
         platform::Dialogs::message(this, QStringLiteral("Start Test"),
                                    QStringLiteral("Press enter when ready to start the test"),
@@ -114,7 +116,8 @@ void TfrmTest::FormActivate() {
     lblError->clear();
     lblTestName->setText(m_options.test_name);
     setWindowTitle(QStringLiteral("Question 0 of ") + QString::number(m_options.question_total));
-    frmReport->result_sheet.sheet_begin_run(results::ResultSheet::key_test_title(m_options.test_name));
+    frmReport->result_sheet.sheet_begin_run(
+        results::ResultSheet::key_test_title(m_options.test_name));
     const QStringList entries = question_entries();
     keys::recorder().recorder_deactivate();
     show_instructions();
@@ -128,9 +131,13 @@ void TfrmTest::FormActivate() {
     m_run.begin(entries, m_options, platform::Clock::now_ms());
 }
 
-void TfrmTest::on_key(const platform::KeyStroke& stroke) { m_run.key(stroke); }
+void TfrmTest::on_key(const platform::KeyStroke& stroke) {
+    m_run.key(stroke);
+}
 
-void TfrmTest::Timer1Timer() { m_run.time_up(platform::Clock::now_ms()); }
+void TfrmTest::Timer1Timer() {
+    m_run.time_up(platform::Clock::now_ms());
+}
 
 void TfrmTest::show_question(int number, int total, const QString& question) {
     setWindowTitle(QStringLiteral("Question ") + QString::number(number) + QStringLiteral(" of ") +
@@ -141,12 +148,17 @@ void TfrmTest::show_question(int number, int total, const QString& question) {
     lblTest->setText(question);
 }
 
-void TfrmTest::show_help(const QString& text) { lblError->setText(text); }
+void TfrmTest::show_help(const QString& text) {
+    lblError->setText(text);
+}
 
-void TfrmTest::wrong_answer() { platform::beep(); }
+void TfrmTest::wrong_answer() {
+    platform::beep();
+}
 
-void TfrmTest::record_answer(int number, const QString& question, const QString& time, const QString& errors,
-                             const QString& expected, const QString& details) {
+void TfrmTest::record_answer(int number, const QString& question, const QString& time,
+                             const QString& errors, const QString& expected,
+                             const QString& details) {
     frmReport->result_sheet.sheet_add_answer(number, {question, time, errors, expected, details});
 }
 

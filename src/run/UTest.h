@@ -41,8 +41,9 @@ private:
     void show_question(int number, int total, const QString& question) override;
     void show_help(const QString& text) override;
     void wrong_answer() override;
-    void record_answer(int number, const QString& question, const QString& time, const QString& errors,
-                       const QString& expected, const QString& details) override;
+    void record_answer(int number, const QString& question, const QString& time,
+                       const QString& errors, const QString& expected,
+                       const QString& details) override;
     void run_ended(const QString& elapsed) override;
 
     run::RunOptions m_options;

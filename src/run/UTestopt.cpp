@@ -64,8 +64,12 @@ TfrmTestoptions::TfrmTestoptions(QWidget* parent) : QDialog(parent) {
     cmbTesttype->addItems({QStringLiteral("Practice"), QStringLiteral("Test")});
     auto* mode = new QGridLayout;
     mode->addWidget(cmbTesttype, 0, 0, 2, 1);
-    mode->addWidget(new QLabel(QStringLiteral("Practices give you multiple chances and help for mistakes."), this), 0, 1);
-    mode->addWidget(new QLabel(QStringLiteral("Tests give you only one chance at each question."), this), 1, 1);
+    mode->addWidget(
+        new QLabel(QStringLiteral("Practices give you multiple chances and help for mistakes."),
+                   this),
+        0, 1);
+    mode->addWidget(
+        new QLabel(QStringLiteral("Tests give you only one chance at each question."), this), 1, 1);
     layout->addLayout(mode);
 
     grpLimit = new QGroupBox(this);
@@ -84,9 +88,11 @@ TfrmTestoptions::TfrmTestoptions(QWidget* parent) : QDialog(parent) {
     limit->addWidget(cmbLimit);
     layout->addWidget(grpLimit);
 
-    btnRun = platform::make_button(this, "btnRun", QStringLiteral("&Run"), QStringLiteral("Run the test specified number of times"));
+    btnRun = platform::make_button(this, "btnRun", QStringLiteral("&Run"),
+                                   QStringLiteral("Run the test specified number of times"));
     btnRun->setDefault(true);
-    btnCancel = platform::make_button(this, "btnCancel", QStringLiteral("&Cancel"), QStringLiteral("Cancel this test and close this window"));
+    btnCancel = platform::make_button(this, "btnCancel", QStringLiteral("&Cancel"),
+                                      QStringLiteral("Cancel this test and close this window"));
     btnHelp = platform::make_button(this, "btnHelp", QStringLiteral("&Help"), QString());
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -99,7 +105,8 @@ TfrmTestoptions::TfrmTestoptions(QWidget* parent) : QDialog(parent) {
     connect(cmbLimit, &QComboBox::activated, this, &TfrmTestoptions::cmbLimitChange);
     connect(btnRun, &QPushButton::clicked, this, &TfrmTestoptions::btnRunClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::close);
-    connect(btnHelp, &QPushButton::clicked, this, [] { platform::show_help(app::program_folder, 1020); });
+    connect(btnHelp, &QPushButton::clicked, this,
+            [] { platform::show_help(app::program_folder, 1020); });
 
     // FormCreate
     lblTests->hide();
@@ -120,15 +127,15 @@ bool TfrmTestoptions::select_questions() {
     const QString key = Form1->grid_cell(0);
     bool numeric = false;
     key.toLongLong(&numeric);
-    if (!numeric || !query.open(QStringLiteral("SELECT tests,tests2 FROM tblTests WHERE key=") + key +
-                                QStringLiteral(" ORDER BY tests")))
+    if (!numeric || !query.open(QStringLiteral("SELECT tests,tests2 FROM tblTests WHERE key=") +
+                                key + QStringLiteral(" ORDER BY tests")))
         return false;
     m_test_text = query.text(QStringLiteral("tests")) + query.text(QStringLiteral("tests2"));
     const auto clause = store::question_clause(m_test_text);
     if (!clause) {
         query.close();
-        Dialogs::message(this, QStringLiteral("Error"), store::refused_test_message(), platform::MsgIcon::Error,
-                         platform::Ok);
+        Dialogs::message(this, QStringLiteral("Error"), store::refused_test_message(),
+                         platform::MsgIcon::Error, platform::Ok);
         return false;
     }
     return query.open(Form1->key_tests() ? store::key_question_query(*clause)
@@ -149,10 +156,11 @@ bool TfrmTestoptions::refresh_numtests() {
 void TfrmTestoptions::set_run_order() {
     const QString cfg = app::program_folder + app::current_group + QStringLiteral("category.cfg");
     m_in_order = store::run_in_order(cfg, Form1->grid_cell(0));
-    lblRunas->setText(m_in_order ? QStringLiteral("This test asks questions in the order they were defined. We "
-                                                  "recommend you run this test a specific number of times.")
-                                 : QStringLiteral("This test asks questions in a random order. We recommend you "
-                                                  "run this test to include a specific number of questions."));
+    lblRunas->setText(
+        m_in_order ? QStringLiteral("This test asks questions in the order they were defined. We "
+                                    "recommend you run this test a specific number of times.")
+                   : QStringLiteral("This test asks questions in a random order. We recommend you "
+                                    "run this test to include a specific number of questions."));
     const int wanted = m_in_order ? 1 : 0;
     if (cmbType->currentIndex() != wanted) {
         cmbType->setCurrentIndex(wanted);
@@ -168,14 +176,18 @@ void TfrmTestoptions::FormActivate() {
     }
     const bool filter = store::is_filter_test(m_test_text);
     if (filter && Form1->ADOQuery1.count() < 3) {
-        Dialogs::message(this, QStringLiteral("Error"),
-                         QStringLiteral("Sorry,") + QStringLiteral("\n\n") +
-                             QStringLiteral("Test needs at least 3 different active questions to test") +
-                             QStringLiteral("\n\n") +
-                             QStringLiteral("Probably the key configuration has changed since this test was created.") +
-                             QStringLiteral("\n\r") + QStringLiteral("Test cancelled.") + QStringLiteral("\n\r") +
-                             QStringLiteral("You should modify/delete this test or adjust your keys in configuration."),
-                         platform::MsgIcon::Error, platform::Ok);
+        Dialogs::message(
+            this, QStringLiteral("Error"),
+            QStringLiteral("Sorry,") + QStringLiteral("\n\n") +
+                QStringLiteral("Test needs at least 3 different active questions to test") +
+                QStringLiteral("\n\n") +
+                QStringLiteral(
+                    "Probably the key configuration has changed since this test was created.") +
+                QStringLiteral("\n\r") + QStringLiteral("Test cancelled.") +
+                QStringLiteral("\n\r") +
+                QStringLiteral(
+                    "You should modify/delete this test or adjust your keys in configuration."),
+            platform::MsgIcon::Error, platform::Ok);
         m_close_after_activation = true;
     }
     // A failed update has shown its message; the window stays as it is.
@@ -220,14 +232,15 @@ void TfrmTestoptions::btnRunClick() {
     options.test_name = Form1->grid_cell(2);
     options.in_order = m_in_order;
     options.practice = cmbTesttype->currentIndex() == 0;
-    options.question_total =
-        run::question_total(cmbType->currentIndex() == 1, Form1->grid_cell(1).toInt(), txtTimes->value());
+    options.question_total = run::question_total(cmbType->currentIndex() == 1,
+                                                 Form1->grid_cell(1).toInt(), txtTimes->value());
     frmReport->result_sheet.sheet_set_question_count(QString::number(options.question_total));
     options.time_limit_ms = run::time_limit_ms(txtLimit->value(), cmbLimit->currentIndex() == 1);
     if (run::time_limit_too_short(options.time_limit_ms)) {
-        Dialogs::message(this, QStringLiteral("More time"),
-                         QStringLiteral("Time must be at least 10 seconds. Set to 0 to disable timeout"),
-                         platform::MsgIcon::Error, platform::Ok);
+        Dialogs::message(
+            this, QStringLiteral("More time"),
+            QStringLiteral("Time must be at least 10 seconds. Set to 0 to disable timeout"),
+            platform::MsgIcon::Error, platform::Ok);
         return;
     }
     if (Form1->key_tests()) {

@@ -11,7 +11,8 @@ PendingWindow::PendingWindow(const QString& name, const QString& caption, QWidge
     setObjectName(name);
     setWindowTitle(caption);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("This part of Brevik is not available in this release yet."), this));
+    layout->addWidget(new QLabel(
+        QStringLiteral("This part of Brevik is not available in this release yet."), this));
 }
 
 void PendingWindow::closeEvent(QCloseEvent* event) {

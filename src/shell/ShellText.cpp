@@ -26,7 +26,8 @@ NoTests no_tests_message(const QString& group, const QString& kind_text, int que
             QStringLiteral("\n\n") + QStringLiteral("You must create at least 3 questions first!") +
             QStringLiteral("\n\n") +
             QStringLiteral("Click \"Test Questions\" menu item and choose \"") +
-            (key_tests ? QStringLiteral("Custom Key Questions\"") : QStringLiteral("Scenario Questions\""));
+            (key_tests ? QStringLiteral("Custom Key Questions\"")
+                       : QStringLiteral("Scenario Questions\""));
     return {text, false};
 }
 

@@ -1,7 +1,7 @@
 #include "shell/Skin.h"
 
-#include "shell/Startup.h"
 #include "platform/Paths.h"
+#include "shell/Startup.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -42,8 +42,9 @@ void apply_skin(const QString& skin_folder) {
         {"Up.bmp", {"frmTestedit.btnUp"}},
         {"Down.bmp", {"frmTestedit.btnDown"}},
         {"Exit.bmp", {"Form1.btnExit"}},
-        {"Save.bmp", {"frmDatasource.btnCreate", "frmScenedit.btnFinish", "frmKeyedit.btnSave",
-                      "frmTestedit.btnSave", "frmTestfilter.btnSave"}},
+        {"Save.bmp",
+         {"frmDatasource.btnCreate", "frmScenedit.btnFinish", "frmKeyedit.btnSave",
+          "frmTestedit.btnSave", "frmTestfilter.btnSave"}},
         {"Test.bmp", {"frmTestfilter.btnTest"}},
         {"Print.bmp", {"frmReport.btnReport"}},
         {"Web.bmp", {"frmDatasource.btnCheckweb"}},
@@ -67,7 +68,8 @@ void apply_skin(const QString& skin_folder) {
     for (QWidget* w : program_windows()) {
         QPalette palette = w->palette();
         palette.setColor(QPalette::Window, palette.color(QPalette::Button));
-        palette.setColor(QPalette::WindowText, w->style() ? palette.color(QPalette::WindowText) : Qt::black);
+        palette.setColor(QPalette::WindowText,
+                         w->style() ? palette.color(QPalette::WindowText) : Qt::black);
         w->setPalette(palette);
         QFont font(QStringLiteral("Arial"));
         font.setPointSize(10);

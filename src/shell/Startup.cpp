@@ -3,8 +3,8 @@
 #include "authoring/UKeys.h"
 #include "authoring/UKeysed.h"
 #include "authoring/UScened.h"
-#include "authoring/UTestf.h"
 #include "authoring/UTested.h"
+#include "authoring/UTestf.h"
 #include "keys/UKeycombo.h"
 #include "platform/Dialogs.h"
 #include "platform/RandomSource.h"
@@ -44,11 +44,16 @@ void set_version() {
 
 // Builders of the windows after the main window and the results window, in order.
 const std::function<void()> later_windows[] = {
-    [] { frmTest = new TfrmTest; },           [] { frmKeys = new TfrmKeys; },
-    [] { frmKeyedit = new TfrmKeyedit; },     [] { frmTestedit = new TfrmTestedit; },
-    [] { frmTestfilter = new TfrmTestfilter; }, [] { frmScenedit = new TfrmScenedit; },
-    [] { frmTestscen = new TfrmTestscen; },   [] { frmDatasource = new TfrmDatasource; },
-    [] { frmTestoptions = new TfrmTestoptions; }, [] { frmKeycombo = new TfrmKeycombo; },
+    [] { frmTest = new TfrmTest; },
+    [] { frmKeys = new TfrmKeys; },
+    [] { frmKeyedit = new TfrmKeyedit; },
+    [] { frmTestedit = new TfrmTestedit; },
+    [] { frmTestfilter = new TfrmTestfilter; },
+    [] { frmScenedit = new TfrmScenedit; },
+    [] { frmTestscen = new TfrmTestscen; },
+    [] { frmDatasource = new TfrmDatasource; },
+    [] { frmTestoptions = new TfrmTestoptions; },
+    [] { frmKeycombo = new TfrmKeycombo; },
     [] { frmMsgbox = new TfrmMsgbox; },
 };
 
@@ -65,21 +70,24 @@ bool set_program_values(const QStringList& arguments) {
     if (app::program_folder.isEmpty())
         return false;
     set_version();
-    app::web_base = qEnvironmentVariable("BREVIK_WEB_SITE", QStringLiteral("https://brevik.example.com")) +
-                    QStringLiteral("/brv/?");
+    app::web_base =
+        qEnvironmentVariable("BREVIK_WEB_SITE", QStringLiteral("https://brevik.example.com")) +
+        QStringLiteral("/brv/?");
     if (store::restore_general(app::program_folder, shipped))
-        platform::Dialogs::message(nullptr, QStringLiteral("Brevik"),
-                                   QStringLiteral("The test group \"General\" was missing.\n"
-                                                  "It has been restored from the program's original copy."),
-                                   platform::MsgIcon::Information, platform::Ok);
+        platform::Dialogs::message(
+            nullptr, QStringLiteral("Brevik"),
+            QStringLiteral("The test group \"General\" was missing.\n"
+                           "It has been restored from the program's original copy."),
+            platform::MsgIcon::Information, platform::Ok);
     return true;
 }
 
 QList<QWidget*> program_windows() {
     QList<QWidget*> windows;
     for (QWidget* w : std::initializer_list<QWidget*>{
-             Form1, frmReport, frmTest, frmKeys, frmKeyedit, frmTestedit, frmTestfilter, frmScenedit,
-             frmTestscen, frmDatasource, frmTestoptions, frmKeycombo, frmMsgbox, AboutBox})
+             Form1, frmReport, frmTest, frmKeys, frmKeyedit, frmTestedit, frmTestfilter,
+             frmScenedit, frmTestscen, frmDatasource, frmTestoptions, frmKeycombo, frmMsgbox,
+             AboutBox})
         if (w)
             windows << w;
     return windows;
@@ -146,9 +154,10 @@ int run_program(QApplication& app) {
     QApplication::setApplicationDisplayName(QStringLiteral("Brevik 2.0"));
     QApplication::setQuitOnLastWindowClosed(false);
     if (!set_program_values(app.arguments())) {
-        platform::Dialogs::message(nullptr, QStringLiteral("Brevik"),
-                                   QStringLiteral("Brevik cannot find or create its program folder."),
-                                   platform::MsgIcon::Error, platform::Ok);
+        platform::Dialogs::message(
+            nullptr, QStringLiteral("Brevik"),
+            QStringLiteral("Brevik cannot find or create its program folder."),
+            platform::MsgIcon::Error, platform::Ok);
         return 1;
     }
     if (!build_windows()) {

@@ -61,8 +61,10 @@ void TfrmMsgbox::btnOKClick() {
     if (chkDisplay->isChecked() &&
         platform::Dialogs::message(
             this, QStringLiteral("Please confirm"),
-            QStringLiteral("This is a permanent action!\nYou should have read this message at least once.") +
-                '\n' + QStringLiteral("Are you sure you do not want to see this message in the future?"),
+            QStringLiteral(
+                "This is a permanent action!\nYou should have read this message at least once.") +
+                '\n' +
+                QStringLiteral("Are you sure you do not want to see this message in the future?"),
             platform::MsgIcon::Warning, platform::Yes | platform::No) == platform::Yes)
         platform::recycle_file(notice_file);
     accept();

@@ -1,8 +1,8 @@
 #include "shell/Unit1.h"
 
 #include "authoring/UKeys.h"
-#include "authoring/UTestf.h"
 #include "authoring/UTested.h"
+#include "authoring/UTestf.h"
 #include "platform/Dialogs.h"
 #include "platform/FileOps.h"
 #include "platform/HelpViewer.h"
@@ -65,8 +65,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     // FormCreate
     app::first_activation = true;
     app::test_sort_order = QStringLiteral("testname ASC");
-    app::skin_folder = platform::resolve_path(app::program_folder, QStringLiteral("Skins/Default/"));
-    const QString logo = platform::resolve_path(app::skin_folder, QStringLiteral("images/logosm.bmp"));
+    app::skin_folder =
+        platform::resolve_path(app::program_folder, QStringLiteral("Skins/Default/"));
+    const QString logo =
+        platform::resolve_path(app::skin_folder, QStringLiteral("images/logosm.bmp"));
     if (QFile::exists(logo))
         Image1->setPixmap(QPixmap(logo));
     cmbTest->setCurrentIndex(0);
@@ -123,7 +125,8 @@ void TForm1::build_controls() {
     list->setContentsMargins(6, 6, 6, 6);
     grdTests = new QTableWidget(1, 4, grpAvailable);
     grdTests->setObjectName(QStringLiteral("grdTests"));
-    grdTests->setToolTip(QStringLiteral("Choose a test from the list. Double click to run. Right click to sort."));
+    grdTests->setToolTip(
+        QStringLiteral("Choose a test from the list. Double click to run. Right click to sort."));
     grdTests->setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("#Questions"),
                                          QStringLiteral("Test Name"), QString()});
     grdTests->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -141,11 +144,15 @@ void TForm1::build_controls() {
     list->addWidget(grdTests);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(4);
-    btnRun = make_button(grpAvailable, "btnRun", QStringLiteral("&Run Test"), QStringLiteral("Run the selected test now"));
+    btnRun = make_button(grpAvailable, "btnRun", QStringLiteral("&Run Test"),
+                         QStringLiteral("Run the selected test now"));
     btnRun->setDefault(true);
-    btnNew = make_button(grpAvailable, "btnNew", QStringLiteral("&New"), QStringLiteral("Create a new \"Key\" test"));
-    btnModify = make_button(grpAvailable, "btnModify", QStringLiteral("&Modify"), QStringLiteral("Change the selected test"));
-    btnDelete = make_button(grpAvailable, "btnDelete", QStringLiteral("&Delete"), QStringLiteral("Delete the selected test"));
+    btnNew = make_button(grpAvailable, "btnNew", QStringLiteral("&New"),
+                         QStringLiteral("Create a new \"Key\" test"));
+    btnModify = make_button(grpAvailable, "btnModify", QStringLiteral("&Modify"),
+                            QStringLiteral("Change the selected test"));
+    btnDelete = make_button(grpAvailable, "btnDelete", QStringLiteral("&Delete"),
+                            QStringLiteral("Delete the selected test"));
     for (QPushButton* b : {btnRun, btnNew, btnModify, btnDelete}) {
         b->setIconSize(QSize(16, 16));
         buttons->addWidget(b);
@@ -154,7 +161,8 @@ void TForm1::build_controls() {
     layout->addWidget(grpAvailable, 1);
 
     auto* bottom = new QHBoxLayout;
-    btnExit = make_button(central, "btnExit", QStringLiteral("&Exit"), QStringLiteral("Exit Brevik"));
+    btnExit =
+        make_button(central, "btnExit", QStringLiteral("&Exit"), QStringLiteral("Exit Brevik"));
     bottom->addStretch();
     bottom->addWidget(btnExit);
     layout->addLayout(bottom);
@@ -179,21 +187,24 @@ void TForm1::build_menus() {
     QMenu* mnuCategory = menuBar()->addMenu(QStringLiteral("Test &Groups"));
     mnuCategory->setObjectName(QStringLiteral("mnuCategory"));
     mnuCategory->setToolTip(QStringLiteral("Test Group Functions"));
-    connect(add_item(mnuCategory, "NewCategory1", QStringLiteral("New Test Group")), &QAction::triggered,
-            this, [] { Dialogs::show_modal(frmDatasource); });
+    connect(add_item(mnuCategory, "NewCategory1", QStringLiteral("New Test Group")),
+            &QAction::triggered, this, [] { Dialogs::show_modal(frmDatasource); });
     connect(add_item(mnuCategory, "ImportTestCategory1", QStringLiteral("Import Test Group")),
             &QAction::triggered, this, [] { platform::show_help(app::program_folder, 5); });
     connect(add_item(mnuCategory, "ExportCategory1", QStringLiteral("Export Current Test Group")),
             &QAction::triggered, this, [] { platform::show_help(app::program_folder, 3); });
-    DeleteCategory1 = add_item(mnuCategory, "DeleteCategory1", QStringLiteral("Delete Current Test Group"));
+    DeleteCategory1 =
+        add_item(mnuCategory, "DeleteCategory1", QStringLiteral("Delete Current Test Group"));
     connect(DeleteCategory1, &QAction::triggered, this, &TForm1::DeleteCategory1Click);
-    QAction* prefs = add_item(mnuCategory, "CurrentCategoryPreferences1", QStringLiteral("Current Group Preferences"));
+    QAction* prefs = add_item(mnuCategory, "CurrentCategoryPreferences1",
+                              QStringLiteral("Current Group Preferences"));
     prefs->setEnabled(false);
     prefs->setVisible(false);
 
     QMenu* practices = menuBar()->addMenu(QStringLiteral("Test &Questions"));
     practices->setObjectName(QStringLiteral("Practices1"));
-    connect(add_item(practices, "Key2", QStringLiteral("Custom Key Questions"), QStringLiteral("Configure Custom Keys")),
+    connect(add_item(practices, "Key2", QStringLiteral("Custom Key Questions"),
+                     QStringLiteral("Configure Custom Keys")),
             &QAction::triggered, this, [this] {
                 frmKeys->setProperty("tag", 0);
                 show_working_window(frmKeys);
@@ -221,21 +232,25 @@ void TForm1::build_menus() {
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help1"));
-    connect(add_item(help, "OnThisPage1", QStringLiteral("On This Screen"), QStringLiteral("Help on the Main screen")),
+    connect(add_item(help, "OnThisPage1", QStringLiteral("On This Screen"),
+                     QStringLiteral("Help on the Main screen")),
             &QAction::triggered, this, [] { platform::show_help(app::program_folder, 1); });
-    connect(add_item(help, "Contents1", QStringLiteral("Contents"), QStringLiteral("Go to the table of contents")),
+    connect(add_item(help, "Contents1", QStringLiteral("Contents"),
+                     QStringLiteral("Go to the table of contents")),
             &QAction::triggered, this, [] { platform::show_help(app::program_folder, 0); });
     connect(add_item(help, "HelpIndex1", QStringLiteral("Index/Search")), &QAction::triggered, this,
             [] { platform::show_help(app::program_folder, 7); });
-    connect(add_item(help, "About1", QStringLiteral("About Brevik"), QStringLiteral("About Brevik")),
-            &QAction::triggered, this, [] { Dialogs::show_modal(AboutBox); });
+    connect(
+        add_item(help, "About1", QStringLiteral("About Brevik"), QStringLiteral("About Brevik")),
+        &QAction::triggered, this, [] { Dialogs::show_modal(AboutBox); });
     help->addSeparator()->setObjectName(QStringLiteral("N1"));
     connect(add_item(help, "CheckWebforUpdates", QStringLiteral("Check Web for Updates"),
                      QStringLiteral("Check our website for any available upgrades/fixes.")),
             &QAction::triggered, this, &TForm1::CheckWebforUpdatesClick);
-    connect(add_item(help, "ReleaseNotes1", QStringLiteral("Release Notes")), &QAction::triggered, this,
-            &TForm1::ReleaseNotes1Click);
-    connect(add_item(help, "optCalderin", QStringLiteral("Brevik's Web Site"), QStringLiteral("Go to Brevik on the web")),
+    connect(add_item(help, "ReleaseNotes1", QStringLiteral("Release Notes")), &QAction::triggered,
+            this, &TForm1::ReleaseNotes1Click);
+    connect(add_item(help, "optCalderin", QStringLiteral("Brevik's Web Site"),
+                     QStringLiteral("Go to Brevik on the web")),
             &QAction::triggered, this, &TForm1::optCalderinClick);
     statusBar();
 }
@@ -243,32 +258,44 @@ void TForm1::build_menus() {
 void TForm1::build_popups() {
     popNew = new QMenu(this);
     popNew->setObjectName(QStringLiteral("popNew"));
-    optNewtest = add_item(popNew, "optNewtest", QStringLiteral("Key test choosing specific questions"));
-    optNewfilter = add_item(popNew, "optNewfilter", QStringLiteral("Key test using filter criteria for selection"));
+    optNewtest =
+        add_item(popNew, "optNewtest", QStringLiteral("Key test choosing specific questions"));
+    optNewfilter = add_item(popNew, "optNewfilter",
+                            QStringLiteral("Key test using filter criteria for selection"));
     connect(optNewtest, &QAction::triggered, this, &TForm1::optNewtestClick);
     connect(optNewfilter, &QAction::triggered, this, &TForm1::optNewfilterClick);
 
     popSort = new QMenu(this);
     popSort->setObjectName(QStringLiteral("popSort"));
     const std::pair<const char*, const char*> sorts[] = {
-        {"optSortbyID19", "Sort by ID (1-9)"},           {"optSortbyID91", "Sort by ID (9-1)"},
-        {"optSortByPractices19", "Sort by #Questions (1-9)"}, {"optSortbyPractices91", "Sort by #Questions(9-1)"},
-        {"optSortbyTestNameAZ", "Sort by Test Name (A-Z)"}, {"optSortbyTestNameZA", "Sort by Test Name (Z-A)"}};
-    const char* orders[] = {"key ASC", "key DESC", "numtests ASC", "numtests DESC", "testname ASC", "testname DESC"};
+        {"optSortbyID19", "Sort by ID (1-9)"},
+        {"optSortbyID91", "Sort by ID (9-1)"},
+        {"optSortByPractices19", "Sort by #Questions (1-9)"},
+        {"optSortbyPractices91", "Sort by #Questions(9-1)"},
+        {"optSortbyTestNameAZ", "Sort by Test Name (A-Z)"},
+        {"optSortbyTestNameZA", "Sort by Test Name (Z-A)"}};
+    const char* orders[] = {"key ASC",       "key DESC",     "numtests ASC",
+                            "numtests DESC", "testname ASC", "testname DESC"};
     for (int i = 0; i < 6; ++i) {
         const QString order = QLatin1String(orders[i]);
-        connect(add_item(popSort, sorts[i].first, QLatin1String(sorts[i].second)), &QAction::triggered,
-                this, [this, order] { sort_by(order); });
+        connect(add_item(popSort, sorts[i].first, QLatin1String(sorts[i].second)),
+                &QAction::triggered, this, [this, order] { sort_by(order); });
     }
 }
 
 // ---- test list --------------------------------------------------------------------
 
-bool TForm1::key_tests() const { return cmbTest->currentIndex() == 0; }
+bool TForm1::key_tests() const {
+    return cmbTest->currentIndex() == 0;
+}
 
-QString TForm1::kind_text() const { return cmbTest->currentText(); }
+QString TForm1::kind_text() const {
+    return cmbTest->currentText();
+}
 
-QString TForm1::group_name() const { return cmbUse->currentText(); }
+QString TForm1::group_name() const {
+    return cmbUse->currentText();
+}
 
 QStringList TForm1::group_names() const {
     QStringList names;
@@ -299,11 +326,14 @@ void TForm1::list_tests(const QString& order) {
     const int kept_row = grdTests->currentRow();
     grdTests->clearContents();
     grdTests->setRowCount(1);
-    if (!ADOQuery1.open(QStringLiteral("SELECT count(key) as totcnt FROM tblTests WHERE testtype='") + kind + '\''))
+    if (!ADOQuery1.open(
+            QStringLiteral("SELECT count(key) as totcnt FROM tblTests WHERE testtype='") + kind +
+            '\''))
         return;
     if (ADOQuery1.integer(QStringLiteral("totcnt")) != 0 &&
-        ADOQuery1.open(QStringLiteral("SELECT testname, key, numtests, tests FROM tblTests WHERE testtype='") +
-                       kind + QStringLiteral("' ORDER BY ") + order)) {
+        ADOQuery1.open(
+            QStringLiteral("SELECT testname, key, numtests, tests FROM tblTests WHERE testtype='") +
+            kind + QStringLiteral("' ORDER BY ") + order)) {
         grdTests->setRowCount(ADOQuery1.count() + 1);
         int row = 0;
         for (ADOQuery1.first(); !ADOQuery1.eof(); ADOQuery1.next(), ++row) {
@@ -320,15 +350,15 @@ void TForm1::list_tests(const QString& order) {
         btnNew->setEnabled(true);
     } else {
         set_buttons(false);
-        const QString count_sql = chkKey->isChecked()
-                                      ? QStringLiteral("SELECT count(key) as totcnt FROM tblKeys")
-                                      : QStringLiteral("SELECT count(key) as totcnt FROM tblScenarios");
+        const QString count_sql =
+            chkKey->isChecked() ? QStringLiteral("SELECT count(key) as totcnt FROM tblKeys")
+                                : QStringLiteral("SELECT count(key) as totcnt FROM tblScenarios");
         const int questions = ADOQuery1.open(count_sql) ? int(ADOQuery1.integer("totcnt")) : 0;
         const shell::NoTests message =
             shell::no_tests_message(group_name(), kind_text(), questions, chkKey->isChecked());
         btnNew->setEnabled(message.new_enabled);
-        Dialogs::message(this, QStringLiteral("No Tests/Questions Defined"), message.text, MsgIcon::Error,
-                         platform::Ok);
+        Dialogs::message(this, QStringLiteral("No Tests/Questions Defined"), message.text,
+                         MsgIcon::Error, platform::Ok);
     }
     ADOQuery1.close();
     grdTests->selectRow(kept_row >= 0 && kept_row < grdTests->rowCount() ? kept_row : 0);
@@ -367,7 +397,9 @@ void TForm1::show_working_window(QWidget* window) {
     hide();
 }
 
-void TForm1::btnRunClick() { show_working_window(frmTestoptions); }
+void TForm1::btnRunClick() {
+    show_working_window(frmTestoptions);
+}
 
 void TForm1::btnNewClick() {
     const QPoint corner(x() + btnNew->mapTo(this, QPoint(0, 0)).x() - 5,
@@ -394,8 +426,8 @@ void TForm1::btnModifyClick() {
 }
 
 void TForm1::btnDeleteClick() {
-    const QString text = QStringLiteral("Are you sure you want to delete the test\n\n   \"") + grid_cell(2) +
-                         '"' + QStringLiteral("\n\n") +
+    const QString text = QStringLiteral("Are you sure you want to delete the test\n\n   \"") +
+                         grid_cell(2) + '"' + QStringLiteral("\n\n") +
                          QStringLiteral("Once deleted there is no way to recover this test!");
     if (Dialogs::message(this, QStringLiteral("Confirm Delete Request"), text, MsgIcon::Warning,
                          platform::Yes | platform::No) != platform::Yes)
@@ -414,8 +446,9 @@ void TForm1::btnDeleteClick() {
 
 void TForm1::set_testtype(const QString& name) {
     QStringList groups = store::list_group_folders(app::program_folder);
-    std::sort(groups.begin(), groups.end(),
-              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    std::sort(groups.begin(), groups.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
     cmbUse->clear();
     cmbUse->addItems(groups);
     int index = cmbUse->findText(name, Qt::MatchFixedString | Qt::MatchCaseSensitive);
@@ -428,7 +461,8 @@ void TForm1::set_testtype(const QString& name) {
 bool TForm1::open_group(const QString& group) {
     ADOQuery1.close();
     ADOConnection1.close();
-    const QString file = platform::resolve_path(app::program_folder, group + QStringLiteral("hotdrill.kbt"));
+    const QString file =
+        platform::resolve_path(app::program_folder, group + QStringLiteral("hotdrill.kbt"));
     if (!ADOConnection1.open(file)) {
         handle_unopenable(group);
         return false;
@@ -441,22 +475,26 @@ bool TForm1::open_group(const QString& group) {
 void TForm1::handle_unopenable(const QString& group) {
     if (group.compare(general + '/', Qt::CaseInsensitive) == 0) {
         if (app::first_activation) {
-            Dialogs::message(this, QStringLiteral("Critical Error"),
-                             QStringLiteral("Critical Error!!!\nBRV needs ODBC and Jet drivers\nSpecial requirements for Windows 95/98 and NT 4"),
-                             MsgIcon::Error, platform::Ok);
+            Dialogs::message(
+                this, QStringLiteral("Critical Error"),
+                QStringLiteral("Critical Error!!!\nBRV needs ODBC and Jet drivers\nSpecial "
+                               "requirements for Windows 95/98 and NT 4"),
+                MsgIcon::Error, platform::Ok);
             platform::shell_open(nullptr, app::web_base + QStringLiteral("system/"));
         } else {
             Dialogs::message(this, QStringLiteral("Critical Error"),
-                             QStringLiteral("Critical Error!!!\n\"General\" test group is corrupted!\nPlease see help error messages"),
+                             QStringLiteral("Critical Error!!!\n\"General\" test group is "
+                                            "corrupted!\nPlease see help error messages"),
                              MsgIcon::Error, platform::Ok);
         }
         end_program();
         return;
     }
-    const QString text = app::program_folder + group + '\n' +
-                         QStringLiteral("Test group is missing or is corrupted! Unable to proceed!") + '\n' +
-                         QStringLiteral("Do you want to delete this test group?") + '\n' +
-                         QStringLiteral("We suggest you do to keep BRV clean.");
+    const QString text =
+        app::program_folder + group + '\n' +
+        QStringLiteral("Test group is missing or is corrupted! Unable to proceed!") + '\n' +
+        QStringLiteral("Do you want to delete this test group?") + '\n' +
+        QStringLiteral("We suggest you do to keep BRV clean.");
     if (Dialogs::message(this, QStringLiteral("Corrupt Test Group"), text, MsgIcon::Error,
                          platform::Yes | platform::No) == platform::Yes)
         DeleteCategory1Click();
@@ -484,14 +522,17 @@ void TForm1::cmbUseChange() {
         return;
     app::group_images_folder = app::program_folder + app::current_group + QStringLiteral("images/");
     const QString cfg = app::program_folder + app::current_group + QStringLiteral("category.cfg");
-    if (!platform::path_exists(app::program_folder, app::current_group + QStringLiteral("category.cfg")))
-        QFile::copy(platform::resolve_path(app::program_folder, QStringLiteral("blank/category.cfg")), cfg);
+    if (!platform::path_exists(app::program_folder,
+                               app::current_group + QStringLiteral("category.cfg")))
+        QFile::copy(
+            platform::resolve_path(app::program_folder, QStringLiteral("blank/category.cfg")), cfg);
     cmbTestChange();
-    const QString describe =
-        platform::resolve_path(app::program_folder, app::current_group + QStringLiteral("describe.txt"));
+    const QString describe = platform::resolve_path(
+        app::program_folder, app::current_group + QStringLiteral("describe.txt"));
     if (QFile::exists(describe))
         show_notice({describe, group_name() + QStringLiteral(" Group Description"),
-                     QStringLiteral("Here is some important information related to the ") + group_name() +
+                     QStringLiteral("Here is some important information related to the ") +
+                         group_name() +
                          QStringLiteral(" group. We recommend reading at least once."),
                      true});
 }
@@ -516,9 +557,10 @@ void TForm1::DeleteCategory1Click() {
 }
 
 void TForm1::update_failed_msg() {
-    Dialogs::message(this, QStringLiteral("Critical Error"),
-                     QStringLiteral("Unable to update the system\nSee Help error messages for more info"),
-                     MsgIcon::Error, platform::Ok);
+    Dialogs::message(
+        this, QStringLiteral("Critical Error"),
+        QStringLiteral("Unable to update the system\nSee Help error messages for more info"),
+        MsgIcon::Error, platform::Ok);
 }
 
 // ---- activation, skin, menus ----------------------------------------------------------
@@ -534,7 +576,8 @@ void TForm1::FormActivate() {
         return;
     app::first_activation = false;
     apply_skin();
-    const QString welcome = platform::resolve_path(app::program_folder, QStringLiteral("welcome.rtf"));
+    const QString welcome =
+        platform::resolve_path(app::program_folder, QStringLiteral("welcome.rtf"));
     if (QFile::exists(welcome))
         show_notice({welcome, QStringLiteral("Welcome to BRV 2.0"),
                      QStringLiteral("Welcome to Brevik(BRV) Version 2.0"), true});
@@ -557,8 +600,10 @@ void TForm1::ShowHints1Click() {
     const bool now_on = !platform::HintSwitch::enabled();
     platform::HintSwitch::set_enabled(now_on);
     ShowHints1->setChecked(now_on);
-    Dialogs::message(this, now_on ? QStringLiteral("Hints Enabled") : QStringLiteral("Hints Disabled"),
-                     now_on ? QStringLiteral("Popup hints now enabled") : QStringLiteral("Popup hints now disabled"),
+    Dialogs::message(this,
+                     now_on ? QStringLiteral("Hints Enabled") : QStringLiteral("Hints Disabled"),
+                     now_on ? QStringLiteral("Popup hints now enabled")
+                            : QStringLiteral("Popup hints now disabled"),
                      MsgIcon::Information, platform::Ok);
 }
 
@@ -570,6 +615,10 @@ void TForm1::ReleaseNotes1Click() {
     platform::shell_open(this, shell::release_notes_address(app::web_base, app::version_digits));
 }
 
-void TForm1::optCalderinClick() { platform::shell_open(this, app::web_base); }
+void TForm1::optCalderinClick() {
+    platform::shell_open(this, app::web_base);
+}
 
-void TForm1::apply_skin() { shell::apply_skin(app::skin_folder); }
+void TForm1::apply_skin() {
+    shell::apply_skin(app::skin_folder);
+}

@@ -61,13 +61,15 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     title.setBold(true);
     title.setItalic(true);
     ProductName->setFont(title);
-    Version = make_label(this, "Version", QStringLiteral("Version: 2.00.11"), QRect(150, 250, 230, 18));
+    Version =
+        make_label(this, "Version", QStringLiteral("Version: 2.00.11"), QRect(150, 250, 230, 18));
     QFont small = font;
     small.setPixelSize(13);
     Version->setFont(small);
     Label2 = make_label(this, "Label2", QStringLiteral("Press any key to close this window  "),
                         QRect(150, 270, 230, 18));
-    Copyright = make_label(this, "Copyright", QStringLiteral("Copyright notice"), QRect(150, 290, 230, 18));
+    Copyright =
+        make_label(this, "Copyright", QStringLiteral("Copyright notice"), QRect(150, 290, 230, 18));
     Copyright->setCursor(Qt::PointingHandCursor);
     Copyright->setToolTip(QStringLiteral("Display copyright information"));
     QFont link(QStringLiteral("Arial"));
@@ -85,7 +87,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
 
     // FormCreate
     setMask(QRegion(0, 0, width(), height()) & QRegion(30, 30, 470, 320, QRegion::Ellipse));
-    const QString logo = platform::resolve_path(app::program_folder, QStringLiteral("skins/default/images/logo.jpg"));
+    const QString logo = platform::resolve_path(app::program_folder,
+                                                QStringLiteral("skins/default/images/logo.jpg"));
     if (QFile::exists(logo)) {
         palette.setColor(QPalette::Window, Qt::white);
         setPalette(palette);
@@ -104,17 +107,24 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     ProgressBar1->raise();
 }
 
-void TAboutBox::advance(int step) { ProgressBar1->setValue(ProgressBar1->value() + step); }
+void TAboutBox::advance(int step) {
+    ProgressBar1->setValue(ProgressBar1->value() + step);
+}
 
 void TAboutBox::CopyrightClick() {
     const QString file = platform::resolve_path(app::program_folder, QStringLiteral("copyrt.rtf"));
     if (QFile::exists(file))
-        show_notice({file, QStringLiteral("Copyright"), QStringLiteral("Brevik Copyright."), false});
+        show_notice(
+            {file, QStringLiteral("Copyright"), QStringLiteral("Brevik Copyright."), false});
 }
 
-void TAboutBox::keyReleaseEvent(QKeyEvent*) { close(); }
+void TAboutBox::keyReleaseEvent(QKeyEvent*) {
+    close();
+}
 
-void TAboutBox::mouseReleaseEvent(QMouseEvent*) { close(); }
+void TAboutBox::mouseReleaseEvent(QMouseEvent*) {
+    close();
+}
 
 bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease) {

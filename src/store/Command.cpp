@@ -39,6 +39,8 @@ bool Command::execute(const QString& statement) {
     return false;
 }
 
-bool Command::execute_unguarded(const QString& statement) { return run(statement); }
+bool Command::execute_unguarded(const QString& statement) {
+    return run(statement);
+}
 
 } // namespace store

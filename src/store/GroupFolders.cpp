@@ -20,7 +20,8 @@ bool is_reserved_folder(const QString& name) {
 
 QStringList list_group_folders(const QString& folder) {
     QStringList groups;
-    const QStringList dirs = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
+    const QStringList dirs =
+        QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QString& name : dirs)
         if (!is_reserved_folder(name))
             groups << name;
@@ -48,11 +49,12 @@ PictureFile picture_file(const QString& images_folder, const QString& imagepath,
     if (imagepath.isEmpty())
         return {};
     if (imagepath.left(5) != root_prefix)
-        return {PictureStatus::Found, platform::with_slash(QString(imagepath).replace('\\', '/')) + imagefile};
+        return {PictureStatus::Found,
+                platform::with_slash(QString(imagepath).replace('\\', '/')) + imagefile};
     const QString relative = QString(imagepath.mid(5) + imagefile).replace('\\', '/');
     const QStringList parts = relative.split('/', Qt::SkipEmptyParts);
-    if (relative.startsWith('/') || parts.contains(QStringLiteral("..")) || imagefile.contains('/') ||
-        imagefile.contains('\\'))
+    if (relative.startsWith('/') || parts.contains(QStringLiteral("..")) ||
+        imagefile.contains('/') || imagefile.contains('\\'))
         return {PictureStatus::Refused, {}};
     return {PictureStatus::Found, platform::resolve_path(images_folder, relative)};
 }

@@ -23,20 +23,26 @@ std::optional<NameProblem> check_new_group_name(const QString& name, const QStri
                                                 bool template_chosen) {
     // "SKINS" too: a group of that name would land in the skin folder and never be listed.
     static const QStringList reserved{"BLANK", "BLANK TEMPLATE", "GENERAL", "REPORTS",
-                                      "USERS", "HISTORY", "SKINS"};
+                                      "USERS", "HISTORY",        "SKINS"};
     if (name.size() < 2)
         return NameProblem{QStringLiteral("The category name must be at least 2 characters long")};
     if (reserved.contains(name.toUpper()))
-        return NameProblem{QStringLiteral("The name you entered is a reserved word.\nPlease choose another name.")};
+        return NameProblem{QStringLiteral(
+            "The name you entered is a reserved word.\nPlease choose another name.")};
     // Pasted text skips the typing filter: a name must stay one folder inside the program folder.
     if (name.contains('/') || name.contains('\\') || name.startsWith('.'))
-        return NameProblem{QStringLiteral("A group name cannot contain \"/\" or \"\\\" and cannot start with a dot.\nPlease choose another name.")};
+        return NameProblem{QStringLiteral("A group name cannot contain \"/\" or \"\\\" and cannot "
+                                          "start with a dot.\nPlease choose another name.")};
     if (!template_chosen)
-        return NameProblem{QStringLiteral("A new group is created by copying an existing group.\nSelect a group to copy from the list.\nYou can use a \"Blank Template\"(no questions/tests defined)"),
-                           true};
+        return NameProblem{
+            QStringLiteral(
+                "A new group is created by copying an existing group.\nSelect a group to copy from "
+                "the list.\nYou can use a \"Blank Template\"(no questions/tests defined)"),
+            true};
     for (const QString& t : templates)
         if (t.compare(name, Qt::CaseInsensitive) == 0)
-            return NameProblem{QStringLiteral("Sorry, that name is already in use. Please change the name")};
+            return NameProblem{
+                QStringLiteral("Sorry, that name is already in use. Please change the name")};
     return std::nullopt;
 }
 

@@ -14,7 +14,8 @@ QString to_engine_sql(const QString& statement) {
                                                 QRegularExpression::CaseInsensitiveOption);
     // "DISTINCT(category)" would name the result column "(category)" in SQLite.
     static const QRegularExpression distinct_paren(
-        QStringLiteral("\\bDISTINCT\\s*\\(\\s*(\\w+)\\s*\\)"), QRegularExpression::CaseInsensitiveOption);
+        QStringLiteral("\\bDISTINCT\\s*\\(\\s*(\\w+)\\s*\\)"),
+        QRegularExpression::CaseInsensitiveOption);
     QString sql = statement;
     sql.replace(delete_star, QStringLiteral("\\1 \\2"));
     sql.replace(distinct_paren, QStringLiteral("DISTINCT \\1"));

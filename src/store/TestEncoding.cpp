@@ -21,7 +21,9 @@ std::optional<StoredFilter> split_filter_clause(const QString& clause) {
     return StoredFilter{where + clause.left(first_part), clause.mid(first_part)};
 }
 
-bool is_filter_test(const QString& test_text) { return test_text.left(5) == QLatin1String("WHERE"); }
+bool is_filter_test(const QString& test_text) {
+    return test_text.left(5) == QLatin1String("WHERE");
+}
 
 bool valid_filter_clause(const QString& clause) {
     static const QRegularExpression grammar(QRegularExpression::anchoredPattern(

@@ -28,7 +28,8 @@ TfrmDatasource* frmDatasource = nullptr;
 namespace {
 const QString blank_template = QStringLiteral("Blank Template");
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& hint) {
+QPushButton* button(QWidget* parent, const char* name, const QString& caption,
+                    const QString& hint) {
     QPushButton* b = platform::make_button(parent, name, caption, hint);
     b->setAutoDefault(false); // Enter in the name field means Create
     return b;
@@ -39,9 +40,10 @@ TfrmDatasource::TfrmDatasource(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmDatasource"));
     setWindowTitle(QStringLiteral("New Test Group"));
     auto* layout = new QVBoxLayout(this);
-    auto* intro = new QLabel(QStringLiteral("Test Groups allow you organize your tests. The most common use is to "
-                                            "create a group for each software/game/class. See help for more info."),
-                             this);
+    auto* intro = new QLabel(
+        QStringLiteral("Test Groups allow you organize your tests. The most common use is to "
+                       "create a group for each software/game/class. See help for more info."),
+        this);
     intro->setObjectName(QStringLiteral("Label1"));
     intro->setWordWrap(true);
     layout->addWidget(intro);
@@ -51,7 +53,8 @@ TfrmDatasource::TfrmDatasource(QWidget* parent) : QDialog(parent) {
     txtCategory = new QLineEdit(frame);
     txtCategory->setObjectName(QStringLiteral("txtCategory"));
     txtCategory->setMaxLength(50);
-    txtCategory->setToolTip(QStringLiteral("Enter a name for your new group. No special characters."));
+    txtCategory->setToolTip(
+        QStringLiteral("Enter a name for your new group. No special characters."));
     txtCategory->installEventFilter(this);
     cmbNew = new QComboBox(frame);
     cmbNew->setObjectName(QStringLiteral("cmbNew"));
@@ -68,9 +71,11 @@ TfrmDatasource::TfrmDatasource(QWidget* parent) : QDialog(parent) {
 
     btnCheckweb = button(this, "btnCheckweb", QStringLiteral("Check &Web for New Groups"),
                          QStringLiteral("Check our website for additional groups"));
-    btnCreate = button(this, "btnCreate", QStringLiteral(" &Create Group"), QStringLiteral("Create the new test group"));
+    btnCreate = button(this, "btnCreate", QStringLiteral(" &Create Group"),
+                       QStringLiteral("Create the new test group"));
     btnCreate->setDefault(true);
-    btnHelp = button(this, "btnHelp", QStringLiteral("&Help"), QStringLiteral("Get help on this screen"));
+    btnHelp =
+        button(this, "btnHelp", QStringLiteral("&Help"), QStringLiteral("Get help on this screen"));
     btnCancel = button(this, "btnCancel", QStringLiteral("&Cancel"),
                        QStringLiteral("Cancel creating test group and close window"));
     auto* buttons = new QHBoxLayout;
@@ -81,7 +86,8 @@ TfrmDatasource::TfrmDatasource(QWidget* parent) : QDialog(parent) {
     connect(btnCheckweb, &QPushButton::clicked, this,
             [this] { platform::shell_open(this, app::web_base + QStringLiteral("groups/")); });
     connect(btnCreate, &QPushButton::clicked, this, &TfrmDatasource::btnCreateClick);
-    connect(btnHelp, &QPushButton::clicked, this, [] { platform::show_help(app::program_folder, 1030); });
+    connect(btnHelp, &QPushButton::clicked, this,
+            [] { platform::show_help(app::program_folder, 1030); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -94,8 +100,9 @@ void TfrmDatasource::showEvent(QShowEvent* event) {
 void TfrmDatasource::FormActivate() {
     QStringList templates = Form1->group_names();
     templates << blank_template;
-    std::sort(templates.begin(), templates.end(),
-              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    std::sort(templates.begin(), templates.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
     cmbNew->clear();
     cmbNew->addItems(templates);
     cmbNew->setCurrentIndex(-1);
@@ -116,7 +123,8 @@ bool TfrmDatasource::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfrmDatasource::refuse(const QString& message, bool focus_template) {
-    platform::Dialogs::message(this, QStringLiteral("Error"), message, platform::MsgIcon::Error, platform::Ok);
+    platform::Dialogs::message(this, QStringLiteral("Error"), message, platform::MsgIcon::Error,
+                               platform::Ok);
     if (focus_template) {
         cmbNew->setFocus();
         return;
@@ -131,7 +139,8 @@ void TfrmDatasource::btnCreateClick() {
     QStringList templates;
     for (int i = 0; i < cmbNew->count(); ++i)
         templates << cmbNew->itemText(i);
-    if (const auto problem = store::check_new_group_name(name, templates, cmbNew->currentIndex() >= 0)) {
+    if (const auto problem =
+            store::check_new_group_name(name, templates, cmbNew->currentIndex() >= 0)) {
         refuse(problem->message, problem->focus_template);
         return;
     }
@@ -141,15 +150,18 @@ void TfrmDatasource::btnCreateClick() {
     const QString source = from_blank ? QStringLiteral("Blank") : cmbNew->currentText();
     const QString target = app::program_folder + name;
     platform::copy_folder(platform::resolve_path(app::program_folder, source), target);
-    const QString copied_description = platform::resolve_path(target, QStringLiteral("describe.txt"));
+    const QString copied_description =
+        platform::resolve_path(target, QStringLiteral("describe.txt"));
     if (QFile::exists(copied_description))
         platform::recycle_file(copied_description);
-    const QString blank_notice = platform::resolve_path(app::program_folder, QStringLiteral("Blank/describe.txt"));
+    const QString blank_notice =
+        platform::resolve_path(app::program_folder, QStringLiteral("Blank/describe.txt"));
     if (from_blank && QFile::exists(blank_notice))
-        show_notice({blank_notice, QStringLiteral("Using Blank Template"),
-                     QStringLiteral("Here is important information when using the blank template. We "
-                                    "recommend reading at least once."),
-                     true});
+        show_notice(
+            {blank_notice, QStringLiteral("Using Blank Template"),
+             QStringLiteral("Here is important information when using the blank template. We "
+                            "recommend reading at least once."),
+             true});
     Form1->set_testtype(name);
     Form1->cmbUseChange();
     accept();

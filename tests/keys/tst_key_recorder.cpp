@@ -36,7 +36,7 @@ public:
 private:
     static int code_of(const QString& name) {
         static const QMap<QString, int> named = {
-            {"Shift", 16}, {"Ctrl", 17}, {"Alt", 18}, {"F5", 116}, {"F12", 123},
+            {"Shift", 16}, {"Ctrl", 17}, {"Alt", 18},  {"F5", 116},    {"F12", 123},
             {"Print", 44}, {"LWin", 91}, {"Num2", 98}, {"Unnamed", 7}, {"Two", 50}};
         return named.contains(name) ? named.value(name) : name.at(0).unicode();
     }
@@ -65,34 +65,47 @@ void TestKeyRecorder::combinations_data() {
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("script");
     QTest::addColumn<QStringList>("seen");
-    QTest::newRow("order A O") << "" << "Ctrl+ A+ O+ O- A- Ctrl-" << QStringList{"Ctrl+A+O"};
-    QTest::newRow("order O A") << "" << "Ctrl+ O+ A+ A- O- Ctrl-" << QStringList{"Ctrl+O+A"};
-    QTest::newRow("ctrl alone") << "" << "Ctrl+ Ctrl-" << QStringList{"Ctrl"};
-    QTest::newRow("ctrl shift") << "" << "Ctrl+ Shift+ Shift- Ctrl-" << QStringList{"Ctrl+Shift"};
-    QTest::newRow("modifier released first")
-        << "" << "Ctrl+ A+ Ctrl- A-" << QStringList{"Ctrl+A"};
-    QTest::newRow("auto-repeat") << "" << "A+ A* A* A* A-" << QStringList{"A"};
-    QTest::newRow("print screen alone") << "" << "Print-" << QStringList{"PrintScreen"};
-    QTest::newRow("ctrl print screen")
-        << "" << "Ctrl+ Print- Ctrl-" << QStringList{"Ctrl+PrintScreen"};
-    QTest::newRow("ctrl windows") << "Ctrl+Windows menu" << "Ctrl+ LWin+ LWin- Ctrl-"
-                                  << QStringList{"Ctrl+Windows menu"};
-    QTest::newRow("target matched at key-down")
-        << "Ctrl+B" << "Ctrl+ B+ B- Ctrl-" << QStringList{"="};
+    QTest::newRow("order A O") << ""
+                               << "Ctrl+ A+ O+ O- A- Ctrl-" << QStringList{"Ctrl+A+O"};
+    QTest::newRow("order O A") << ""
+                               << "Ctrl+ O+ A+ A- O- Ctrl-" << QStringList{"Ctrl+O+A"};
+    QTest::newRow("ctrl alone") << ""
+                                << "Ctrl+ Ctrl-" << QStringList{"Ctrl"};
+    QTest::newRow("ctrl shift") << ""
+                                << "Ctrl+ Shift+ Shift- Ctrl-" << QStringList{"Ctrl+Shift"};
+    QTest::newRow("modifier released first") << ""
+                                             << "Ctrl+ A+ Ctrl- A-" << QStringList{"Ctrl+A"};
+    QTest::newRow("auto-repeat") << ""
+                                 << "A+ A* A* A* A-" << QStringList{"A"};
+    QTest::newRow("print screen alone") << ""
+                                        << "Print-" << QStringList{"PrintScreen"};
+    QTest::newRow("ctrl print screen") << ""
+                                       << "Ctrl+ Print- Ctrl-" << QStringList{"Ctrl+PrintScreen"};
+    QTest::newRow("ctrl windows") << "Ctrl+Windows menu"
+                                  << "Ctrl+ LWin+ LWin- Ctrl-" << QStringList{"Ctrl+Windows menu"};
+    QTest::newRow("target matched at key-down") << "Ctrl+B"
+                                                << "Ctrl+ B+ B- Ctrl-" << QStringList{"="};
     QTest::newRow("three keys with alt")
-        << "" << "Ctrl+ Alt+ F12+ F12- Alt- Ctrl-" << QStringList{"Ctrl+Alt+F12"};
-    QTest::newRow("keypad and digit differ") << "2" << "Num2+ Num2-" << QStringList{"#2"};
-    QTest::newRow("digit matches") << "2" << "Two+ Two-" << QStringList{"="};
-    QTest::newRow("unnamed key") << "" << "Unnamed+ Unnamed-" << QStringList{""};
+        << ""
+        << "Ctrl+ Alt+ F12+ F12- Alt- Ctrl-" << QStringList{"Ctrl+Alt+F12"};
+    QTest::newRow("keypad and digit differ") << "2"
+                                             << "Num2+ Num2-" << QStringList{"#2"};
+    QTest::newRow("digit matches") << "2"
+                                   << "Two+ Two-" << QStringList{"="};
+    QTest::newRow("unnamed key") << ""
+                                 << "Unnamed+ Unnamed-" << QStringList{""};
     QTest::newRow("second try after release")
-        << "" << "Ctrl+ A+ A- Ctrl- Ctrl+ Shift+ F5+ F5- Shift- Ctrl-"
+        << ""
+        << "Ctrl+ A+ A- Ctrl- Ctrl+ Shift+ F5+ F5- Shift- Ctrl-"
         << QStringList{"Ctrl+A", "Ctrl+Shift+F5"};
     // The prefix is taken only at a modifier key-down: a user must let go of all keys.
     QTest::newRow("reset while ctrl held")
-        << "" << "Ctrl+ A+ A- B+ B- Ctrl-" << QStringList{"Ctrl+A", "B"};
-    QTest::newRow("repeat after match")
-        << "Ctrl+B" << "Ctrl+ B+ B* B- Ctrl-" << QStringList{"=", "B"};
-    QTest::newRow("shift released alone") << "Ctrl+B" << "Shift+ Shift-" << QStringList{"Shift"};
+        << ""
+        << "Ctrl+ A+ A- B+ B- Ctrl-" << QStringList{"Ctrl+A", "B"};
+    QTest::newRow("repeat after match") << "Ctrl+B"
+                                        << "Ctrl+ B+ B* B- Ctrl-" << QStringList{"=", "B"};
+    QTest::newRow("shift released alone") << "Ctrl+B"
+                                          << "Shift+ Shift-" << QStringList{"Shift"};
 }
 
 void TestKeyRecorder::combinations() {

@@ -105,8 +105,8 @@ void TestPlatformFiles::rtf_fixture_converts() {
     QVERIFY(html.contains(QString("Price ") + QChar(0x20AC) + " 12"));
     QVERIFY(html.contains(QString("Pi ") + QChar(0x03C0) + " end"));
     QVERIFY(!html.contains("? end"));
-    QVERIFY(html.contains(
-        QRegularExpression("text-decoration:underline;font-size:16pt;font-family:'Courier New'\">big under")));
+    QVERIFY(html.contains(QRegularExpression(
+        "text-decoration:underline;font-size:16pt;font-family:'Courier New'\">big under")));
     QVERIFY(!html.contains("Arial;"));
     QVERIFY(!html.contains("red255"));
     QCOMPARE(html.count("<p "), 3);

@@ -62,7 +62,8 @@ void TestXvfbKeys::combinations_typed_on_a_real_keyboard_path() {
 
     xdotool({"key", "--delay", "30", "ctrl+b"});
     // Ctrl+Alt+F1..F12 are console switches in the stock X keymap: the server takes
-    // their presses and no client ever sees them. Other keys with Ctrl+Alt, and F12 with Ctrl+Shift, show the path.
+    // their presses and no client ever sees them. Other keys with Ctrl+Alt, and F12 with
+    // Ctrl+Shift, show the path.
     xdotool({"key", "--delay", "30", "ctrl+alt+Home"});
     xdotool({"key", "--delay", "30", "ctrl+shift+F12"});
     xdotool({"key", "Num_Lock"});
@@ -78,8 +79,9 @@ void TestXvfbKeys::combinations_typed_on_a_real_keyboard_path() {
     xdotool({"keyup", "a"});
     xdotool({"keyup", "ctrl"});
 
-    const QStringList expected{"Ctrl+B", "Ctrl+Alt+Home", "Ctrl+Shift+F12", "Num Lock", "#2", "Num Lock", "2",
-                               "PrintScreen", "Ctrl+A+O"};
+    const QStringList expected{
+        "Ctrl+B", "Ctrl+Alt+Home", "Ctrl+Shift+F12", "Num Lock", "#2", "Num Lock",
+        "2",      "PrintScreen",   "Ctrl+A+O"};
     QTRY_COMPARE_WITH_TIMEOUT(w.texts, expected, 10000);
 }
 

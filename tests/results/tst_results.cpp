@@ -9,7 +9,8 @@ using namespace results;
 
 namespace {
 // "time/errors" pairs, one per answered question.
-ResultSheet sheet_of(const QStringList& answers, int question_count, const QLocale& locale = QLocale::c()) {
+ResultSheet sheet_of(const QStringList& answers, int question_count,
+                     const QLocale& locale = QLocale::c()) {
     ResultSheet sheet;
     sheet.sheet_begin_run("Key test \"T\" Results");
     sheet.sheet_set_question_count(QString::number(question_count));
@@ -17,8 +18,9 @@ ResultSheet sheet_of(const QStringList& answers, int question_count, const QLoca
     for (const QString& a : answers) {
         const QStringList parts = a.split('/');
         ++n;
-        sheet.sheet_add_answer(n, {QString("Q%1").arg(n), general_number(parts[0].toDouble(), locale), parts[1],
-                                     "Ctrl+B", parts[1] == "0" ? "" : "Ctrl+N"});
+        sheet.sheet_add_answer(n,
+                               {QString("Q%1").arg(n), general_number(parts[0].toDouble(), locale),
+                                parts[1], "Ctrl+B", parts[1] == "0" ? "" : "Ctrl+N"});
     }
     return sheet;
 }
@@ -80,24 +82,34 @@ void TestResults::time_texts() {
 void TestResults::statistics_data() {
     QTest::addColumn<QStringList>("answers");
     QTest::addColumn<int>("count");
-    QTest::addColumn<QStringList>("expected"); // answered, correct, average, per minute, rating, best, worst, total, errors, most
+    QTest::addColumn<QStringList>("expected"); // answered, correct, average, per minute, rating,
+                                               // best, worst, total, errors, most
     QTest::newRow("10 with 3 wrong")
-        << QStringList{"2/0", "2.5/0", "1.5/1", "3/0", "2/0", "2.5/2", "2/0", "3/0", "2.5/1", "2.5/0"} << 10
+        << QStringList{"2/0",   "2.5/0", "1.5/1", "3/0",   "2/0",
+                       "2.5/2", "2/0",   "3/0",   "2.5/1", "2.5/0"}
+        << 10
         << QStringList{"10", "7/10 70%", "2.35", "25.5", "4.36", "1.5", "3", "23.5", "4", "2"};
-    QTest::newRow("4 with 2 wrong") << QStringList{"1/1", "1/0", "1/2", "1/0"} << 4
-                                    << QStringList{"4", "2/4 50%", "1.00", "60.0", "3.00", "1", "1", "4", "3", "2"};
-    QTest::newRow("4 with 3 wrong") << QStringList{"1/1", "1/1", "1/2", "1/0"} << 4
-                                    << QStringList{"4", "1/4 25%", "1.00", "60.0", "Failed", "1", "1", "4", "4", "2"};
-    QTest::newRow("5 all correct") << QStringList{"1.5/0", "2.5/0", "2/0", "2/0", "2/0"} << 5
-                                   << QStringList{"5", "5/5 100%", "2.00", "30.0", "1.80", "1.5", "2.5", "10", "0", "0"};
+    QTest::newRow("4 with 2 wrong")
+        << QStringList{"1/1", "1/0", "1/2", "1/0"} << 4
+        << QStringList{"4", "2/4 50%", "1.00", "60.0", "3.00", "1", "1", "4", "3", "2"};
+    QTest::newRow("4 with 3 wrong")
+        << QStringList{"1/1", "1/1", "1/2", "1/0"} << 4
+        << QStringList{"4", "1/4 25%", "1.00", "60.0", "Failed", "1", "1", "4", "4", "2"};
+    QTest::newRow("5 all correct")
+        << QStringList{"1.5/0", "2.5/0", "2/0", "2/0", "2/0"} << 5
+        << QStringList{"5", "5/5 100%", "2.00", "30.0", "1.80", "1.5", "2.5", "10", "0", "0"};
     QTest::newRow("all wrong") << QStringList{"1/1", "2/3"} << 2
-                               << QStringList{"2", "0/2 0%", "1.50", "40.0", "Failed", "1", "2", "3", "4", "3"};
-    QTest::newRow("cut off 6 of 20") << QStringList{"1/0", "1/0", "1/0", "1/0", "1/0", "1/0"} << 20
-                                     << QStringList{"6", "6/20 30%", "1.00", "60.0", "0.90", "1", "1", "6", "0", "0"};
+                               << QStringList{"2", "0/2 0%", "1.50", "40.0", "Failed",
+                                              "1", "2",      "3",    "4",    "3"};
+    QTest::newRow("cut off 6 of 20")
+        << QStringList{"1/0", "1/0", "1/0", "1/0", "1/0", "1/0"} << 20
+        << QStringList{"6", "6/20 30%", "1.00", "60.0", "0.90", "1", "1", "6", "0", "0"};
     QTest::newRow("very slow") << QStringList{"12000/0"} << 1
-                               << QStringList{"1", "1/1 100%", "12000.00", "0.0", "10800.00", "10000", "12000", "12000", "0", "0"};
+                               << QStringList{"1",     "1/1 100%", "12000.00", "0.0", "10800.00",
+                                              "10000", "12000",    "12000",    "0",   "0"};
     QTest::newRow("no answer") << QStringList{} << 10
-                               << QStringList{"0", "0/10 0%", "0.00", "0.0", "Failed", "0", "0", "0", "0", "0"};
+                               << QStringList{"0", "0/10 0%", "0.00", "0.0", "Failed",
+                                              "0", "0",       "0",    "0",   "0"};
 }
 
 void TestResults::statistics() {
@@ -105,8 +117,8 @@ void TestResults::statistics() {
     QFETCH(int, count);
     QFETCH(QStringList, expected);
     const Statistics s = compute_statistics(sheet_of(answers, count), QLocale::c());
-    QCOMPARE((QStringList{s.answered, s.correct, s.average, s.per_minute, s.rating, s.best, s.worst, s.total,
-                          s.errors, s.most}),
+    QCOMPARE((QStringList{s.answered, s.correct, s.average, s.per_minute, s.rating, s.best, s.worst,
+                          s.total, s.errors, s.most}),
              expected);
 }
 
@@ -137,12 +149,14 @@ void TestResults::report_data() {
     QTest::addColumn<QStringList>("answers");
     QTest::addColumn<bool>("errors_only");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("errors only, none") << "Basic keys" << QStringList{"1/0", "2/0", "1.5/0", "1/0"} << true
-                                       << "errors_only_none.htm";
-    QTest::newRow("errors only, 2 and 4") << "Basic keys" << QStringList{"1/0", "2/1", "1.5/0", "1/3"} << true
-                                          << "errors_only_two.htm";
-    QTest::newRow("every row, escaped name") << "Price < 10 & rising" << QStringList{"1/1", "2/1", "1.5/0", "1/0"}
-                                             << false << "all_rows_escaped.htm";
+    QTest::newRow("errors only, none") << "Basic keys" << QStringList{"1/0", "2/0", "1.5/0", "1/0"}
+                                       << true << "errors_only_none.htm";
+    QTest::newRow("errors only, 2 and 4")
+        << "Basic keys" << QStringList{"1/0", "2/1", "1.5/0", "1/3"} << true
+        << "errors_only_two.htm";
+    QTest::newRow("every row, escaped name")
+        << "Price < 10 & rising" << QStringList{"1/1", "2/1", "1.5/0", "1/0"} << false
+        << "all_rows_escaped.htm";
 }
 
 void TestResults::report() {
@@ -150,7 +164,8 @@ void TestResults::report() {
     QFETCH(QStringList, answers);
     QFETCH(bool, errors_only);
     QFETCH(QString, expected);
-    const QStringList lines = build_report(read_lines("template.htm"), report_values(name, answers), errors_only);
+    const QStringList lines =
+        build_report(read_lines("template.htm"), report_values(name, answers), errors_only);
     if (qEnvironmentVariableIsSet("BREVIK_BLESS")) { // regenerates the expected page, for review
         QFile out(qEnvironmentVariable("BREVIK_TEST_DATA") + "/report/" + expected);
         out.open(QIODevice::WriteOnly);

@@ -10,13 +10,13 @@
 #include "store/GroupFolders.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
-#include <QTimer>
 #include <QTemporaryDir>
-#include <QFileInfo>
+#include <QTimer>
 
 using namespace test_support;
 using platform::Dialogs;
@@ -41,15 +41,17 @@ public:
 
     // Adds a key test and selects it in the main list.
     void add_test(const QString& name, const QString& tests, int numtests, bool in_order = false) {
-        QVERIFY(Form1->ADOCommand1.execute("INSERT INTO tblTests (testname,testtype,numtests,tests,tests2) VALUES ('" +
-                                           name + "','Keyboard'," + QString::number(numtests) + ",'" + tests + "','')"));
+        QVERIFY(Form1->ADOCommand1.execute(
+            "INSERT INTO tblTests (testname,testtype,numtests,tests,tests2) VALUES ('" + name +
+            "','Keyboard'," + QString::number(numtests) + ",'" + tests + "','')"));
         Form1->cmbTestChange();
         auto* grid = Form1->findChild<QTableWidget*>("grdTests");
         for (int r = 0; r < grid->rowCount(); ++r)
             if (grid->item(r, 2)->text() == name)
                 grid->selectRow(r);
         if (in_order)
-            store::write_run_order(program_folder + "General/category.cfg", Form1->grid_cell(0), true);
+            store::write_run_order(program_folder + "General/category.cfg", Form1->grid_cell(0),
+                                   true);
     }
 
     // Run Test, the options, Run: until the first question shows.
@@ -84,8 +86,12 @@ public:
     qint64 now = 5'000'000;
 };
 
-const results::ResultSheet& sheet() { return frmReport->result_sheet; }
-QLabel* error_label() { return frmTest->lblError; }
+const results::ResultSheet& sheet() {
+    return frmReport->result_sheet;
+}
+QLabel* error_label() {
+    return frmTest->lblError;
+}
 
 } // namespace
 
@@ -116,8 +122,9 @@ void TestKeyTest::practice_help_grows_until_the_right_answer() {
     QCOMPARE(frmTest->lblTest->text(), QString("Buy at market"));
     QCOMPARE(frmTest->windowTitle(), QString("Question 1 of 1"));
     const int beeps = platform::beeps_sounded();
-    const QStringList helps{"Oops, you pressed Ctrl+N. Try again", "You pressed Ctrl+M. Think first!",
-                            "Try Ctrl+B", "Press Ctrl+B", "Hello?...Press Ctrl+B"};
+    const QStringList helps{"Oops, you pressed Ctrl+N. Try again",
+                            "You pressed Ctrl+M. Think first!", "Try Ctrl+B", "Press Ctrl+B",
+                            "Hello?...Press Ctrl+B"};
     const char wrong[] = {'N', 'M', 'X', 'Z', 'Q'};
     for (int i = 0; i < 5; ++i) {
         f.combination({ctrl, letter(wrong[i])});
@@ -204,7 +211,8 @@ void TestKeyTest::time_limit_ends_the_run() {
     f.combination({ctrl, alt, letter('X')});
     f.combination({ctrl, letter('Z')});
     f.combination({ctrl, alt, letter('B')});
-    QCOMPARE(frmTest->lblTest->text(), QString("Cancel all orders")); // the fourth question, unrecorded
+    QCOMPARE(frmTest->lblTest->text(),
+             QString("Cancel all orders")); // the fourth question, unrecorded
     f.now = start + 10000;
     frmTest->Timer1Timer(); // the limit strikes during the fourth question
     QTRY_VERIFY(frmReport->isVisible());
@@ -257,7 +265,8 @@ void TestKeyTest::in_order_test_cycles_through_the_window() {
     f.add_test("Cancels", "10,11,12", 3, true);
     f.start({true, false, 7});
     QCOMPARE(frmTestoptions->lblRunas->text(),
-             QString("This test asks questions in the order they were defined. We recommend you run this test a "
+             QString("This test asks questions in the order they were defined. We recommend you "
+                     "run this test a "
                      "specific number of times."));
     const QMap<QString, QList<Key>> answers{{"Cancel all orders", {ctrl, alt, letter('X')}},
                                             {"Cancel last order", {ctrl, letter('Z')}},
@@ -268,8 +277,9 @@ void TestKeyTest::in_order_test_cycles_through_the_window() {
         f.combination(answers.value(asked.last()));
     }
     QTRY_VERIFY(frmReport->isVisible());
-    QCOMPARE(asked, (QStringList{"Cancel all orders", "Cancel last order", "Cancel all buys", "Cancel all orders",
-                                 "Cancel last order", "Cancel all buys", "Cancel all orders"}));
+    QCOMPARE(asked, (QStringList{"Cancel all orders", "Cancel last order", "Cancel all buys",
+                                 "Cancel all orders", "Cancel last order", "Cancel all buys",
+                                 "Cancel all orders"}));
     QCOMPARE(frmReport->lblRun->text(), QString("Practice run in \"As Defined\" order"));
     frmReport->close();
 }
@@ -277,12 +287,14 @@ void TestKeyTest::in_order_test_cycles_through_the_window() {
 void TestKeyTest::filter_test_with_too_few_questions_is_refused() {
     KeyTestFixture f;
     QVERIFY(f.build());
-    f.add_test("Windows", "WHERE (category IN (''Windows'')) AND (type IN (''Tape'',''Chart'')) ", 3);
+    f.add_test("Windows", "WHERE (category IN (''Windows'')) AND (type IN (''Tape'',''Chart'')) ",
+               3);
     Dialogs::clear();
     Form1->btnRunClick();
     const auto shown = Dialogs::shown_of("message");
     QCOMPARE(shown.size(), 1);
-    QVERIFY(shown[0].text.startsWith("Sorry,\n\nTest needs at least 3 different active questions to test\n\n"));
+    QVERIFY(shown[0].text.startsWith(
+        "Sorry,\n\nTest needs at least 3 different active questions to test\n\n"));
     QTRY_VERIFY(!frmTestoptions->isVisible());
     QVERIFY(Form1->isVisible());
     QVERIFY(!frmTest->isVisible());

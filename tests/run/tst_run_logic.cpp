@@ -59,14 +59,16 @@ void TestRunLogic::entries_data() {
     QTest::newRow("choice order, missing and repeated")
         << "3,9,1,3" << QStringList{"Cancel=Ctrl+Z", "Buy=Ctrl+B", "Cancel=Ctrl+Z"};
     QTest::newRow("filter in row order")
-        << "WHERE (category IN ('A')) " << QStringList{"Buy=Ctrl+B", "Sell=Ctrl+S", "Cancel=Ctrl+Z"};
+        << "WHERE (category IN ('A')) "
+        << QStringList{"Buy=Ctrl+B", "Sell=Ctrl+S", "Cancel=Ctrl+Z"};
     QTest::newRow("key text must match exactly") << "01,1" << QStringList{"Buy=Ctrl+B"};
 }
 
 void TestRunLogic::entries() {
     QFETCH(QString, text);
     QFETCH(QStringList, expected);
-    const QList<KeyQuestion> rows{{"1", "Buy", "Ctrl+B"}, {"2", "Sell", "Ctrl+S"}, {"3", "Cancel", "Ctrl+Z"}};
+    const QList<KeyQuestion> rows{
+        {"1", "Buy", "Ctrl+B"}, {"2", "Sell", "Ctrl+S"}, {"3", "Cancel", "Ctrl+Z"}};
     QCOMPARE(key_test_entries(text, rows), expected);
 }
 
@@ -74,9 +76,15 @@ void TestRunLogic::split_entries_data() {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("question");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("plain") << "Buy=Ctrl+B" << "Buy" << "Ctrl+B";
-    QTest::newRow("name with =") << "A=B=Ctrl+C" << "A" << "B=Ctrl+C";
-    QTest::newRow("starts with =") << "=x=Ctrl+X" << "=" << "=";
+    QTest::newRow("plain") << "Buy=Ctrl+B"
+                           << "Buy"
+                           << "Ctrl+B";
+    QTest::newRow("name with =") << "A=B=Ctrl+C"
+                                 << "A"
+                                 << "B=Ctrl+C";
+    QTest::newRow("starts with =") << "=x=Ctrl+X"
+                                   << "="
+                                   << "=";
 }
 
 void TestRunLogic::split_entries() {

@@ -7,8 +7,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTextBrowser>
 
 using namespace test_support;
@@ -41,8 +41,10 @@ private slots:
 void TestGroups::create_from_group_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("folder");
-    QTest::newRow("trims and capitalises") << "  trading desk  " << "Trading desk";
-    QTest::newRow("keeps the rest") << "futures DESK" << "Futures DESK";
+    QTest::newRow("trims and capitalises") << "  trading desk  "
+                                           << "Trading desk";
+    QTest::newRow("keeps the rest") << "futures DESK"
+                                    << "Futures DESK";
 }
 
 void TestGroups::create_from_group() {
@@ -71,19 +73,34 @@ void TestGroups::refused_names_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("template_name");
     QTest::addColumn<QString>("message");
-    const QString reserved = "The name you entered is a reserved word.\nPlease choose another name.";
-    QTest::newRow("short") << " a " << "General" << "The category name must be at least 2 characters long";
-    QTest::newRow("blank template") << "blank template" << "General" << reserved;
-    QTest::newRow("General") << "General" << "General" << reserved;
-    QTest::newRow("history") << "history" << "General" << reserved;
-    QTest::newRow("Blank") << "Blank" << "General" << reserved;
-    QTest::newRow("Skins") << "skins" << "General" << reserved;
-    QTest::newRow("in use other case") << "general use" << "General" << "Sorry, that name is already in use. Please change the name";
-    QTest::newRow("no template") << "Desk" << ""
-                                 << "A new group is created by copying an existing group.\nSelect a group to copy "
-                                    "from the list.\nYou can use a \"Blank Template\"(no questions/tests defined)";
-    QTest::newRow("pasted path") << "../escape" << "General"
-                                 << "A group name cannot contain \"/\" or \"\\\" and cannot start with a dot.\nPlease choose another name.";
+    const QString reserved =
+        "The name you entered is a reserved word.\nPlease choose another name.";
+    QTest::newRow("short") << " a "
+                           << "General"
+                           << "The category name must be at least 2 characters long";
+    QTest::newRow("blank template") << "blank template"
+                                    << "General" << reserved;
+    QTest::newRow("General") << "General"
+                             << "General" << reserved;
+    QTest::newRow("history") << "history"
+                             << "General" << reserved;
+    QTest::newRow("Blank") << "Blank"
+                           << "General" << reserved;
+    QTest::newRow("Skins") << "skins"
+                           << "General" << reserved;
+    QTest::newRow("in use other case")
+        << "general use"
+        << "General"
+        << "Sorry, that name is already in use. Please change the name";
+    QTest::newRow("no template")
+        << "Desk"
+        << ""
+        << "A new group is created by copying an existing group.\nSelect a group to copy "
+           "from the list.\nYou can use a \"Blank Template\"(no questions/tests defined)";
+    QTest::newRow("pasted path") << "../escape"
+                                 << "General"
+                                 << "A group name cannot contain \"/\" or \"\\\" and cannot start "
+                                    "with a dot.\nPlease choose another name.";
 }
 
 void TestGroups::refused_names() {
@@ -119,12 +136,14 @@ void TestGroups::create_from_blank_shows_notice() {
     create_group("Desk", "Blank Template");
     QCOMPARE(captions_of("modal"), (QStringList{"New Test Group", "Using Blank Template"}));
     QCOMPARE(frmMsgbox->Label1->text(),
-             QString("Here is important information when using the blank template. We recommend reading at least once."));
+             QString("Here is important information when using the blank template. We recommend "
+                     "reading at least once."));
     QVERIFY(!QFile::exists(f.program_folder + "Desk/describe.txt"));
     QVERIFY(QFile::exists(f.program_folder + "Blank/describe.txt"));
     QCOMPARE(app::current_group, QString("Desk/"));
     // Empty tables: the no-tests message followed the switch.
-    QVERIFY(Dialogs::shown_of("message").last().text.startsWith("There are no Desk Key Tests defined."));
+    QVERIFY(Dialogs::shown_of("message").last().text.startsWith(
+        "There are no Desk Key Tests defined."));
 }
 
 void TestGroups::typing_filter_drops_punctuation_and_keypad() {

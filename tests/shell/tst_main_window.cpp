@@ -1,28 +1,32 @@
 #include "support/ShellFixture.h"
 
-#include "authoring/UTestf.h"
 #include "authoring/UTested.h"
+#include "authoring/UTestf.h"
 #include "shell/ShellText.h"
 #include "shell/UMsgbox.h"
 
+#include "store/ProgramFolder.h"
+#include "store/UDatasource.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFile>
-#include <QPushButton>
-#include <QTableWidget>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
-#include "store/ProgramFolder.h"
-#include "store/UDatasource.h"
+#include <QTableWidget>
 
 using namespace test_support;
 using platform::Dialogs;
 
 namespace {
-QTableWidget* grid() { return Form1->findChild<QTableWidget*>("grdTests"); }
-QPushButton* button(const char* name) { return Form1->findChild<QPushButton*>(name); }
+QTableWidget* grid() {
+    return Form1->findChild<QTableWidget*>("grdTests");
+}
+QPushButton* button(const char* name) {
+    return Form1->findChild<QPushButton*>(name);
+}
 
 QStringList column(int c) {
     QStringList values;
@@ -37,7 +41,9 @@ void select_test(const QString& name) {
             grid()->selectRow(r);
 }
 
-void run_sql(const QString& sql) { QVERIFY(Form1->ADOCommand1.execute(sql)); }
+void run_sql(const QString& sql) {
+    QVERIFY(Form1->ADOCommand1.execute(sql));
+}
 
 QByteArray tree_digest(const QString& folder) {
     QCryptographicHash hash(QCryptographicHash::Sha256);
@@ -84,9 +90,10 @@ void TestMainWindow::startup_builds_windows_in_order_behind_the_splash() {
     QStringList names;
     for (QWidget* w : shell::program_windows())
         names << w->objectName();
-    QCOMPARE(names, (QStringList{"Form1", "frmReport", "frmTest", "frmKeys", "frmKeyedit", "frmTestedit",
-                                 "frmTestfilter", "frmScenedit", "frmTestscen", "frmDatasource",
-                                 "frmTestoptions", "frmKeycombo", "frmMsgbox", "AboutBox"}));
+    QCOMPARE(names,
+             (QStringList{"Form1", "frmReport", "frmTest", "frmKeys", "frmKeyedit", "frmTestedit",
+                          "frmTestfilter", "frmScenedit", "frmTestscen", "frmDatasource",
+                          "frmTestoptions", "frmKeycombo", "frmMsgbox", "AboutBox"}));
     // The splash is gone; only the About box proper is left of that class.
     const auto tops = QApplication::topLevelWidgets();
     QCOMPARE(std::count_if(tops.begin(), tops.end(),
@@ -157,13 +164,14 @@ void TestMainWindow::switching_copies_category_cfg_once() {
 
 void TestMainWindow::description_shows_until_ticked() {
     ShellFixture f;
-    f.add_group("Desk", "Blank");  // Blank brings a describe.txt
+    f.add_group("Desk", "Blank"); // Blank brings a describe.txt
     f.add_group("Floor", "Blank");
     QVERIFY(f.build());
     Dialogs::clear();
     f.switch_to("Desk");
     QCOMPARE(captions_of("modal"), QStringList{"Desk Group Description"});
-    QVERIFY(frmMsgbox->Label1->text().startsWith("Here is some important information related to the Desk group."));
+    QVERIFY(frmMsgbox->Label1->text().startsWith(
+        "Here is some important information related to the Desk group."));
     // Tick the box, confirm.
     Dialogs::answer_modal([](QDialog*) {
         frmMsgbox->chkDisplay->setChecked(true);
@@ -197,9 +205,10 @@ void TestMainWindow::group_without_database_falls_back_to_general() {
     f.switch_to("Broken");
     const auto shown = Dialogs::shown_of("message");
     QCOMPARE(shown[0].caption, QString("Corrupt Test Group"));
-    QCOMPARE(shown[0].text, f.program_folder + "Broken/\nTest group is missing or is corrupted! Unable to "
-                                               "proceed!\nDo you want to delete this test group?\nWe suggest "
-                                               "you do to keep BRV clean.");
+    QCOMPARE(shown[0].text, f.program_folder +
+                                "Broken/\nTest group is missing or is corrupted! Unable to "
+                                "proceed!\nDo you want to delete this test group?\nWe suggest "
+                                "you do to keep BRV clean.");
     QCOMPARE(group_list()->currentText(), QString("General"));
     QCOMPARE(app::current_group, QString("General/"));
     QVERIFY(Form1->ADOConnection1.is_open());
@@ -212,13 +221,16 @@ void TestMainWindow::no_tests_messages_data() {
     QTest::addColumn<int>("questions");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("new_enabled");
-    QTest::newRow("5 keys") << true << 5 << "There are no Desk Key Tests defined.\nPlease create a Key Tests" << true;
-    QTest::newRow("2 scenarios")
-        << false << 2
-        << "There are no Desk Scenario Tests defined.\nThere are also not enough questions defined to create a "
-           "test.\n\nYou must create at least 3 questions first!\n\nClick \"Test Questions\" menu item and "
-           "choose \"Scenario Questions\""
-        << false;
+    QTest::newRow("5 keys") << true << 5
+                            << "There are no Desk Key Tests defined.\nPlease create a Key Tests"
+                            << true;
+    QTest::newRow("2 scenarios") << false << 2
+                                 << "There are no Desk Scenario Tests defined.\nThere are also not "
+                                    "enough questions defined to create a "
+                                    "test.\n\nYou must create at least 3 questions first!\n\nClick "
+                                    "\"Test Questions\" menu item and "
+                                    "choose \"Scenario Questions\""
+                                 << false;
 }
 
 void TestMainWindow::no_tests_messages() {
@@ -232,8 +244,12 @@ void TestMainWindow::no_tests_messages() {
     QVERIFY(f.build());
     f.switch_to("Desk");
     for (int i = 0; i < questions; ++i)
-        run_sql(keys ? QString("INSERT INTO tblKeys (displayname,keys,category,type) VALUES ('K%1','Ctrl+%1','A','B')").arg(i)
-                     : QString("INSERT INTO tblScenarios (displayname,optiontype,scenario) VALUES ('S%1','M','x')").arg(i));
+        run_sql(keys ? QString("INSERT INTO tblKeys (displayname,keys,category,type) VALUES "
+                               "('K%1','Ctrl+%1','A','B')")
+                           .arg(i)
+                     : QString("INSERT INTO tblScenarios (displayname,optiontype,scenario) VALUES "
+                               "('S%1','M','x')")
+                           .arg(i));
     Dialogs::clear();
     Form1->findChild<QRadioButton*>(keys ? "chkKey" : "chkScenario")->click();
     const auto shown = Dialogs::shown_of("message");
@@ -291,9 +307,11 @@ void TestMainWindow::deleting_last_test_refills_with_message() {
     const auto shown = Dialogs::shown_of("message");
     QCOMPARE(shown.size(), 2);
     QCOMPARE(shown[0].caption, QString("Confirm Delete Request"));
-    QCOMPARE(shown[0].text, QString("Are you sure you want to delete the test\n\n   \"Order entry basics\"\n\n"
-                                    "Once deleted there is no way to recover this test!"));
-    QCOMPARE(shown[1].text, QString("There are no Desk Key Tests defined.\nPlease create a Key Tests"));
+    QCOMPARE(shown[0].text,
+             QString("Are you sure you want to delete the test\n\n   \"Order entry basics\"\n\n"
+                     "Once deleted there is no way to recover this test!"));
+    QCOMPARE(shown[1].text,
+             QString("There are no Desk Key Tests defined.\nPlease create a Key Tests"));
     QVERIFY(!button("btnRun")->isEnabled());
 }
 
@@ -309,13 +327,15 @@ void TestMainWindow::delete_group_menu_only_away_from_general() {
     Dialogs::answer_message(platform::Ok);
     item->trigger();
     QCOMPARE(Dialogs::shown_of("message")[0].text,
-             QString("Are you sure you want to delete the \"Desk\" Test Group?\n\nWhen deleted the group goes "
+             QString("Are you sure you want to delete the \"Desk\" Test Group?\n\nWhen deleted the "
+                     "group goes "
                      "to your Recycle Bin.\nYou can restore deleted groups from the Recycle Bin."));
     QCOMPARE(app::current_group, QString("General/"));
     QVERIFY(!item->isEnabled());
     QVERIFY(!QFileInfo::exists(f.program_folder + "Desk"));
     QVERIFY(!Form1->group_names().contains("Desk"));
-    QVERIFY(QFileInfo::exists(qEnvironmentVariable("XDG_DATA_HOME") + "/Trash/files/Desk/hotdrill.kbt"));
+    QVERIFY(QFileInfo::exists(qEnvironmentVariable("XDG_DATA_HOME") +
+                              "/Trash/files/Desk/hotdrill.kbt"));
 }
 
 void TestMainWindow::hints_resize_and_addresses() {
@@ -333,7 +353,8 @@ void TestMainWindow::hints_resize_and_addresses() {
     Form1->show();
     Form1->resize(300, 200);
     QCOMPARE(Form1->size(), QSize(500, 250));
-    QVERIFY(shell::update_address("https://x/brv/?", app::version_digits).endsWith("V=20014&U=F&P=F"));
+    QVERIFY(
+        shell::update_address("https://x/brv/?", app::version_digits).endsWith("V=20014&U=F&P=F"));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -33,7 +33,8 @@ private slots:
 
 void TestGroupFolders::lists_groups_without_reserved_or_files() {
     QTemporaryDir dir;
-    for (const char* d : {"General", "Trading desk", "skins", "Reports", "BLANK", "users", "History"})
+    for (const char* d :
+         {"General", "Trading desk", "skins", "Reports", "BLANK", "users", "History"})
         QDir(dir.path()).mkdir(d);
     touch(dir.filePath("Futures"));
     QStringList groups = store::list_group_folders(dir.path());
@@ -61,13 +62,20 @@ void TestGroupFolders::picture_paths_data() {
     QTest::addColumn<QString>("relative"); // below the images folder, or absolute
     const int none = int(store::PictureStatus::None), found = int(store::PictureStatus::Found),
               refused = int(store::PictureStatus::Refused);
-    QTest::newRow("no picture") << "" << "" << none << "";
-    QTest::newRow("root") << "ROOT\\" << "chart.jpg" << found << "chart.jpg";
-    QTest::newRow("root sub") << "ROOT\\charts\\" << "chart.jpg" << found << "charts/chart.jpg";
-    QTest::newRow("root other case") << "ROOT\\CHARTS\\" << "Chart.JPG" << found << "charts/chart.jpg";
-    QTest::newRow("absolute") << "/srv/pictures/" << "a.bmp" << found << "/srv/pictures/a.bmp";
-    QTest::newRow("escape") << "ROOT\\..\\..\\" << "hotdrill.kbt" << refused << "";
-    QTest::newRow("escape in name") << "ROOT\\" << "..\\secret.jpg" << refused << "";
+    QTest::newRow("no picture") << ""
+                                << "" << none << "";
+    QTest::newRow("root") << "ROOT\\"
+                          << "chart.jpg" << found << "chart.jpg";
+    QTest::newRow("root sub") << "ROOT\\charts\\"
+                              << "chart.jpg" << found << "charts/chart.jpg";
+    QTest::newRow("root other case") << "ROOT\\CHARTS\\"
+                                     << "Chart.JPG" << found << "charts/chart.jpg";
+    QTest::newRow("absolute") << "/srv/pictures/"
+                              << "a.bmp" << found << "/srv/pictures/a.bmp";
+    QTest::newRow("escape") << "ROOT\\..\\..\\"
+                            << "hotdrill.kbt" << refused << "";
+    QTest::newRow("escape in name") << "ROOT\\"
+                                    << "..\\secret.jpg" << refused << "";
 }
 
 void TestGroupFolders::picture_paths() {
@@ -102,8 +110,9 @@ void TestGroupFolders::program_folder_choice_and_seeding() {
     qputenv("XDG_DATA_HOME", dir.filePath("home/share").toUtf8());
     qunsetenv("BREVIK_PROGRAM_FOLDER");
 
-    QCOMPARE(store::choose_program_folder({"brevik", "--program-folder", dir.filePath("x")}, shipped),
-             dir.filePath("x") + "/");
+    QCOMPARE(
+        store::choose_program_folder({"brevik", "--program-folder", dir.filePath("x")}, shipped),
+        dir.filePath("x") + "/");
     qputenv("BREVIK_PROGRAM_FOLDER", dir.filePath("y").toUtf8());
     QCOMPARE(store::choose_program_folder({"brevik"}, shipped), dir.filePath("y") + "/");
     qunsetenv("BREVIK_PROGRAM_FOLDER");

@@ -26,17 +26,31 @@ QString make_fixture(const QTemporaryDir& dir) {
         for (const QString& s : store::schema_statements())
             q.exec(s);
         for (const char* s : {
-                 "INSERT INTO tblKeys (displayname,keys,category,type) VALUES ('Buy','Ctrl+B','Orders','Buy')",
-                 "INSERT INTO tblKeys (displayname,keys,category,type) VALUES ('Sell','Ctrl+S','orders','Sell')",
-                 "INSERT INTO tblKeys (displayname,keys,category,type) VALUES ('Cancel all','Ctrl+Alt+F12','Cancels','All')",
-                 "INSERT INTO tblKeys (displayname,keys,category,type) VALUES ('Unset','None','Quotes','Level 2')",
-                 "INSERT INTO tblScenarios (displayname,category,type,optiontype,imagepath,imagefile,choice1,choice2,choice3,choice4,choice5,scenario,reason) "
-                 "VALUES ('Gap up','Charts','Open','M','ROOT\\charts\\','gap.jpg','Wait','Buy','Sell','','','A gap','Patience')",
-                 "INSERT INTO tblScenarios (displayname,category,type,optiontype,imagepath,imagefile,choice1,choice2,choice3,choice4,choice5,scenario,reason) "
-                 "VALUES ('Hit it','Tape','Open','K','','','1','','','','','Size on the offer','Speed')",
-                 "INSERT INTO tblTests (testname,testtype,numtests,tests,tests2) VALUES ('Basic keys','Keyboard',10,'1,2,3','')",
-                 "INSERT INTO tblTests (testname,testtype,numtests,tests) VALUES ('Few','Keyboard',2,'3,1')",
-                 "INSERT INTO tblTests (testname,testtype,numtests,tests,tests2) VALUES ('Orders filter','Keyboard',3,'WHERE (category IN (''Orders'')) ','')",
+                 "INSERT INTO tblKeys (displayname,keys,category,type) VALUES "
+                 "('Buy','Ctrl+B','Orders','Buy')",
+                 "INSERT INTO tblKeys (displayname,keys,category,type) VALUES "
+                 "('Sell','Ctrl+S','orders','Sell')",
+                 "INSERT INTO tblKeys (displayname,keys,category,type) VALUES ('Cancel "
+                 "all','Ctrl+Alt+F12','Cancels','All')",
+                 "INSERT INTO tblKeys (displayname,keys,category,type) VALUES "
+                 "('Unset','None','Quotes','Level 2')",
+                 "INSERT INTO tblScenarios "
+                 "(displayname,category,type,optiontype,imagepath,imagefile,choice1,choice2,"
+                 "choice3,choice4,choice5,scenario,reason) "
+                 "VALUES ('Gap "
+                 "up','Charts','Open','M','ROOT\\charts\\','gap.jpg','Wait','Buy','Sell','','','A "
+                 "gap','Patience')",
+                 "INSERT INTO tblScenarios "
+                 "(displayname,category,type,optiontype,imagepath,imagefile,choice1,choice2,"
+                 "choice3,choice4,choice5,scenario,reason) "
+                 "VALUES ('Hit it','Tape','Open','K','','','1','','','','','Size on the "
+                 "offer','Speed')",
+                 "INSERT INTO tblTests (testname,testtype,numtests,tests,tests2) VALUES ('Basic "
+                 "keys','Keyboard',10,'1,2,3','')",
+                 "INSERT INTO tblTests (testname,testtype,numtests,tests) VALUES "
+                 "('Few','Keyboard',2,'3,1')",
+                 "INSERT INTO tblTests (testname,testtype,numtests,tests,tests2) VALUES ('Orders "
+                 "filter','Keyboard',3,'WHERE (category IN (''Orders'')) ','')",
              })
             q.exec(s);
         db.close();
@@ -108,37 +122,54 @@ void TestStore::catalogue_data() {
     QTest::addColumn<QString>("statement");
     QTest::addColumn<QStringList>("columns");
     QTest::addColumn<QString>("rows");
-    QTest::newRow("count tests") << "SELECT count(key) as totcnt FROM tblTests WHERE testtype='Keyboard'"
-                                 << QStringList{"totcnt"} << "3";
-    QTest::newRow("count AS ;") << "SELECT count(key) AS totcnt FROM tblKeys;" << QStringList{"totcnt"} << "4";
-    QTest::newRow("list numeric sort") << "SELECT testname, key, numtests, tests FROM tblTests WHERE testtype='Keyboard' ORDER BY numtests ASC"
-                                       << QStringList{"testname", "numtests"} << "Few|2;Orders filter|3;Basic keys|10";
-    QTest::newRow("list desc") << "SELECT testname, key, numtests, tests FROM tblTests WHERE testtype='Keyboard' ORDER BY key DESC"
+    QTest::newRow("count tests")
+        << "SELECT count(key) as totcnt FROM tblTests WHERE testtype='Keyboard'"
+        << QStringList{"totcnt"} << "3";
+    QTest::newRow("count AS ;") << "SELECT count(key) AS totcnt FROM tblKeys;"
+                                << QStringList{"totcnt"} << "4";
+    QTest::newRow("list numeric sort")
+        << "SELECT testname, key, numtests, tests FROM tblTests WHERE testtype='Keyboard' ORDER BY "
+           "numtests ASC"
+        << QStringList{"testname", "numtests"} << "Few|2;Orders filter|3;Basic keys|10";
+    QTest::newRow("list desc") << "SELECT testname, key, numtests, tests FROM tblTests WHERE "
+                                  "testtype='Keyboard' ORDER BY key DESC"
                                << QStringList{"key"} << "3;2;1";
-    QTest::newRow("keys list") << "SELECT key,keys,displayname,category,type FROM tblKeys ORDER BY displayname ASC"
-                               << QStringList{"displayname"} << "Buy;Cancel all;Sell;Unset";
-    QTest::newRow("scenario list") << "SELECT key,optiontype,displayname,category,type FROM tblScenarios ORDER BY key ASC"
-                                   << QStringList{"optiontype", "displayname"} << "M|Gap up;K|Hit it";
+    QTest::newRow("keys list")
+        << "SELECT key,keys,displayname,category,type FROM tblKeys ORDER BY displayname ASC"
+        << QStringList{"displayname"} << "Buy;Cancel all;Sell;Unset";
+    QTest::newRow("scenario list")
+        << "SELECT key,optiontype,displayname,category,type FROM tblScenarios ORDER BY key ASC"
+        << QStringList{"optiontype", "displayname"} << "M|Gap up;K|Hit it";
     QTest::newRow("distinct paren") << "SELECT DISTINCT(category) FROM tblKeys ORDER BY category;"
                                     << QStringList{"category"} << "Cancels;Orders;Quotes";
     QTest::newRow("distinct plain") << "SELECT DISTINCT type FROM tblKeys ORDER by type"
                                     << QStringList{"type"} << "All;Buy;Level 2;Sell";
-    QTest::newRow("name check any case") << "SELECT count(key) as totcnt FROM tblKeys WHERE displayname='BUY'"
-                                         << QStringList{"totcnt"} << "1";
-    QTest::newRow("distinct displayname") << "SELECT DISTINCT(displayname) FROM tblKeys WHERE keys <> 'None' ORDER BY displayname;"
-                                          << QStringList{"displayname"} << "Buy;Cancel all;Sell";
+    QTest::newRow("name check any case")
+        << "SELECT count(key) as totcnt FROM tblKeys WHERE displayname='BUY'"
+        << QStringList{"totcnt"} << "1";
+    QTest::newRow("distinct displayname")
+        << "SELECT DISTINCT(displayname) FROM tblKeys WHERE keys <> 'None' ORDER BY displayname;"
+        << QStringList{"displayname"} << "Buy;Cancel all;Sell";
     QTest::newRow("select star") << "SELECT * FROM tblScenarios WHERE key=1"
-                                 << QStringList{"imagepath", "imagefile", "choice4", "reason"} << "ROOT\\charts\\|gap.jpg||Patience";
-    QTest::newRow("key by name") << "SELECT key FROM tblKeys WHERE displayname='sell'" << QStringList{"key"} << "2";
-    QTest::newRow("name by key") << "SELECT displayname FROM tblKeys WHERE key=3" << QStringList{"displayname"} << "Cancel all";
-    QTest::newRow("in list") << "SELECT key, displayname FROM tblKeys WHERE key IN (3,1)" << QStringList{"key"} << "1;3";
-    QTest::newRow("test by name") << "SELECT key FROM tblTests WHERE testname='few';" << QStringList{"key"} << "2";
-    QTest::newRow("filter count") << "SELECT key FROM tblKeys WHERE ((category NOT IN ('Cancels')) OR (type IN ('Level 2')) ) AND keys <> 'None'"
+                                 << QStringList{"imagepath", "imagefile", "choice4", "reason"}
+                                 << "ROOT\\charts\\|gap.jpg||Patience";
+    QTest::newRow("key by name") << "SELECT key FROM tblKeys WHERE displayname='sell'"
+                                 << QStringList{"key"} << "2";
+    QTest::newRow("name by key") << "SELECT displayname FROM tblKeys WHERE key=3"
+                                 << QStringList{"displayname"} << "Cancel all";
+    QTest::newRow("in list") << "SELECT key, displayname FROM tblKeys WHERE key IN (3,1)"
+                             << QStringList{"key"} << "1;3";
+    QTest::newRow("test by name") << "SELECT key FROM tblTests WHERE testname='few';"
+                                  << QStringList{"key"} << "2";
+    QTest::newRow("filter count") << "SELECT key FROM tblKeys WHERE ((category NOT IN ('Cancels')) "
+                                     "OR (type IN ('Level 2')) ) AND keys <> 'None'"
                                   << QStringList{"key"} << "1;2";
-    QTest::newRow("tests read back null tests2") << "SELECT tests,tests2 FROM tblTests WHERE key=2 ORDER BY tests"
-                                                 << QStringList{"tests", "tests2"} << "3,1|";
-    QTest::newRow("question query") << "SELECT key, displayname, keys FROM tblKeys WHERE key IN (1,4) AND keys <> 'None'"
-                                    << QStringList{"displayname"} << "Buy";
+    QTest::newRow("tests read back null tests2")
+        << "SELECT tests,tests2 FROM tblTests WHERE key=2 ORDER BY tests"
+        << QStringList{"tests", "tests2"} << "3,1|";
+    QTest::newRow("question query")
+        << "SELECT key, displayname, keys FROM tblKeys WHERE key IN (1,4) AND keys <> 'None'"
+        << QStringList{"displayname"} << "Buy";
     QTest::newRow("scenario answer") << "SELECT keys,displayname FROM tblKeys WHERE key=1"
                                      << QStringList{"keys", "displayname"} << "Ctrl+B|Buy";
 }
@@ -157,16 +188,20 @@ void TestStore::changes_and_keys_never_reused() {
     store::Command c(*m_db);
     store::Query q(*m_db);
     QVERIFY(c.execute("DELETE * FROM tblTests WHERE key=3"));
-    QVERIFY(c.execute("INSERT INTO tblTests (testname,numtests,testtype,tests) VALUES ('New',3,'Keyboard','1,2,3')"));
+    QVERIFY(c.execute("INSERT INTO tblTests (testname,numtests,testtype,tests) VALUES "
+                      "('New',3,'Keyboard','1,2,3')"));
     QVERIFY(q.open("SELECT key FROM tblTests WHERE testname='New';"));
     QCOMPARE(q.integer("key"), qint64(4));
-    QVERIFY(c.execute("UPDATE tblTests SET testname='Renamed', tests='2,1', numtests=2 WHERE key = 4"));
+    QVERIFY(
+        c.execute("UPDATE tblTests SET testname='Renamed', tests='2,1', numtests=2 WHERE key = 4"));
     QVERIFY(c.execute("UPDATE tblTests SET numtests=7 WHERE key=1"));
     QVERIFY(c.execute("DELETE * FROM tblKeys WHERE key=4"));
-    QVERIFY(c.execute("INSERT INTO tblKeys (displayname,keys,category,type) VALUES ('Short','Ctrl+T','Orders','Short')"));
+    QVERIFY(c.execute("INSERT INTO tblKeys (displayname,keys,category,type) VALUES "
+                      "('Short','Ctrl+T','Orders','Short')"));
     QVERIFY(q.open("SELECT key FROM tblKeys WHERE displayname='Short'"));
     QCOMPARE(q.integer("key"), qint64(5));
-    QVERIFY(q.open("SELECT testname, key, numtests, tests FROM tblTests WHERE testtype='Keyboard' ORDER BY testname DESC"));
+    QVERIFY(q.open("SELECT testname, key, numtests, tests FROM tblTests WHERE testtype='Keyboard' "
+                   "ORDER BY testname DESC"));
     QCOMPARE(rows_of(q, {"testname", "numtests"}), QString("Renamed|2;Few|2;Basic keys|7"));
 }
 
@@ -178,8 +213,10 @@ void TestStore::apostrophes_round_trip() {
     store::Command c(*m_db);
     QVERIFY(c.execute(statement));
     store::Query q(*m_db);
-    QVERIFY(q.open("SELECT key FROM tblTests WHERE testname='" + store::double_apostrophes(name) + "';"));
-    QVERIFY(q.open("SELECT testname, key, numtests, tests FROM tblTests WHERE testtype='Keyboard' ORDER BY key DESC"));
+    QVERIFY(q.open("SELECT key FROM tblTests WHERE testname='" + store::double_apostrophes(name) +
+                   "';"));
+    QVERIFY(q.open("SELECT testname, key, numtests, tests FROM tblTests WHERE testtype='Keyboard' "
+                   "ORDER BY key DESC"));
     QCOMPARE(q.text("testname"), name);
 }
 
@@ -247,20 +284,28 @@ void TestStore::filter_clause_split() {
 void TestStore::question_clauses_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("clause"); // empty: refused
-    QTest::newRow("choice") << "12,7,30" << "WHERE key IN (12,7,30)";
+    QTest::newRow("choice") << "12,7,30"
+                            << "WHERE key IN (12,7,30)";
     QTest::newRow("filter one") << "WHERE (category IN ('Orders','Quotes')) "
                                 << "WHERE ((category IN ('Orders','Quotes')) )";
     QTest::newRow("filter or")
         << "WHERE (category NOT IN ('Level 2')) OR (type IN ('Buy','Sell')) "
         << "WHERE ((category NOT IN ('Level 2')) OR (type IN ('Buy','Sell')) )";
-    QTest::newRow("filter type only") << "WHERE (type IN ('It''s')) " << "WHERE ((type IN ('It''s')) )";
-    QTest::newRow("injected list") << "1) OR 1=1 --" << "";
-    QTest::newRow("empty list") << "" << "";
+    QTest::newRow("filter type only") << "WHERE (type IN ('It''s')) "
+                                      << "WHERE ((type IN ('It''s')) )";
+    QTest::newRow("injected list") << "1) OR 1=1 --"
+                                   << "";
+    QTest::newRow("empty list") << ""
+                                << "";
     QTest::newRow("injected filter")
-        << "WHERE (category IN ('A')) ) UNION SELECT name FROM sqlite_master --" << "";
-    QTest::newRow("quote escape") << "WHERE (category IN ('A'')) OR 1=1 --')) " << "WHERE ((category IN ('A'')) OR 1=1 --')) )";
-    QTest::newRow("broken quote") << "WHERE (category IN ('A')) OR 1=1 --')) " << "";
-    QTest::newRow("lower where") << "where (category IN ('A')) " << "";
+        << "WHERE (category IN ('A')) ) UNION SELECT name FROM sqlite_master --"
+        << "";
+    QTest::newRow("quote escape") << "WHERE (category IN ('A'')) OR 1=1 --')) "
+                                  << "WHERE ((category IN ('A'')) OR 1=1 --')) )";
+    QTest::newRow("broken quote") << "WHERE (category IN ('A')) OR 1=1 --')) "
+                                  << "";
+    QTest::newRow("lower where") << "where (category IN ('A')) "
+                                 << "";
 }
 
 void TestStore::question_clauses() {
@@ -281,7 +326,8 @@ void TestStore::opening_refuses_and_leaves_bad_files_data() {
     QTest::newRow("missing") << QByteArray("<missing>");
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("text") << QByteArray("just some notes\n");
-    QTest::newRow("access header") << QByteArray("\x00\x01\x00\x00Standard Jet DB\x00\x01\x00\x00\x00", 24);
+    QTest::newRow("access header")
+        << QByteArray("\x00\x01\x00\x00Standard Jet DB\x00\x01\x00\x00\x00", 24);
     QTest::newRow("truncated") << QByteArray("<truncated>");
 }
 

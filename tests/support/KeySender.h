@@ -27,8 +27,12 @@ inline void send_key(QWidget* window, const Key& key, bool press, Qt::KeyboardMo
     QWindowSystemInterface::flushWindowSystemEvents();
 }
 
-inline void press(QWidget* w, const Key& k, Qt::KeyboardModifiers m = {}) { send_key(w, k, true, m); }
-inline void release(QWidget* w, const Key& k, Qt::KeyboardModifiers m = {}) { send_key(w, k, false, m); }
+inline void press(QWidget* w, const Key& k, Qt::KeyboardModifiers m = {}) {
+    send_key(w, k, true, m);
+}
+inline void release(QWidget* w, const Key& k, Qt::KeyboardModifiers m = {}) {
+    send_key(w, k, false, m);
+}
 
 // A whole combination: modifiers, then the keys in order, then releases in reverse.
 inline Qt::KeyboardModifier modifier_of(const Key& k) {
@@ -58,6 +62,8 @@ inline void chord(QWidget* w, const QList<Key>& keys) {
 inline const Key ctrl{Qt::Key_Control};
 inline const Key shift{Qt::Key_Shift};
 inline const Key alt{Qt::Key_Alt};
-inline Key letter(char c) { return Key{Qt::Key_A + (c - 'A'), 0, QString(QChar(c).toLower())}; }
+inline Key letter(char c) {
+    return Key{Qt::Key_A + (c - 'A'), 0, QString(QChar(c).toLower())};
+}
 
 } // namespace test_support

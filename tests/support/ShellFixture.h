@@ -51,7 +51,9 @@ private:
     QTemporaryDir m_dir;
 };
 
-inline QComboBox* group_list() { return Form1->findChild<QComboBox*>("cmbUse"); }
+inline QComboBox* group_list() {
+    return Form1->findChild<QComboBox*>("cmbUse");
+}
 
 inline QStringList captions_of(const QString& kind) {
     QStringList list;
