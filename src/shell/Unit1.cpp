@@ -9,6 +9,7 @@
 #include "platform/HintSwitch.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
+#include "platform/SystemKeys.h"
 #include "platform/Widgets.h"
 #include "run/UTestopt.h"
 #include "shell/ShellText.h"
@@ -78,6 +79,16 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     app::group_images_folder = app::program_folder + app::current_group + QStringLiteral("images/");
     cmbTestChange();
     app::keyboard_captured = false;
+    // While a window holds the keyboard, switching to another program gives the
+    // desktop's own key combinations back, and coming back takes them again.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState state) {
+        if (!app::keyboard_captured)
+            return;
+        if (state == Qt::ApplicationActive)
+            platform::SystemKeys::off(platform::SystemKeys::owner());
+        else
+            platform::SystemKeys::on();
+    });
     m_created = true;
 }
 

@@ -12,7 +12,10 @@ namespace store {
 
 QString shipped_program_folder() {
     const QString exe_dir = QCoreApplication::applicationDirPath();
-    for (const QString& candidate : {exe_dir + "/share/brevik", exe_dir + "/../share/brevik"})
+    // Beside the program in the build tree, in the installation prefix, or where this
+    // build generated it (for the build tree's other programs).
+    for (const QString& candidate : {exe_dir + "/share/brevik", exe_dir + "/../share/brevik",
+                                     QStringLiteral(BREVIK_BUILD_SHIPPED_DIR)})
         if (QFileInfo(candidate).isDir())
             return platform::with_slash(QDir(candidate).canonicalPath());
     return {};

@@ -4,6 +4,7 @@
 #include "authoring/UTestf.h"
 #include "shell/ShellText.h"
 #include "shell/UMsgbox.h"
+#include "shell/Unit3.h"
 
 #include "store/ProgramFolder.h"
 #include "store/UDatasource.h"
@@ -67,6 +68,7 @@ class TestMainWindow : public QObject {
 private slots:
     void startup_builds_windows_in_order_behind_the_splash();
     void first_start_seeds_user_folder_and_leaves_shipped_alone();
+    void general_missing_is_restored_and_broken_general_ends_the_start();
     void welcome_shows_at_first_activation_only();
     void switching_copies_category_cfg_once();
     void description_shows_until_ticked();
@@ -128,6 +130,38 @@ void TestMainWindow::first_start_seeds_user_folder_and_leaves_shipped_alone() {
     Form1->cmbUseChange();
     shell::destroy_windows();
     QCOMPARE(tree_digest(shipped), before);
+}
+
+void TestMainWindow::general_missing_is_restored_and_broken_general_ends_the_start() {
+    {
+        ShellFixture f;
+        QVERIFY(QDir(f.program_folder + "General").removeRecursively());
+        QVERIFY(f.build());
+        QCOMPARE(Dialogs::shown_of("message")[0].text,
+                 QString("The test group \"General\" was missing.\nIt has been restored from the program's "
+                         "original copy."));
+        QCOMPARE(app::current_group, QString("General/"));
+    }
+    ShellFixture f;
+    QFile db(f.program_folder + "General/hotdrill.kbt");
+    QVERIFY(db.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    db.write("not a database");
+    db.close();
+    Dialogs::clear();
+    QVERIFY(!f.build());
+    const auto shown = Dialogs::shown_of("message");
+    QCOMPARE(shown.size(), 2); // the critical message, then the address it opens offscreen
+    QCOMPARE(shown[0].caption, QString("Critical Error"));
+    QCOMPARE(shown[0].text, QString("Critical Error!!!\nBRV needs ODBC and Jet drivers\nSpecial requirements "
+                                    "for Windows 95/98 and NT 4"));
+    QVERIFY(shown[1].text.endsWith(app::web_base + "system/"));
+    QVERIFY(Form1->ended());
+    // The splash went even though start-up stopped.
+    const auto tops = QApplication::topLevelWidgets();
+    QVERIFY(std::none_of(tops.begin(), tops.end(), [](QWidget* w) {
+        return w->objectName() == "AboutBox" && w != AboutBox;
+    }));
+    QCOMPARE(db.size(), qint64(14)); // left as it was
 }
 
 void TestMainWindow::welcome_shows_at_first_activation_only() {

@@ -92,6 +92,8 @@ private slots:
     void catalogue_data();
     void catalogue();
     void changes_and_keys_never_reused();
+    void change_catalogue_data();
+    void change_catalogue();
     void apostrophes_round_trip();
     void guarded_change_reports_failure();
     void query_rows_and_nulls();
@@ -203,6 +205,54 @@ void TestStore::changes_and_keys_never_reused() {
     QVERIFY(q.open("SELECT testname, key, numtests, tests FROM tblTests WHERE testtype='Keyboard' "
                    "ORDER BY testname DESC"));
     QCOMPARE(rows_of(q, {"testname", "numtests"}), QString("Renamed|2;Few|2;Basic keys|7"));
+}
+
+void TestStore::change_catalogue_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("check");
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<QString>("rows");
+    QTest::newRow("update key")
+        << "UPDATE tblKeys SET displayname='Buy now',keys='Ctrl+Shift+B',category='Orders',type='Buy' WHERE key=1"
+        << "SELECT key,keys,displayname,category,type FROM tblKeys ORDER BY key ASC"
+        << QStringList{"displayname", "keys"} << "Buy now|Ctrl+Shift+B;Sell|Ctrl+S;Cancel all|Ctrl+Alt+F12;Unset|None";
+    QTest::newRow("insert scenario")
+        << "INSERT INTO tblScenarios (displayname,category,type,optiontype,imagepath,imagefile,choice1,choice2,"
+           "choice3,choice4,choice5,scenario,reason) VALUES ('Fade','Charts','Close','M','','','Sell','Buy',"
+           "'Hold','','','Late rally','Weak volume')"
+        << "SELECT * FROM tblScenarios WHERE key=3" << QStringList{"displayname", "choice3", "reason"}
+        << "Fade|Hold|Weak volume";
+    QTest::newRow("update scenario")
+        << "UPDATE tblScenarios SET displayname='Gap',"
+           " category='Charts', type='Open', optiontype='K', imagepath='', imagefile='', choice1='2',"
+           " choice2='', choice3='', choice4='', choice5='', scenario='Gap', reason='Fast' WHERE key=1"
+        << "SELECT key,optiontype,displayname,category,type FROM tblScenarios ORDER BY key ASC"
+        << QStringList{"optiontype", "displayname"} << "K|Gap;K|Hit it";
+    QTest::newRow("delete scenario") << "DELETE * FROM tblScenarios WHERE key=2"
+                                     << "SELECT count(key) as totcnt FROM tblScenarios" << QStringList{"totcnt"}
+                                     << "1";
+    QTest::newRow("insert filter test")
+        << "INSERT INTO tblTests (testname,testtype,numtests,tests,tests2) VALUES ('Cats','Keyboard',2,'WHERE "
+           "(category IN (''Orders'')) ','')"
+        << "SELECT tests,tests2 FROM tblTests WHERE key=4 ORDER BY tests" << QStringList{"tests", "tests2"}
+        << "WHERE (category IN ('Orders')) |";
+    QTest::newRow("update filter test")
+        << "UPDATE tblTests SET testname='Cats', testtype='Keyboard', numtests=1, tests='WHERE (type IN "
+           "(''All'')) ', tests2='' WHERE key = 3"
+        << "SELECT tests,tests2 FROM tblTests WHERE key=3 ORDER BY tests" << QStringList{"tests", "tests2"}
+        << "WHERE (type IN ('All')) |";
+}
+
+void TestStore::change_catalogue() {
+    QFETCH(QString, change);
+    QFETCH(QString, check);
+    QFETCH(QStringList, columns);
+    QFETCH(QString, rows);
+    store::Command c(*m_db);
+    QVERIFY(c.execute(change));
+    store::Query q(*m_db);
+    QVERIFY(q.open(check));
+    QCOMPARE(rows_of(q, columns), rows);
 }
 
 void TestStore::apostrophes_round_trip() {
