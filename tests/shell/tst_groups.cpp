@@ -174,6 +174,14 @@ void TestGroups::about_box_and_notices() {
     QVERIFY(frmMsgbox->Memo1->toHtml().contains("font-weight:700") ||
             frmMsgbox->Memo1->toHtml().contains("font-weight:600"));
 
+    // Any key or mouse release closes it.
+    AboutBox->show();
+    QTest::keyRelease(AboutBox, Qt::Key_Space);
+    QVERIFY(!AboutBox->isVisible());
+    AboutBox->show();
+    QTest::mouseRelease(AboutBox->imgPicture, Qt::LeftButton);
+    QVERIFY(!AboutBox->isVisible());
+
     QFile::remove(f.program_folder + "copyrt.rtf");
     Dialogs::clear();
     AboutBox->CopyrightClick();
