@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -109,6 +110,7 @@ private slots:
     void filter_test_with_too_few_questions_is_refused();
     void filter_test_count_is_refreshed();
     void short_time_limit_is_refused();
+    void limit_controls_follow_mode_and_unit();
     void report_prints_to_pdf_and_goes_with_the_window();
 };
 
@@ -326,6 +328,36 @@ void TestKeyTest::short_time_limit_is_refused() {
     QCOMPARE(Dialogs::shown_of("message")[0].caption, QString("More time"));
     QVERIFY(frmTestoptions->isVisible());
     QVERIFY(!frmTest->isVisible());
+    frmTestoptions->close();
+}
+
+void TestKeyTest::limit_controls_follow_mode_and_unit() {
+    KeyTestFixture f;
+    QVERIFY(f.build());
+    f.add_test("Buy drill", "1", 1);
+    Form1->btnRunClick();
+    auto* limit = frmTestoptions->txtLimit;
+    QVERIFY(!frmTestoptions->grpLimit->isVisibleTo(frmTestoptions)); // practice: no limit
+    frmTestoptions->cmbTesttype->setCurrentIndex(1);
+    frmTestoptions->cmbTesttypeChange();
+    QVERIFY(frmTestoptions->grpLimit->isVisibleTo(frmTestoptions));
+    limit->setValue(300);
+    frmTestoptions->cmbLimit->setCurrentIndex(1);
+    frmTestoptions->cmbLimitChange();
+    QCOMPARE(limit->value(), 120);
+    QCOMPARE(limit->maximum(), 180);
+    frmTestoptions->cmbLimit->setCurrentIndex(0);
+    frmTestoptions->cmbLimitChange();
+    QCOMPARE(limit->value(), 120);
+    limit->setValue(0);
+    frmTestoptions->cmbLimitChange();
+    QCOMPARE(limit->value(), 30);
+    frmTestoptions->cmbTesttype->setCurrentIndex(0);
+    frmTestoptions->cmbTesttypeChange();
+    QCOMPARE(limit->value(), 0); // a practice never has a time limit
+    // A test without a run-order entry asks at random and opens in questions mode.
+    QCOMPARE(frmTestoptions->cmbType->currentIndex(), 0);
+    QVERIFY(!frmTestoptions->lblTests->isVisibleTo(frmTestoptions));
     frmTestoptions->close();
 }
 

@@ -137,9 +137,11 @@ void TestMainWindow::general_missing_is_restored_and_broken_general_ends_the_sta
         ShellFixture f;
         QVERIFY(QDir(f.program_folder + "General").removeRecursively());
         QVERIFY(f.build());
-        QCOMPARE(Dialogs::shown_of("message")[0].text,
-                 QString("The test group \"General\" was missing.\nIt has been restored from the program's "
-                         "original copy."));
+        QCOMPARE(
+            Dialogs::shown_of("message")[0].text,
+            QString(
+                "The test group \"General\" was missing.\nIt has been restored from the program's "
+                "original copy."));
         QCOMPARE(app::current_group, QString("General/"));
     }
     ShellFixture f;
@@ -152,8 +154,9 @@ void TestMainWindow::general_missing_is_restored_and_broken_general_ends_the_sta
     const auto shown = Dialogs::shown_of("message");
     QCOMPARE(shown.size(), 2); // the critical message, then the address it opens offscreen
     QCOMPARE(shown[0].caption, QString("Critical Error"));
-    QCOMPARE(shown[0].text, QString("Critical Error!!!\nBRV needs ODBC and Jet drivers\nSpecial requirements "
-                                    "for Windows 95/98 and NT 4"));
+    QCOMPARE(shown[0].text,
+             QString("Critical Error!!!\nBRV needs ODBC and Jet drivers\nSpecial requirements "
+                     "for Windows 95/98 and NT 4"));
     QVERIFY(shown[1].text.endsWith(app::web_base + "system/"));
     QVERIFY(Form1->ended());
     // The splash went even though start-up stopped.

@@ -213,34 +213,42 @@ void TestStore::change_catalogue_data() {
     QTest::addColumn<QStringList>("columns");
     QTest::addColumn<QString>("rows");
     QTest::newRow("update key")
-        << "UPDATE tblKeys SET displayname='Buy now',keys='Ctrl+Shift+B',category='Orders',type='Buy' WHERE key=1"
+        << "UPDATE tblKeys SET displayname='Buy "
+           "now',keys='Ctrl+Shift+B',category='Orders',type='Buy' WHERE key=1"
         << "SELECT key,keys,displayname,category,type FROM tblKeys ORDER BY key ASC"
-        << QStringList{"displayname", "keys"} << "Buy now|Ctrl+Shift+B;Sell|Ctrl+S;Cancel all|Ctrl+Alt+F12;Unset|None";
+        << QStringList{"displayname", "keys"}
+        << "Buy now|Ctrl+Shift+B;Sell|Ctrl+S;Cancel all|Ctrl+Alt+F12;Unset|None";
     QTest::newRow("insert scenario")
-        << "INSERT INTO tblScenarios (displayname,category,type,optiontype,imagepath,imagefile,choice1,choice2,"
-           "choice3,choice4,choice5,scenario,reason) VALUES ('Fade','Charts','Close','M','','','Sell','Buy',"
+        << "INSERT INTO tblScenarios "
+           "(displayname,category,type,optiontype,imagepath,imagefile,choice1,choice2,"
+           "choice3,choice4,choice5,scenario,reason) VALUES "
+           "('Fade','Charts','Close','M','','','Sell','Buy',"
            "'Hold','','','Late rally','Weak volume')"
-        << "SELECT * FROM tblScenarios WHERE key=3" << QStringList{"displayname", "choice3", "reason"}
-        << "Fade|Hold|Weak volume";
+        << "SELECT * FROM tblScenarios WHERE key=3"
+        << QStringList{"displayname", "choice3", "reason"} << "Fade|Hold|Weak volume";
     QTest::newRow("update scenario")
         << "UPDATE tblScenarios SET displayname='Gap',"
-           " category='Charts', type='Open', optiontype='K', imagepath='', imagefile='', choice1='2',"
-           " choice2='', choice3='', choice4='', choice5='', scenario='Gap', reason='Fast' WHERE key=1"
+           " category='Charts', type='Open', optiontype='K', imagepath='', imagefile='', "
+           "choice1='2',"
+           " choice2='', choice3='', choice4='', choice5='', scenario='Gap', reason='Fast' WHERE "
+           "key=1"
         << "SELECT key,optiontype,displayname,category,type FROM tblScenarios ORDER BY key ASC"
         << QStringList{"optiontype", "displayname"} << "K|Gap;K|Hit it";
-    QTest::newRow("delete scenario") << "DELETE * FROM tblScenarios WHERE key=2"
-                                     << "SELECT count(key) as totcnt FROM tblScenarios" << QStringList{"totcnt"}
-                                     << "1";
+    QTest::newRow("delete scenario")
+        << "DELETE * FROM tblScenarios WHERE key=2"
+        << "SELECT count(key) as totcnt FROM tblScenarios" << QStringList{"totcnt"} << "1";
     QTest::newRow("insert filter test")
-        << "INSERT INTO tblTests (testname,testtype,numtests,tests,tests2) VALUES ('Cats','Keyboard',2,'WHERE "
+        << "INSERT INTO tblTests (testname,testtype,numtests,tests,tests2) VALUES "
+           "('Cats','Keyboard',2,'WHERE "
            "(category IN (''Orders'')) ','')"
-        << "SELECT tests,tests2 FROM tblTests WHERE key=4 ORDER BY tests" << QStringList{"tests", "tests2"}
-        << "WHERE (category IN ('Orders')) |";
+        << "SELECT tests,tests2 FROM tblTests WHERE key=4 ORDER BY tests"
+        << QStringList{"tests", "tests2"} << "WHERE (category IN ('Orders')) |";
     QTest::newRow("update filter test")
-        << "UPDATE tblTests SET testname='Cats', testtype='Keyboard', numtests=1, tests='WHERE (type IN "
+        << "UPDATE tblTests SET testname='Cats', testtype='Keyboard', numtests=1, tests='WHERE "
+           "(type IN "
            "(''All'')) ', tests2='' WHERE key = 3"
-        << "SELECT tests,tests2 FROM tblTests WHERE key=3 ORDER BY tests" << QStringList{"tests", "tests2"}
-        << "WHERE (type IN ('All')) |";
+        << "SELECT tests,tests2 FROM tblTests WHERE key=3 ORDER BY tests"
+        << QStringList{"tests", "tests2"} << "WHERE (type IN ('All')) |";
 }
 
 void TestStore::change_catalogue() {
