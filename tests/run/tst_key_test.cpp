@@ -10,6 +10,7 @@
 #include "store/GroupFolders.h"
 
 #include <QComboBox>
+#include <QScreen>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -123,6 +124,9 @@ void TestKeyTest::practice_help_grows_until_the_right_answer() {
     QCOMPARE(captions_of("modal"), QStringList{"Key Test Instructions"});
     QCOMPARE(frmTest->lblTest->text(), QString("Buy at market"));
     QCOMPARE(frmTest->windowTitle(), QString("Question 1 of 1"));
+    // Laid out by the screen: full width, taller and larger type above 640 pixels.
+    QCOMPARE(frmTest->width(), frmTest->screen()->geometry().width());
+    QCOMPARE(frmTest->height(), frmTest->screen()->geometry().width() > 640 ? 350 : 220);
     const int beeps = platform::beeps_sounded();
     const QStringList helps{"Oops, you pressed Ctrl+N. Try again",
                             "You pressed Ctrl+M. Think first!", "Try Ctrl+B", "Press Ctrl+B",
