@@ -4,6 +4,7 @@
 #include "shell/Startup.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
 #include <QIcon>
 #include <QWidget>
@@ -65,14 +66,15 @@ void apply_skin(const QString& skin_folder) {
                 button->setIcon(icon);
         }
     }
+    // Every window: the button-face colour behind, the system's window-text colour, Arial 10.
+    const QPalette system = QApplication::palette();
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(10);
     for (QWidget* w : program_windows()) {
         QPalette palette = w->palette();
-        palette.setColor(QPalette::Window, palette.color(QPalette::Button));
-        palette.setColor(QPalette::WindowText,
-                         w->style() ? palette.color(QPalette::WindowText) : Qt::black);
+        palette.setColor(QPalette::Window, system.color(QPalette::Button));
+        palette.setColor(QPalette::WindowText, system.color(QPalette::WindowText));
         w->setPalette(palette);
-        QFont font(QStringLiteral("Arial"));
-        font.setPointSize(10);
         w->setFont(font);
     }
 }
