@@ -172,6 +172,10 @@ void TestMainWindow::welcome_shows_at_first_activation_only() {
     QVERIFY(f.build());
     Form1->show();
     QTRY_COMPARE(captions_of("modal"), QStringList{"Welcome to BRV 2.0"});
+    // The skin dressed the windows first: pictures on buttons of this and other windows.
+    QVERIFY(!button("btnRun")->icon().isNull());
+    QVERIFY(!frmDatasource->btnCreate->icon().isNull());
+    QCOMPARE(frmDatasource->font().family(), QString("Arial"));
     QCOMPARE(frmMsgbox->Label1->text(), QString("Welcome to Brevik(BRV) Version 2.0"));
     QVERIFY(frmMsgbox->chkDisplay->isVisibleTo(frmMsgbox));
     Form1->hide();
