@@ -82,6 +82,7 @@ void TestPlatformFiles::recycle_without_data_folder_leaves_nothing_behind() {
     QTemporaryDir home;
     QTemporaryDir work;
     const QString data_home = home.filePath("missing/share");
+    qputenv("HOME", home.path().toUtf8()); // same file system as the victim
     qputenv("XDG_DATA_HOME", data_home.toUtf8());
     QDir::setCurrent(work.path());
     const QString victim = work.filePath("group");

@@ -20,6 +20,8 @@ public:
     ShellFixture() {
         platform::Dialogs::set_scripted(true);
         platform::Dialogs::clear();
+        // Home on the same file system as the groups, so the Trash is the one in home.
+        qputenv("HOME", m_dir.filePath("home").toUtf8());
         qputenv("XDG_DATA_HOME", m_dir.filePath("home/share").toUtf8());
         program_folder = m_dir.filePath("program/");
         platform::copy_folder(qEnvironmentVariable("BREVIK_SHIPPED"), program_folder);
