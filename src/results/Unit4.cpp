@@ -146,8 +146,8 @@ void TfrmReport::FormActivate() {
     fill_grid();
     lblTests->setText(result_sheet.question_count());
     lblElapsed->setText(result_sheet.elapsed());
-    const results::Statistics s =
-        results::compute_statistics(result_sheet, results::number_locale());
+    m_stats = results::compute_statistics(result_sheet, results::number_locale());
+    const results::Statistics& s = m_stats;
     lblAnswer->setText(s.answered);
     lblErrors->setText(s.errors);
     lblMost->setText(s.most);
@@ -191,7 +191,7 @@ void TfrmReport::btnReportClick() {
                        QStringLiteral(" - ") + QLocale().toString(now.time(), QLocale::LongFormat);
     values.question_count = lblTests->text();
     values.elapsed = lblElapsed->text();
-    values.stats = results::compute_statistics(result_sheet, results::number_locale());
+    values.stats = m_stats;
     values.rows = result_sheet.rows();
     values.logo_path =
         platform::resolve_path(app::program_folder, QStringLiteral("Reports/logo.jpg"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "results/ResultSheet.h"
+#include "results/Statistics.h"
 
 #include <QDialog>
 
@@ -47,6 +48,8 @@ protected:
 
 private:
     void fill_grid();
+
+    results::Statistics m_stats; // as shown since the last activation
 };
 
 extern TfrmReport* frmReport;

@@ -125,10 +125,9 @@ void TfrmTestoptions::showEvent(QShowEvent* event) {
 bool TfrmTestoptions::select_questions() {
     store::Query& query = Form1->ADOQuery1;
     const QString key = Form1->grid_cell(0);
-    bool numeric = false;
-    key.toLongLong(&numeric);
-    if (!numeric || !query.open(QStringLiteral("SELECT tests,tests2 FROM tblTests WHERE key=") +
-                                key + QStringLiteral(" ORDER BY tests")))
+    if (!store::valid_key(key) ||
+        !query.open(QStringLiteral("SELECT tests,tests2 FROM tblTests WHERE key=") + key +
+                    QStringLiteral(" ORDER BY tests")))
         return false;
     m_test_text = query.text(QStringLiteral("tests")) + query.text(QStringLiteral("tests2"));
     const auto clause = store::question_clause(m_test_text);

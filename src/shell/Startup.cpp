@@ -27,6 +27,7 @@
 #include <QDateTime>
 #include <QProgressBar>
 #include <memory>
+#include <type_traits>
 
 #ifndef BREVIK_VERSION
 #define BREVIK_VERSION "2.0.0.14"
@@ -42,20 +43,29 @@ void set_version() {
     app::version_digits = parts.join(QString());
 }
 
-// Builders of the windows after the main window and the results window, in order.
-const std::function<void()> later_windows[] = {
-    [] { frmTest = new TfrmTest; },
-    [] { frmKeys = new TfrmKeys; },
-    [] { frmKeyedit = new TfrmKeyedit; },
-    [] { frmTestedit = new TfrmTestedit; },
-    [] { frmTestfilter = new TfrmTestfilter; },
-    [] { frmScenedit = new TfrmScenedit; },
-    [] { frmTestscen = new TfrmTestscen; },
-    [] { frmDatasource = new TfrmDatasource; },
-    [] { frmTestoptions = new TfrmTestoptions; },
-    [] { frmKeycombo = new TfrmKeycombo; },
-    [] { frmMsgbox = new TfrmMsgbox; },
-};
+// The windows built between the results window and the About box, in start-up order,
+// each by its global pointer.
+template <typename F> void each_later_window(F&& f) {
+    f(frmTest);
+    f(frmKeys);
+    f(frmKeyedit);
+    f(frmTestedit);
+    f(frmTestfilter);
+    f(frmScenedit);
+    f(frmTestscen);
+    f(frmDatasource);
+    f(frmTestoptions);
+    f(frmKeycombo);
+    f(frmMsgbox);
+}
+
+// Every window of the program, in start-up order.
+template <typename F> void each_window(F&& f) {
+    f(Form1);
+    f(frmReport);
+    each_later_window(f);
+    f(AboutBox);
+}
 
 void report_engine_error(const QString& message) {
     platform::Dialogs::message(QApplication::activeWindow(), QStringLiteral("Brevik"), message,
@@ -84,12 +94,10 @@ bool set_program_values(const QStringList& arguments) {
 
 QList<QWidget*> program_windows() {
     QList<QWidget*> windows;
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             Form1, frmReport, frmTest, frmKeys, frmKeyedit, frmTestedit, frmTestfilter,
-             frmScenedit, frmTestscen, frmDatasource, frmTestoptions, frmKeycombo, frmMsgbox,
-             AboutBox})
+    each_window([&windows](QWidget* w) {
         if (w)
             windows << w;
+    });
     return windows;
 }
 
@@ -120,10 +128,10 @@ bool build_windows(const std::function<void(int)>& progress) {
         return false;
     advance();
     frmReport = new TfrmReport;
-    for (const auto& build : later_windows) {
+    each_later_window([&advance](auto*& window) {
         advance();
-        build();
-    }
+        window = new std::remove_pointer_t<std::remove_reference_t<decltype(window)>>;
+    });
     advance();
     splash.reset();
     AboutBox = new TAboutBox;
@@ -131,22 +139,10 @@ bool build_windows(const std::function<void(int)>& progress) {
 }
 
 void destroy_windows() {
-    for (QWidget* w : program_windows())
-        delete w;
-    Form1 = nullptr;
-    frmReport = nullptr;
-    frmTest = nullptr;
-    frmKeys = nullptr;
-    frmKeyedit = nullptr;
-    frmTestedit = nullptr;
-    frmTestfilter = nullptr;
-    frmScenedit = nullptr;
-    frmTestscen = nullptr;
-    frmDatasource = nullptr;
-    frmTestoptions = nullptr;
-    frmKeycombo = nullptr;
-    frmMsgbox = nullptr;
-    AboutBox = nullptr;
+    each_window([](auto*& window) {
+        delete window;
+        window = nullptr;
+    });
 }
 
 int run_program(QApplication& app) {

@@ -18,6 +18,7 @@
 #include "shell/Unit3.h"
 #include "store/GroupFolders.h"
 #include "store/ProgramValues.h"
+#include "store/TestEncoding.h"
 #include "store/UDatasource.h"
 
 #include <QApplication>
@@ -446,9 +447,7 @@ void TForm1::btnDeleteClick() {
     const QString key = grid_cell(0);
     // The key comes from the list, which holds what the database gave: still, only a
     // number goes into the statement.
-    bool numeric = false;
-    key.toLongLong(&numeric);
-    if (numeric)
+    if (store::valid_key(key))
         (void)ADOCommand1.execute(QStringLiteral("DELETE * FROM tblTests WHERE key=") + key);
     cmbTestChange();
 }
@@ -457,9 +456,7 @@ void TForm1::btnDeleteClick() {
 
 void TForm1::set_testtype(const QString& name) {
     QStringList groups = store::list_group_folders(app::program_folder);
-    std::sort(groups.begin(), groups.end(), [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
+    groups.sort(Qt::CaseInsensitive);
     cmbUse->clear();
     cmbUse->addItems(groups);
     int index = cmbUse->findText(name, Qt::MatchFixedString | Qt::MatchCaseSensitive);

@@ -39,6 +39,10 @@ bool valid_key_list(const QString& list) {
     return grammar.match(list).hasMatch();
 }
 
+bool valid_key(const QString& key) {
+    return !key.contains(',') && valid_key_list(key);
+}
+
 std::optional<QString> question_clause(const QString& test_text) {
     if (is_filter_test(test_text)) {
         const QString clause = test_text.mid(where.size());

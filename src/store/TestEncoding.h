@@ -24,6 +24,8 @@ bool is_filter_test(const QString& test_text);
 // group folder of unknown origin: only a well-formed set ever reaches a statement.
 bool valid_filter_clause(const QString& clause);
 bool valid_key_list(const QString& list);
+// One question or test key, as it may be placed after "key=".
+bool valid_key(const QString& key);
 
 // The question query clause of a test: "WHERE (" + filter + ")" for a filter test,
 // "WHERE key IN (" + list + ")" for a choice test; nullopt when the stored set is

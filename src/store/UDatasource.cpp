@@ -100,9 +100,7 @@ void TfrmDatasource::showEvent(QShowEvent* event) {
 void TfrmDatasource::FormActivate() {
     QStringList templates = Form1->group_names();
     templates << blank_template;
-    std::sort(templates.begin(), templates.end(), [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
+    templates.sort(Qt::CaseInsensitive);
     cmbNew->clear();
     cmbNew->addItems(templates);
     cmbNew->setCurrentIndex(-1);
