@@ -2,10 +2,11 @@
 // from their SQL seed scripts, and every picture (charts, logos, button glyphs) drawn
 // here, so the repository holds no binary database and no binary picture.
 
+#include "platform/FileOps.h"
+#include "platform/TextFile.h"
 #include "store/Schema.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -25,12 +26,9 @@ bool fail(const QString& message) {
 }
 
 QStringList seed_statements(const QString& file) {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
     QStringList statements;
     QString current;
-    for (const QString& line : QString::fromUtf8(f.readAll()).split('\n')) {
+    for (const QString& line : platform::read_lines(file)) {
         if (line.trimmed().startsWith(QLatin1String("--")))
             continue;
         current += line + '\n';
@@ -58,22 +56,6 @@ bool make_database(const QString& seed, const QString& target) {
     }
     QSqlDatabase::removeDatabase("makedata");
     return ok;
-}
-
-bool copy_tree(const QString& from, const QString& to, const QStringList& skip = {}) {
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString relative = QDir(from).relativeFilePath(file);
-        if (skip.contains(QFileInfo(file).fileName()))
-            continue;
-        const QString target = to + '/' + relative;
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile::remove(target);
-        if (!QFile::copy(file, target))
-            return fail("cannot copy " + file);
-    }
-    return true;
 }
 
 // A candlestick chart of a seeded random walk with a drift, the shape of a scenario.
@@ -254,16 +236,16 @@ int main(int argc, char** argv) {
     const QString out = QString::fromLocal8Bit(argv[2]);
     QDir(out).removeRecursively();
     QDir().mkpath(out);
-    bool ok = copy_tree(source, out, {"seed.sql", "CMakeLists.txt"});
-    // Groups live directly in the program folder.
-    for (const QString& group :
-         QDir(out + "/groups").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        ok = copy_tree(out + "/groups/" + group, out + "/" + group) && ok;
-        ok = make_database(source + "/groups/" + group + "/seed.sql",
-                           out + "/" + group + "/hotdrill.kbt") &&
-             ok;
+    bool ok = platform::copy_folder(source, out) || fail("cannot copy " + source);
+    QFile::remove(out + "/CMakeLists.txt");
+    // Groups live directly in the program folder, each with a database built from its seed.
+    const QString groups = out + "/groups/";
+    for (const QString& group : QDir(groups).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        ok = platform::copy_folder(groups + group, out + "/" + group) && ok;
+        QFile::remove(out + "/" + group + "/seed.sql");
+        ok = make_database(groups + group + "/seed.sql", out + "/" + group + "/hotdrill.kbt") && ok;
     }
-    QDir(out + "/groups").removeRecursively();
+    QDir(groups).removeRecursively();
     ok = make_pictures(out) && ok;
     return ok ? 0 : 1;
 }

@@ -8,9 +8,7 @@ void ResultSheet::sheet_begin_run(const QString& title) {
     m_elapsed.clear();
 }
 
-void ResultSheet::sheet_add_answer(int number, const DetailRow& row) {
-    if (number == 1)
-        m_rows.clear();
+void ResultSheet::sheet_add_answer(int, const DetailRow& row) {
     m_rows << row;
 }
 

@@ -21,6 +21,7 @@ public:
     // A new run starts with no rows, so a run that ends before its first answer shows
     // none rather than a row left over from the run before.
     void sheet_begin_run(const QString& title);
+    // Rows follow in answer order, the first answer of a run in row 1.
     void sheet_add_answer(int number, const DetailRow& row);
     void sheet_set_elapsed(const QString& seconds) { m_elapsed = seconds; }
     void sheet_set_question_count(const QString& count) { m_question_count = count; }

@@ -59,20 +59,14 @@ TfrmTest::~TfrmTest() = default;
 
 void TfrmTest::layout_for_screen() {
     const int width = screen() ? screen()->geometry().width() : 1024;
-    int height = 220;
-    int grow = 0;
-    if (width > 640) {
-        height = 350;
-        grow += 4;
-    }
-    if (width >= 1024)
-        grow += 4;
+    // Wider screens get a taller window and type 4 points larger, and 4 more from 1024 on.
+    const int grow_points = (width > 640 ? 4 : 0) + (width >= 1024 ? 4 : 0);
     for (QLabel* l : {lblTest, lblError, lblTestName}) {
         QFont f = l->font();
-        f.setPointSizeF(f.pointSizeF() > 0 ? f.pointSizeF() + grow : f.pixelSize() * 0.75 + grow);
+        f.setPixelSize(f.pixelSize() + grow_points * 4 / 3);
         l->setFont(f);
     }
-    resize(width, height);
+    resize(width, width > 640 ? 350 : 220);
 }
 
 void TfrmTest::resizeEvent(QResizeEvent* event) {
