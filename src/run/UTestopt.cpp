@@ -168,13 +168,13 @@ void TfrmTestoptions::set_run_order() {
 }
 
 void TfrmTestoptions::FormActivate() {
-    m_close_after_activation = false;
     if (!select_questions()) {
         QTimer::singleShot(0, this, &QDialog::close);
         return;
     }
     const bool filter = store::is_filter_test(m_test_text);
-    if (filter && Form1->ADOQuery1.count() < 3) {
+    const bool too_few = filter && Form1->ADOQuery1.count() < 3;
+    if (too_few) {
         Dialogs::message(
             this, QStringLiteral("Error"),
             QStringLiteral("Sorry,") + QStringLiteral("\n\n") +
@@ -187,7 +187,6 @@ void TfrmTestoptions::FormActivate() {
                 QStringLiteral(
                     "You should modify/delete this test or adjust your keys in configuration."),
             platform::MsgIcon::Error, platform::Ok);
-        m_close_after_activation = true;
     }
     // A failed update has shown its message; the window stays as it is.
     if (filter && !refresh_numtests())
@@ -195,7 +194,7 @@ void TfrmTestoptions::FormActivate() {
     Form1->ADOQuery1.first();
     set_run_order();
     setWindowTitle(Form1->grid_cell(2) + QStringLiteral(" Test Options"));
-    if (m_close_after_activation)
+    if (too_few)
         QTimer::singleShot(0, this, &QDialog::close);
 }
 

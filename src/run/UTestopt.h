@@ -50,7 +50,6 @@ private:
 
     QString m_test_text;
     bool m_in_order = false;
-    bool m_close_after_activation = false;
 };
 
 extern TfrmTestoptions* frmTestoptions;
