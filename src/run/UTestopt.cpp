@@ -153,8 +153,8 @@ bool TfrmTestoptions::refresh_numtests() {
 }
 
 void TfrmTestoptions::set_run_order() {
-    const QString cfg = app::program_folder + app::current_group + QStringLiteral("category.cfg");
-    m_in_order = store::run_in_order(cfg, Form1->grid_cell(0));
+    m_in_order =
+        store::run_in_order(app::group_file(QStringLiteral("category.cfg")), Form1->grid_cell(0));
     lblRunas->setText(
         m_in_order ? QStringLiteral("This test asks questions in the order they were defined. We "
                                     "recommend you run this test a specific number of times.")

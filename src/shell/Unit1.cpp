@@ -77,7 +77,6 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     set_testtype(general);
     if (!open_group(app::current_group))
         return;
-    app::group_images_folder = app::program_folder + app::current_group + QStringLiteral("images/");
     cmbTestChange();
     app::keyboard_captured = false;
     // While a window holds the keyboard, switching to another program gives the
@@ -476,6 +475,7 @@ bool TForm1::open_group(const QString& group) {
         return false;
     }
     app::current_group = group;
+    app::group_images_folder = app::program_folder + group + QStringLiteral("images/");
     DeleteCategory1->setEnabled(group.compare(general + '/', Qt::CaseInsensitive) != 0);
     return true;
 }
@@ -528,15 +528,13 @@ void TForm1::end_program() {
 void TForm1::cmbUseChange() {
     if (!open_group(cmbUse->currentText() + '/') && m_ended)
         return;
-    app::group_images_folder = app::program_folder + app::current_group + QStringLiteral("images/");
-    const QString cfg = app::program_folder + app::current_group + QStringLiteral("category.cfg");
-    if (!platform::path_exists(app::program_folder,
-                               app::current_group + QStringLiteral("category.cfg")))
+    // Copied from the template when missing; an existing file is never overwritten.
+    const QString cfg = app::group_file(QStringLiteral("category.cfg"));
+    if (!QFile::exists(cfg))
         QFile::copy(
             platform::resolve_path(app::program_folder, QStringLiteral("blank/category.cfg")), cfg);
     cmbTestChange();
-    const QString describe = platform::resolve_path(
-        app::program_folder, app::current_group + QStringLiteral("describe.txt"));
+    const QString describe = app::group_file(QStringLiteral("describe.txt"));
     if (QFile::exists(describe))
         show_notice({describe, group_name() + QStringLiteral(" Group Description"),
                      QStringLiteral("Here is some important information related to the ") +

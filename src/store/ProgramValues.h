@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Paths.h"
+
 #include <QString>
 
 // Program-wide values, set at start-up and when a group opens. Folders end in "/".
@@ -19,6 +21,11 @@ inline QString group_images_folder; // program_folder + current_group + "images/
 // The group name of current_group, without its trailing "/".
 inline QString current_group_name() {
     return current_group.chopped(current_group.isEmpty() ? 0 : 1);
+}
+
+// A file of the open group, its name matched without regard to case.
+inline QString group_file(const QString& name) {
+    return platform::resolve_path(program_folder, current_group + name);
 }
 
 } // namespace app
