@@ -59,15 +59,16 @@ int fill_question_grid(QTableWidget& grid, store::Query& query, ListMode mode,
     // No painting until the last row is in: a list of thousands is then drawn once.
     grid.setUpdatesEnabled(false);
     grid.clearContents();
-    grid.setRowCount(1);
     query.close();
+    // The row count changes once, to its final value: removing and re-adding thousands
+    // of rows costs more than the cells themselves.
     if (query.open(question_count_statement(mode)) &&
         query.integer(QStringLiteral("totcnt")) != 0 &&
-        query.open(question_list_statement(mode, order)))
+        query.open(question_list_statement(mode, order)) && query.count() > 0)
         read_rows(grid, query, mode);
-    query.close();
-    if (grid.rowCount() == 0)
+    else
         grid.setRowCount(1);
+    query.close();
     grid.setCurrentCell(0, 0);
     grid.selectRow(0);
     grid.setUpdatesEnabled(true);
