@@ -39,9 +39,10 @@ void setup_question_grid(QTableWidget& grid) {
     grid.horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     grid.horizontalHeader()->setStretchLastSection(true);
     grid.setWordWrap(false);
+    grid.verticalHeader()->setDefaultSectionSize(grid.fontMetrics().height() + 6);
     grid.setColumnWidth(0, 40);
-    grid.setColumnWidth(1, 170);
-    grid.setColumnWidth(2, 110);
+    grid.setColumnWidth(1, 160);
+    grid.setColumnWidth(2, 140);
     grid.setColumnWidth(3, 90);
 }
 

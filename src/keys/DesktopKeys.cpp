@@ -16,4 +16,14 @@ QString not_trainable_note() {
                           "takes it for itself before Brevik sees it.");
 }
 
+QString capture_note(const QString& selection, bool trainable) {
+    if (!trainable)
+        return not_trainable_note();
+    if (selection == QLatin1String("Ctrl+Alt"))
+        return QStringLiteral("Only Ctrl+Alt arrived. If you pressed F1 to F12 with them, the "
+                              "desktop took that key: such a combination cannot be trained on "
+                              "this computer.");
+    return QString();
+}
+
 } // namespace keys

@@ -26,8 +26,9 @@ void set_colour(QLabel* label, const QColor& colour) {
 } // namespace
 
 KeyCaptureDialog::KeyCaptureDialog(QWidget* parent)
+    // On top like the editor that opens it, or the editor would cover it.
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
+                          Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
       m_keys(this, [this](const platform::KeyStroke& s) { on_key(s); }) {
     setObjectName(QStringLiteral("frmKeycombo"));
     setWindowTitle(QStringLiteral("frmKeycombo"));
@@ -79,7 +80,7 @@ QString KeyCaptureDialog::selection() const {
 
 void KeyCaptureDialog::show_selection() {
     lblSelected->setText(m_capture.selection());
-    lblDesktop->setText(m_capture.trainable() ? QString() : keys::not_trainable_note());
+    lblDesktop->setText(keys::capture_note(m_capture.selection(), m_capture.trainable()));
 }
 
 void KeyCaptureDialog::showEvent(QShowEvent* event) {

@@ -97,6 +97,10 @@ void TestKeyCapture::capture_data() {
     QTest::newRow("desktop took a letter's press") << none << ""
                                                    << "+Ctrl -K -Ctrl"
                                                    << "Ctrl+K" << QStringList{"Ctrl+K"} << false;
+    // What an X server's console switching leaves of Ctrl+Alt+F1.
+    QTest::newRow("Ctrl+Alt alone") << none << ""
+                                    << "+Ctrl +Alt -Alt -Ctrl"
+                                    << "Ctrl+Alt" << QStringList{"Ctrl+Alt"} << true;
     QTest::newRow("a later combination is trainable again")
         << none << ""
         << "+Ctrl +Alt +F1 -F1 -Alt -Ctrl +Ctrl +F1 -F1 -Ctrl"
@@ -130,7 +134,12 @@ void TestKeyCapture::capture() {
     QVERIFY(captured_while_open);
     QVERIFY(!app::keyboard_captured);
     QCOMPARE(selected->text(), label);
-    QCOMPARE(note, trainable ? QString() : keys::not_trainable_note());
+    if (!trainable)
+        QCOMPARE(note, keys::not_trainable_note());
+    else if (label == "Ctrl+Alt")
+        QVERIFY(note.contains("F1 to F12"));
+    else
+        QCOMPARE(note, QString());
     QCOMPARE(chosen.size(), int(handed.size()));
     if (!handed.isEmpty()) {
         QCOMPARE(chosen.at(0).at(0).toString(), handed.at(0));
