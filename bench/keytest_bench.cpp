@@ -9,10 +9,10 @@
 #include "platform/Dialogs.h"
 #include "platform/FileOps.h"
 #include "platform/RandomSource.h"
-#include "run/UTest.h"
-#include "run/UTestopt.h"
+#include "run/KeyTestWindow.h"
+#include "run/TestOptionsDialog.h"
+#include "shell/MainWindow.h"
 #include "shell/Startup.h"
-#include "shell/Unit1.h"
 #include "support/KeySender.h"
 
 #include <QApplication>

@@ -1,27 +1,28 @@
 #include "shell/Startup.h"
 
-#include "authoring/UKeys.h"
-#include "authoring/UKeysed.h"
-#include "authoring/UScened.h"
-#include "authoring/UTested.h"
-#include "authoring/UTestf.h"
-#include "keys/UKeycombo.h"
+#include "authoring/ChoiceTestEditor.h"
+#include "authoring/CustomKeyEditor.h"
+#include "authoring/FilterTestEditor.h"
+#include "authoring/QuestionListWindow.h"
+#include "authoring/ScenarioWizard.h"
+#include "keys/KeyCaptureDialog.h"
 #include "platform/Dialogs.h"
+#include "platform/NoticeDialog.h"
+#include "platform/PendingWindow.h"
 #include "platform/RandomSource.h"
 #include "platform/Shell.h"
-#include "results/Unit4.h"
-#include "run/UTest.h"
-#include "run/UTestopt.h"
-#include "run/UTestscen.h"
+#include "results/ResultsWindow.h"
+#include "run/KeyTestWindow.h"
+#include "run/ScenarioTestWindow.h"
+#include "run/TestOptionsDialog.h"
+#include "shell/AboutBox.h"
+#include "shell/MainWindow.h"
 #include "shell/ShellText.h"
-#include "shell/UMsgbox.h"
-#include "shell/Unit1.h"
-#include "shell/Unit3.h"
 #include "store/Command.h"
+#include "store/NewGroupDialog.h"
 #include "store/ProgramFolder.h"
 #include "store/ProgramValues.h"
 #include "store/Query.h"
-#include "store/UDatasource.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -64,7 +65,7 @@ template <typename F> void each_window(F&& f) {
     f(Form1);
     f(frmReport);
     each_later_window(f);
-    f(AboutBox);
+    f(about_box);
 }
 
 void report_engine_error(const QString& message) {
@@ -111,7 +112,7 @@ bool build_windows(const std::function<void(int)>& progress) {
     const QList<int> steps = splash_steps();
     int step = 0;
     // The splash goes whatever happens below.
-    auto splash = std::make_unique<TAboutBox>();
+    auto splash = std::make_unique<AboutBox>();
     splash->ProgressBar1->setMaximum(100);
     splash->show();
     splash->repaint();
@@ -123,18 +124,24 @@ bool build_windows(const std::function<void(int)>& progress) {
         ++step;
     };
     advance();
-    Form1 = new TForm1;
+    Form1 = new MainWindow;
     if (!Form1->created())
         return false;
     advance();
-    frmReport = new TfrmReport;
+    frmReport = new ResultsWindow;
     each_later_window([&advance](auto*& window) {
         advance();
         window = new std::remove_pointer_t<std::remove_reference_t<decltype(window)>>;
     });
     advance();
     splash.reset();
-    AboutBox = new TAboutBox;
+    about_box = new AboutBox;
+    for (QWidget* w : program_windows())
+        if (auto* pending = qobject_cast<PendingWindow*>(w))
+            QObject::connect(pending, &PendingWindow::closed, Form1, [] {
+                if (!Form1->ended())
+                    Form1->show();
+            });
     return true;
 }
 

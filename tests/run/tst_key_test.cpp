@@ -4,17 +4,17 @@
 #include "platform/Clock.h"
 #include "platform/RandomSource.h"
 #include "platform/Shell.h"
-#include "results/Unit4.h"
-#include "run/UTest.h"
-#include "run/UTestopt.h"
+#include "results/ResultsWindow.h"
+#include "run/KeyTestWindow.h"
+#include "run/TestOptionsDialog.h"
 #include "store/GroupFolders.h"
 
 #include <QComboBox>
-#include <QScreen>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -380,7 +380,7 @@ void TestKeyTest::report_prints_to_pdf_and_goes_with_the_window() {
     Dialogs::answer_file(pdf);             // no printer here: saved as PDF
     frmReport->btnReport->click();
     QCOMPARE(Dialogs::shown_of("message")[0].caption, QString("Print Errors Only?"));
-    QFile page(TfrmReport::report_file());
+    QFile page(ResultsWindow::report_file());
     QVERIFY(page.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(page.readAll());
     page.close();
@@ -388,7 +388,7 @@ void TestKeyTest::report_prints_to_pdf_and_goes_with_the_window() {
     QVERIFY(html.contains("<td>Ctrl+N</td></tr>"));
     QVERIFY(QFileInfo(pdf).size() > 1000);
     frmReport->close();
-    QVERIFY(!QFile::exists(TfrmReport::report_file()));
+    QVERIFY(!QFile::exists(ResultsWindow::report_file()));
 
     // Without the template nothing is written.
     QFile::remove(f.program_folder + "Reports/testrpt.htm");
@@ -396,7 +396,7 @@ void TestKeyTest::report_prints_to_pdf_and_goes_with_the_window() {
     Dialogs::clear();
     frmReport->btnReport->click();
     QCOMPARE(Dialogs::shown_of("message")[0].caption, QString("Unable to print report!"));
-    QVERIFY(!QFile::exists(TfrmReport::report_file()));
+    QVERIFY(!QFile::exists(ResultsWindow::report_file()));
     frmReport->close();
 }
 

@@ -1,8 +1,8 @@
 #include "support/ShellFixture.h"
 
-#include "shell/UMsgbox.h"
-#include "shell/Unit3.h"
-#include "store/UDatasource.h"
+#include "platform/NoticeDialog.h"
+#include "shell/AboutBox.h"
+#include "store/NewGroupDialog.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -163,11 +163,11 @@ void TestGroups::typing_filter_drops_punctuation_and_keypad() {
 void TestGroups::about_box_and_notices() {
     ShellFixture f;
     QVERIFY(f.build());
-    QCOMPARE(AboutBox->Version->text(), QString("Version 2.0.0.14"));
-    QVERIFY(!AboutBox->imgPicture->pixmap().isNull());
-    QVERIFY(!AboutBox->ProgressBar1->isVisibleTo(AboutBox));
+    QCOMPARE(about_box->Version->text(), QString("Version 2.0.0.14"));
+    QVERIFY(!about_box->imgPicture->pixmap().isNull());
+    QVERIFY(!about_box->ProgressBar1->isVisibleTo(about_box));
     Dialogs::clear();
-    AboutBox->CopyrightClick();
+    about_box->CopyrightClick();
     QCOMPARE(captions_of("modal"), QStringList{"Copyright"});
     QVERIFY(!frmMsgbox->chkDisplay->isVisibleTo(frmMsgbox));
     QVERIFY(frmMsgbox->Memo1->toPlainText().contains(QString("Copyright ") + QChar(0xA9)));
@@ -175,16 +175,16 @@ void TestGroups::about_box_and_notices() {
             frmMsgbox->Memo1->toHtml().contains("font-weight:600"));
 
     // Any key or mouse release closes it.
-    AboutBox->show();
-    QTest::keyRelease(AboutBox, Qt::Key_Space);
-    QVERIFY(!AboutBox->isVisible());
-    AboutBox->show();
-    QTest::mouseRelease(AboutBox->imgPicture, Qt::LeftButton);
-    QVERIFY(!AboutBox->isVisible());
+    about_box->show();
+    QTest::keyRelease(about_box, Qt::Key_Space);
+    QVERIFY(!about_box->isVisible());
+    about_box->show();
+    QTest::mouseRelease(about_box->imgPicture, Qt::LeftButton);
+    QVERIFY(!about_box->isVisible());
 
     QFile::remove(f.program_folder + "copyrt.rtf");
     Dialogs::clear();
-    AboutBox->CopyrightClick();
+    about_box->CopyrightClick();
     QCOMPARE(captions_of("modal"), QStringList());
 
     // A plain-text notice shows as typed, markup and all.
@@ -198,7 +198,7 @@ void TestGroups::about_box_and_notices() {
 
     // Without the skin logo the About box keeps its dark design look.
     QFile::remove(f.program_folder + "Skins/Default/images/logo.jpg");
-    TAboutBox plain_box;
+    AboutBox plain_box;
     QCOMPARE(plain_box.Version->text(), QString("Version: 2.00.11"));
     QVERIFY(plain_box.imgPicture->pixmap().isNull());
 }

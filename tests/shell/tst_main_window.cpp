@@ -1,13 +1,13 @@
 #include "support/ShellFixture.h"
 
-#include "authoring/UTested.h"
-#include "authoring/UTestf.h"
+#include "authoring/ChoiceTestEditor.h"
+#include "authoring/FilterTestEditor.h"
+#include "platform/NoticeDialog.h"
+#include "shell/AboutBox.h"
 #include "shell/ShellText.h"
-#include "shell/UMsgbox.h"
-#include "shell/Unit3.h"
 
+#include "store/NewGroupDialog.h"
 #include "store/ProgramFolder.h"
-#include "store/UDatasource.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QCryptographicHash>
@@ -162,7 +162,7 @@ void TestMainWindow::general_missing_is_restored_and_broken_general_ends_the_sta
     // The splash went even though start-up stopped.
     const auto tops = QApplication::topLevelWidgets();
     QVERIFY(std::none_of(tops.begin(), tops.end(), [](QWidget* w) {
-        return w->objectName() == "AboutBox" && w != AboutBox;
+        return w->objectName() == "AboutBox" && w != about_box;
     }));
     QCOMPARE(db.size(), qint64(14)); // left as it was
 }

@@ -5,8 +5,8 @@
 
 #include "platform/Dialogs.h"
 #include "platform/FileOps.h"
+#include "shell/MainWindow.h"
 #include "shell/Startup.h"
-#include "shell/Unit1.h"
 #include "store/ProgramValues.h"
 
 #include <QComboBox>

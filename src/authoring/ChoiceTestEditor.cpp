@@ -1,0 +1,3 @@
+#include "authoring/ChoiceTestEditor.h"
+
+ChoiceTestEditor* frmTestedit = nullptr;

@@ -1,0 +1,3 @@
+#include "authoring/CustomKeyEditor.h"
+
+CustomKeyEditor* frmKeyedit = nullptr;

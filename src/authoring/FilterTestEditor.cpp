@@ -1,0 +1,3 @@
+#include "authoring/FilterTestEditor.h"
+
+FilterTestEditor* frmTestfilter = nullptr;

@@ -1,0 +1,3 @@
+#include "authoring/QuestionListWindow.h"
+
+QuestionListWindow* frmKeys = nullptr;

@@ -1,0 +1,3 @@
+#include "authoring/ScenarioWizard.h"
+
+ScenarioWizard* frmScenedit = nullptr;

@@ -1,0 +1,3 @@
+#include "keys/KeyCaptureDialog.h"
+
+KeyCaptureDialog* frmKeycombo = nullptr;

@@ -1,0 +1,3 @@
+#include "run/ScenarioTestWindow.h"
+
+ScenarioTestWindow* frmTestscen = nullptr;
