@@ -1,3 +1,1 @@
 #include "authoring/ChoiceTestEditor.h"
-
-ChoiceTestEditor* frmTestedit = nullptr;

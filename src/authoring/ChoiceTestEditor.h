@@ -8,5 +8,3 @@ public:
     explicit ChoiceTestEditor(QWidget* parent = nullptr)
         : PendingWindow(QStringLiteral("frmTestedit"), QStringLiteral("Test Editor"), parent) {}
 };
-
-extern ChoiceTestEditor* frmTestedit;

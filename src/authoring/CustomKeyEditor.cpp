@@ -1,3 +1,1 @@
 #include "authoring/CustomKeyEditor.h"
-
-CustomKeyEditor* frmKeyedit = nullptr;

@@ -8,5 +8,3 @@ public:
     explicit CustomKeyEditor(QWidget* parent = nullptr)
         : PendingWindow(QStringLiteral("frmKeyedit"), QStringLiteral("Custom Key"), parent) {}
 };
-
-extern CustomKeyEditor* frmKeyedit;

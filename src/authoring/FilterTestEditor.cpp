@@ -1,3 +1,1 @@
 #include "authoring/FilterTestEditor.h"
-
-FilterTestEditor* frmTestfilter = nullptr;

@@ -9,5 +9,3 @@ public:
         : PendingWindow(QStringLiteral("frmTestfilter"), QStringLiteral("Filter Test Editor"),
                         parent) {}
 };
-
-extern FilterTestEditor* frmTestfilter;

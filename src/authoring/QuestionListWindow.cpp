@@ -1,3 +1,1 @@
 #include "authoring/QuestionListWindow.h"
-
-QuestionListWindow* frmKeys = nullptr;

@@ -9,5 +9,3 @@ public:
         : PendingWindow(QStringLiteral("frmKeys"), QStringLiteral("Custom Key Questions"), parent) {
     }
 };
-
-extern QuestionListWindow* frmKeys;

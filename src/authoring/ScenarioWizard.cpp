@@ -1,3 +1,1 @@
 #include "authoring/ScenarioWizard.h"
-
-ScenarioWizard* frmScenedit = nullptr;

@@ -9,5 +9,3 @@ public:
         : PendingWindow(QStringLiteral("frmScenedit"), QStringLiteral("Scenario Question"),
                         parent) {}
 };
-
-extern ScenarioWizard* frmScenedit;

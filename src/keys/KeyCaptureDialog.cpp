@@ -1,3 +1,1 @@
 #include "keys/KeyCaptureDialog.h"
-
-KeyCaptureDialog* frmKeycombo = nullptr;

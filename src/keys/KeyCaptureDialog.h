@@ -8,5 +8,3 @@ public:
     explicit KeyCaptureDialog(QWidget* parent = nullptr)
         : PendingWindow(QStringLiteral("frmKeycombo"), QStringLiteral("frmKeycombo"), parent) {}
 };
-
-extern KeyCaptureDialog* frmKeycombo;

@@ -12,8 +12,6 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-NoticeDialog* frmMsgbox = nullptr;
-
 NoticeDialog::NoticeDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmMsgbox"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
@@ -46,6 +44,7 @@ NoticeDialog::NoticeDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(Memo1, 1);
     layout->addLayout(bottom);
     connect(btnOK, &QPushButton::clicked, this, &NoticeDialog::btnOKClick);
+    connect(this, &QDialog::finished, this, &NoticeDialog::closed);
 }
 
 void NoticeDialog::load_file(const QString& path) {
@@ -70,14 +69,14 @@ void NoticeDialog::btnOKClick() {
     accept();
 }
 
-void show_notice(const Notice& notice) {
-    frmMsgbox->chkDisplay->setChecked(false);
-    frmMsgbox->chkDisplay->setVisible(notice.offer_checkbox);
+void NoticeDialog::show_notice(const platform::Notice& notice) {
+    chkDisplay->setChecked(false);
+    chkDisplay->setVisible(notice.offer_checkbox);
     if (notice.offer_checkbox)
-        frmMsgbox->notice_file = notice.file;
-    frmMsgbox->setWindowTitle(notice.caption);
-    frmMsgbox->Label1->setText(notice.heading);
-    frmMsgbox->load_file(notice.file);
-    frmMsgbox->btnOK->setFocus();
-    platform::Dialogs::show_modal(frmMsgbox);
+        notice_file = notice.file;
+    setWindowTitle(notice.caption);
+    Label1->setText(notice.heading);
+    load_file(notice.file);
+    btnOK->setFocus();
+    platform::Dialogs::show_modal(this);
 }

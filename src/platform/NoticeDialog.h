@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Notice.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -14,24 +16,19 @@ class NoticeDialog : public QDialog {
 public:
     explicit NoticeDialog(QWidget* parent = nullptr);
 
-    QString notice_file;
+    // Every caller shows a notice this way, after making sure the file exists.
+    void show_notice(const platform::Notice& notice);
+
+signals:
+    void closed();
+
+private:
     void load_file(const QString& path);
     void btnOKClick();
 
+    QString notice_file;
     QLabel* Label1 = nullptr;
     QTextBrowser* Memo1 = nullptr;
     QCheckBox* chkDisplay = nullptr;
     QPushButton* btnOK = nullptr;
 };
-
-extern NoticeDialog* frmMsgbox;
-
-struct Notice {
-    QString file;
-    QString caption;
-    QString heading;
-    bool offer_checkbox = false;
-};
-
-// Every caller shows a notice this way, after making sure the file exists.
-void show_notice(const Notice& notice);

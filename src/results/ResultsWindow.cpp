@@ -9,8 +9,7 @@
 #include "results/Numbers.h"
 #include "results/ReportBuilder.h"
 #include "results/Statistics.h"
-#include "run/TestOptionsDialog.h"
-#include "shell/MainWindow.h"
+
 #include "store/ProgramValues.h"
 
 #include <QCloseEvent>
@@ -26,8 +25,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
-ResultsWindow* frmReport = nullptr;
 
 namespace {
 using platform::Dialogs;
@@ -118,6 +115,13 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QDialog(parent) {
     connect(btnHelp, &QPushButton::clicked, this,
             [] { platform::show_help(app::program_folder, 12000); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::close);
+    // Escape rejects without a close event; both end in finished().
+    connect(this, &QDialog::finished, this, &ResultsWindow::window_closed);
+}
+
+void ResultsWindow::show_sheet(const results::ResultSheet& sheet) {
+    result_sheet = sheet;
+    show();
 }
 
 QString ResultsWindow::report_file() {
@@ -158,9 +162,8 @@ void ResultsWindow::FormActivate() {
     lblAverage->setText(s.average);
     lblQuestionsmin->setText(s.per_minute);
     lblRating->setText(s.rating);
-    lblRun->setText(results::run_options_text(frmTestoptions->cmbTesttype->currentText(),
-                                              frmTestoptions->in_order()));
-    lblTestname->setText(Form1->grid_cell(2));
+    lblRun->setText(result_sheet.run_options());
+    lblTestname->setText(result_sheet.test_name());
 }
 
 void ResultsWindow::btnReportClick() {
@@ -199,8 +202,7 @@ void ResultsWindow::btnReportClick() {
         platform::shell_print(this, report_file());
 }
 
-void ResultsWindow::closeEvent(QCloseEvent* event) {
-    QDialog::closeEvent(event);
-    Form1->show();
+void ResultsWindow::window_closed() {
     QFile::remove(report_file());
+    emit closed();
 }

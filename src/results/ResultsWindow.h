@@ -16,13 +16,26 @@ class ResultsWindow : public QDialog {
 public:
     explicit ResultsWindow(QWidget* parent = nullptr);
 
-    results::ResultSheet result_sheet;
-
-    void FormActivate();
-    void btnReportClick();
+    // Shows the results of a run.
+    void show_sheet(const results::ResultSheet& sheet);
+    const results::ResultSheet& sheet() const { return result_sheet; }
     // Where the report page is written before printing.
     static QString report_file();
 
+signals:
+    // Whatever way the window goes: Close, Escape, close box.
+    void closed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormActivate();
+    void btnReportClick();
+    void fill_grid();
+    void window_closed();
+
+    results::ResultSheet result_sheet;
     QLabel* lblTestname = nullptr;
     QLabel* lblRun = nullptr;
     QLabel* lblRating = nullptr;
@@ -41,15 +54,5 @@ public:
     QPushButton* btnReport = nullptr;
     QPushButton* btnHelp = nullptr;
     QPushButton* btnCancel = nullptr;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    void fill_grid();
-
     results::Statistics m_stats; // as shown since the last activation
 };
-
-extern ResultsWindow* frmReport;

@@ -3,15 +3,13 @@
 #include "keys/KeyRecorder.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "platform/NoticeDialog.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
 #include "platform/SystemKeys.h"
 #include "results/ResultSheet.h"
-#include "results/ResultsWindow.h"
+#include "results/Statistics.h"
 #include "run/QuestionLabel.h"
-#include "run/TestOptionsDialog.h"
-#include "shell/MainWindow.h"
+#include "store/GroupSession.h"
 #include "store/ProgramValues.h"
 
 #include <QCloseEvent>
@@ -19,8 +17,6 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTimer>
-
-KeyTestWindow* frmTest = nullptr;
 
 namespace {
 QLabel* make_label(QWidget* parent, const char* name, const QString& family, int pixels,
@@ -39,8 +35,8 @@ QLabel* make_label(QWidget* parent, const char* name, const QString& family, int
 }
 } // namespace
 
-KeyTestWindow::KeyTestWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowCloseButtonHint),
+KeyTestWindow::KeyTestWindow(store::GroupSession& session, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowCloseButtonHint), m_session(session),
       m_keys(this, [this](const platform::KeyStroke& s) { on_key(s); }) {
     setObjectName(QStringLiteral("frmTest"));
     // Placed by resizeEvent rather than a layout: a new question then repaints its label
@@ -56,6 +52,11 @@ KeyTestWindow::KeyTestWindow(QWidget* parent)
 }
 
 KeyTestWindow::~KeyTestWindow() = default;
+
+void KeyTestWindow::start(const run::RunOptions& options) {
+    m_options = options;
+    show();
+}
 
 void KeyTestWindow::layout_for_screen() {
     const int width = screen() ? screen()->geometry().width() : 1024;
@@ -85,20 +86,20 @@ void KeyTestWindow::showEvent(QShowEvent* event) {
 }
 
 QStringList KeyTestWindow::question_entries() {
-    store::Query& query = Form1->ADOQuery1;
+    store::Query& query = m_session.ADOQuery1;
     QList<run::KeyQuestion> rows;
     for (query.first(); !query.eof(); query.next())
         rows << run::KeyQuestion{query.text("key"), query.text("displayname"), query.text("keys")};
     query.close();
-    return run::key_test_entries(frmTestoptions->test_text(), rows);
+    return run::key_test_entries(m_options.test_text, rows);
 }
 
 void KeyTestWindow::show_instructions() {
     const QString file = platform::resolve_path(app::program_folder, QStringLiteral("key.rtf"));
     if (QFile::exists(file))
-        show_notice({file, QStringLiteral("Key Test Instructions"),
-                     QStringLiteral("Instructions for key tests. Press enter to start the test."),
-                     false});
+        emit noticeRequested(
+            {file, QStringLiteral("Key Test Instructions"),
+             QStringLiteral("Instructions for key tests. Press enter to start the test."), false});
     else
         platform::Dialogs::message(this, QStringLiteral("Start Test"),
                                    QStringLiteral("Press enter when ready to start the test"),
@@ -106,12 +107,16 @@ void KeyTestWindow::show_instructions() {
 }
 
 void KeyTestWindow::FormActivate() {
-    m_results_shown = false;
     lblError->clear();
     lblTestName->setText(m_options.test_name);
     setWindowTitle(QStringLiteral("Question 0 of ") + QString::number(m_options.question_total));
-    frmReport->result_sheet.sheet_begin_run(
-        results::ResultSheet::key_test_title(m_options.test_name));
+    m_sheet = results::ResultSheet();
+    m_sheet.sheet_begin_run(results::ResultSheet::key_test_title(m_options.test_name));
+    m_sheet.sheet_set_question_count(QString::number(m_options.question_total));
+    m_sheet.sheet_set_run(m_options.test_name,
+                          results::run_options_text(m_options.practice ? QStringLiteral("Practice")
+                                                                       : QStringLiteral("Test"),
+                                                    m_options.in_order));
     const QStringList entries = question_entries();
     keys::recorder().recorder_deactivate();
     show_instructions();
@@ -153,15 +158,14 @@ void KeyTestWindow::wrong_answer() {
 void KeyTestWindow::record_answer(int number, const QString& question, const QString& time,
                                   const QString& errors, const QString& expected,
                                   const QString& details) {
-    frmReport->result_sheet.sheet_add_answer(number, {question, time, errors, expected, details});
+    m_sheet.sheet_add_answer(number, {question, time, errors, expected, details});
 }
 
 void KeyTestWindow::run_ended(const QString& elapsed) {
     Timer1->stop();
-    frmReport->result_sheet.sheet_set_elapsed(elapsed);
-    m_results_shown = true;
+    m_sheet.sheet_set_elapsed(elapsed);
+    emit finished(m_sheet);
     close();
-    frmReport->show();
 }
 
 void KeyTestWindow::closeEvent(QCloseEvent* event) {
@@ -172,6 +176,5 @@ void KeyTestWindow::closeEvent(QCloseEvent* event) {
     platform::SystemKeys::on();
     app::keyboard_captured = false;
     event->accept();
-    if (!m_results_shown)
-        Form1->show();
+    emit closed();
 }

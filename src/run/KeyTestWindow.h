@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/KeyFilter.h"
+#include "platform/Notice.h"
+#include "results/ResultSheet.h"
 #include "run/KeyTestRun.h"
 
 #include <QWidget>
@@ -8,24 +10,34 @@
 class QLabel;
 class QTimer;
 
+namespace store {
+class GroupSession;
+}
+
 // The key test window: shows custom key names and takes the user's combinations at
-// window level, before any control.
+// window level, before any control. The questions are those the options window left
+// selected in the session's query.
 class KeyTestWindow : public QWidget, private run::KeyTestView {
     Q_OBJECT
 public:
-    explicit KeyTestWindow(QWidget* parent = nullptr);
+    explicit KeyTestWindow(store::GroupSession& session, QWidget* parent = nullptr);
     ~KeyTestWindow() override;
 
-    void set_run(const run::RunOptions& options) { m_options = options; }
-    void FormActivate();
+    // Shows the window and runs the test with these options.
+    void start(const run::RunOptions& options);
+    // The time limit's timer handler.
     void Timer1Timer();
 
-    run::KeyTestRun& key_run() { return m_run; }
+    const run::KeyTestRun& key_run() const { return m_run; }
+    // The sheet of the current or last run.
+    const results::ResultSheet& sheet() const { return m_sheet; }
 
-    QLabel* lblTest = nullptr;
-    QLabel* lblError = nullptr;
-    QLabel* lblTestName = nullptr;
-    QTimer* Timer1 = nullptr;
+signals:
+    // The run reached its end (all questions or the time limit); the window then closes.
+    void finished(const results::ResultSheet& sheet);
+    void noticeRequested(const platform::Notice& notice);
+    // Whatever way the window goes: the end of a run, its close box.
+    void closed();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -33,6 +45,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void FormActivate();
     void layout_for_screen();
     QStringList question_entries();
     void show_instructions();
@@ -46,10 +59,13 @@ private:
                        const QString& details) override;
     void run_ended(const QString& elapsed) override;
 
+    store::GroupSession& m_session;
     run::RunOptions m_options;
+    results::ResultSheet m_sheet;
     run::KeyTestRun m_run{*this};
     platform::KeyFilter m_keys;
-    bool m_results_shown = false;
+    QLabel* lblTest = nullptr;
+    QLabel* lblError = nullptr;
+    QLabel* lblTestName = nullptr;
+    QTimer* Timer1 = nullptr;
 };
-
-extern KeyTestWindow* frmTest;

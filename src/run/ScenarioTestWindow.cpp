@@ -1,3 +1,1 @@
 #include "run/ScenarioTestWindow.h"
-
-ScenarioTestWindow* frmTestscen = nullptr;

@@ -8,5 +8,3 @@ public:
     explicit ScenarioTestWindow(QWidget* parent = nullptr)
         : PendingWindow(QStringLiteral("frmTestscen"), QStringLiteral("Scenario Test"), parent) {}
 };
-
-extern ScenarioTestWindow* frmTestscen;

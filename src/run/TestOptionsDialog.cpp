@@ -3,26 +3,21 @@
 #include "platform/Dialogs.h"
 #include "platform/HelpViewer.h"
 #include "platform/Widgets.h"
-#include "results/ResultsWindow.h"
-#include "run/KeyTestWindow.h"
-#include "run/ScenarioTestWindow.h"
-#include "shell/MainWindow.h"
 #include "store/GroupFolders.h"
+#include "store/GroupSession.h"
 #include "store/ProgramValues.h"
 #include "store/TestEncoding.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
-
-TestOptionsDialog* frmTestoptions = nullptr;
 
 namespace {
 using platform::Dialogs;
@@ -34,7 +29,8 @@ void set_spin(QSpinBox* spin, int step, int min, int max, int value) {
 }
 } // namespace
 
-TestOptionsDialog::TestOptionsDialog(QWidget* parent) : QDialog(parent) {
+TestOptionsDialog::TestOptionsDialog(store::GroupSession& session, QWidget* parent)
+    : QDialog(parent), m_session(session) {
     setObjectName(QStringLiteral("frmTestoptions"));
     auto* layout = new QVBoxLayout(this);
     lblRunas = new QLabel(this);
@@ -105,6 +101,8 @@ TestOptionsDialog::TestOptionsDialog(QWidget* parent) : QDialog(parent) {
     connect(cmbLimit, &QComboBox::activated, this, &TestOptionsDialog::cmbLimitChange);
     connect(btnRun, &QPushButton::clicked, this, &TestOptionsDialog::btnRunClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::close);
+    // Escape rejects without a close event; every way out ends in finished().
+    connect(this, &QDialog::finished, this, &TestOptionsDialog::closed);
     connect(btnHelp, &QPushButton::clicked, this,
             [] { platform::show_help(app::program_folder, 1020); });
 
@@ -116,6 +114,11 @@ TestOptionsDialog::TestOptionsDialog(QWidget* parent) : QDialog(parent) {
     cmbLimit->setCurrentIndex(0);
 }
 
+void TestOptionsDialog::open_for(const store::TestRow& test) {
+    m_test = test;
+    show();
+}
+
 void TestOptionsDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous())
@@ -123,11 +126,10 @@ void TestOptionsDialog::showEvent(QShowEvent* event) {
 }
 
 bool TestOptionsDialog::select_questions() {
-    store::Query& query = Form1->ADOQuery1;
-    const QString key = Form1->grid_cell(0);
-    if (!store::valid_key(key) ||
-        !query.open(QStringLiteral("SELECT tests,tests2 FROM tblTests WHERE key=") + key +
-                    QStringLiteral(" ORDER BY tests")))
+    store::Query& query = m_session.ADOQuery1;
+    if (m_test.key <= 0 ||
+        !query.open(QStringLiteral("SELECT tests,tests2 FROM tblTests WHERE key=") +
+                    QString::number(m_test.key) + QStringLiteral(" ORDER BY tests")))
         return false;
     m_test_text = query.text(QStringLiteral("tests")) + query.text(QStringLiteral("tests2"));
     const auto clause = store::question_clause(m_test_text);
@@ -137,24 +139,26 @@ bool TestOptionsDialog::select_questions() {
                          platform::MsgIcon::Error, platform::Ok);
         return false;
     }
-    return query.open(Form1->key_tests() ? store::key_question_query(*clause)
-                                         : store::scenario_question_query(*clause));
+    return query.open(m_test.key_test ? store::key_question_query(*clause)
+                                      : store::scenario_question_query(*clause));
 }
 
 bool TestOptionsDialog::refresh_numtests() {
-    const QString count = QString::number(Form1->ADOQuery1.count());
-    if (count == Form1->grid_cell(1))
+    const int count = m_session.ADOQuery1.count();
+    if (count == m_test.numtests)
         return true;
-    if (!Form1->ADOCommand1.execute(QStringLiteral("UPDATE tblTests SET numtests=") + count +
-                                    QStringLiteral(" WHERE key=") + Form1->grid_cell(0)))
+    if (!m_session.ADOCommand1.execute(QStringLiteral("UPDATE tblTests SET numtests=") +
+                                       QString::number(count) + QStringLiteral(" WHERE key=") +
+                                       QString::number(m_test.key)))
         return false;
-    Form1->set_grid_cell(1, count);
+    m_test.numtests = count;
+    emit questionCountChanged(m_test.key, count);
     return true;
 }
 
 void TestOptionsDialog::set_run_order() {
-    m_in_order =
-        store::run_in_order(app::group_file(QStringLiteral("category.cfg")), Form1->grid_cell(0));
+    m_in_order = store::run_in_order(app::group_file(QStringLiteral("category.cfg")),
+                                     QString::number(m_test.key));
     lblRunas->setText(
         m_in_order ? QStringLiteral("This test asks questions in the order they were defined. We "
                                     "recommend you run this test a specific number of times.")
@@ -173,7 +177,7 @@ void TestOptionsDialog::FormActivate() {
         return;
     }
     const bool filter = store::is_filter_test(m_test_text);
-    const bool too_few = filter && Form1->ADOQuery1.count() < 3;
+    const bool too_few = filter && m_session.ADOQuery1.count() < 3;
     if (too_few) {
         Dialogs::message(
             this, QStringLiteral("Error"),
@@ -191,9 +195,9 @@ void TestOptionsDialog::FormActivate() {
     // A failed update has shown its message; the window stays as it is.
     if (filter && !refresh_numtests())
         return;
-    Form1->ADOQuery1.first();
+    m_session.ADOQuery1.first();
     set_run_order();
-    setWindowTitle(Form1->grid_cell(2) + QStringLiteral(" Test Options"));
+    setWindowTitle(m_test.name + QStringLiteral(" Test Options"));
     if (too_few)
         QTimer::singleShot(0, this, &QDialog::close);
 }
@@ -201,7 +205,7 @@ void TestOptionsDialog::FormActivate() {
 void TestOptionsDialog::cmbTypeChange() {
     if (cmbType->currentIndex() == 1) {
         set_spin(txtTimes, 1, 1, 99, 1);
-        lblTests->setText(QStringLiteral("Test will include ") + Form1->grid_cell(1) +
+        lblTests->setText(QStringLiteral("Test will include ") + QString::number(m_test.numtests) +
                           QStringLiteral(" questions if run 1 time."));
         lblTests->show();
     } else {
@@ -227,12 +231,13 @@ void TestOptionsDialog::cmbLimitChange() {
 
 void TestOptionsDialog::btnRunClick() {
     run::RunOptions options;
-    options.test_name = Form1->grid_cell(2);
+    options.test_name = m_test.name;
+    options.key_test = m_test.key_test;
+    options.test_text = m_test_text;
     options.in_order = m_in_order;
     options.practice = cmbTesttype->currentIndex() == 0;
-    options.question_total = run::question_total(cmbType->currentIndex() == 1,
-                                                 Form1->grid_cell(1).toInt(), txtTimes->value());
-    frmReport->result_sheet.sheet_set_question_count(QString::number(options.question_total));
+    options.question_total =
+        run::question_total(cmbType->currentIndex() == 1, m_test.numtests, txtTimes->value());
     options.time_limit_ms = run::time_limit_ms(txtLimit->value(), cmbLimit->currentIndex() == 1);
     if (run::time_limit_too_short(options.time_limit_ms)) {
         Dialogs::message(
@@ -241,17 +246,6 @@ void TestOptionsDialog::btnRunClick() {
             platform::MsgIcon::Error, platform::Ok);
         return;
     }
-    if (Form1->key_tests()) {
-        frmTest->set_run(options);
-        frmTest->show();
-    } else {
-        frmTestscen->show();
-    }
+    emit runRequested(options);
     close();
-}
-
-void TestOptionsDialog::closeEvent(QCloseEvent* event) {
-    QDialog::closeEvent(event);
-    if (!frmTest->isVisible() && !frmTestscen->isVisible())
-        Form1->show();
 }

@@ -1,6 +1,5 @@
 #include "shell/AboutBox.h"
 
-#include "platform/NoticeDialog.h"
 #include "platform/Paths.h"
 #include "store/ProgramValues.h"
 
@@ -8,8 +7,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
-
-AboutBox* about_box = nullptr;
 
 namespace {
 QLabel* make_label(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
@@ -105,6 +102,14 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     Label2->raise();
     Copyright->raise();
     ProgressBar1->raise();
+    connect(this, &QDialog::finished, this, &AboutBox::closed);
+}
+
+void AboutBox::show_as_splash() {
+    ProgressBar1->setMaximum(100);
+    show();
+    repaint();
+    ProgressBar1->show();
 }
 
 void AboutBox::advance(int step) {
@@ -114,7 +119,7 @@ void AboutBox::advance(int step) {
 void AboutBox::CopyrightClick() {
     const QString file = platform::resolve_path(app::program_folder, QStringLiteral("copyrt.rtf"));
     if (QFile::exists(file))
-        show_notice(
+        emit noticeRequested(
             {file, QStringLiteral("Copyright"), QStringLiteral("Brevik Copyright."), false});
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Notice.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -11,8 +13,22 @@ class AboutBox : public QDialog {
 public:
     explicit AboutBox(QWidget* parent = nullptr);
 
-    void CopyrightClick();
+    // Shows this instance as the splash, its progress bar at zero.
+    void show_as_splash();
     void advance(int step);
+
+signals:
+    void noticeRequested(const platform::Notice& notice);
+    // Whatever way the box goes: a key, a click, Escape.
+    void closed();
+
+protected:
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CopyrightClick();
 
     QLabel* ProductName = nullptr;
     QLabel* imgPicture = nullptr;
@@ -20,11 +36,4 @@ public:
     QLabel* Label2 = nullptr;
     QLabel* Copyright = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
-
-protected:
-    void keyReleaseEvent(QKeyEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };
-
-extern AboutBox* about_box;

@@ -1,23 +1,16 @@
 #include "shell/MainWindow.h"
 
-#include "authoring/ChoiceTestEditor.h"
-#include "authoring/FilterTestEditor.h"
-#include "authoring/QuestionListWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/FileOps.h"
 #include "platform/HelpViewer.h"
 #include "platform/HintSwitch.h"
-#include "platform/NoticeDialog.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
 #include "platform/SystemKeys.h"
 #include "platform/Widgets.h"
-#include "run/TestOptionsDialog.h"
-#include "shell/AboutBox.h"
 #include "shell/ShellText.h"
-#include "shell/Skin.h"
 #include "store/GroupFolders.h"
-#include "store/NewGroupDialog.h"
+#include "store/GroupSession.h"
 #include "store/ProgramValues.h"
 #include "store/TestEncoding.h"
 
@@ -37,8 +30,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-MainWindow* Form1 = nullptr;
-
 namespace {
 using platform::Dialogs;
 using platform::make_button;
@@ -55,7 +46,9 @@ QAction* add_item(QMenu* menu, const char* name, const QString& caption, const Q
 const QString general = QStringLiteral("General");
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+MainWindow::MainWindow(store::GroupSession& session, QWidget* parent)
+    : QMainWindow(parent), m_session(session), ADOConnection1(session.ADOConnection1),
+      ADOQuery1(session.ADOQuery1), ADOCommand1(session.ADOCommand1) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Brevik"));
     resize(510, 427);
@@ -199,7 +192,7 @@ void MainWindow::build_menus() {
     mnuCategory->setObjectName(QStringLiteral("mnuCategory"));
     mnuCategory->setToolTip(QStringLiteral("Test Group Functions"));
     connect(add_item(mnuCategory, "NewCategory1", QStringLiteral("New Test Group")),
-            &QAction::triggered, this, [] { Dialogs::show_modal(frmDatasource); });
+            &QAction::triggered, this, &MainWindow::newGroupRequested);
     connect(add_item(mnuCategory, "ImportTestCategory1", QStringLiteral("Import Test Group")),
             &QAction::triggered, this, [] { platform::show_help(app::program_folder, 5); });
     connect(add_item(mnuCategory, "ExportCategory1", QStringLiteral("Export Current Test Group")),
@@ -216,16 +209,10 @@ void MainWindow::build_menus() {
     practices->setObjectName(QStringLiteral("Practices1"));
     connect(add_item(practices, "Key2", QStringLiteral("Custom Key Questions"),
                      QStringLiteral("Configure Custom Keys")),
-            &QAction::triggered, this, [this] {
-                frmKeys->setProperty("tag", 0);
-                show_working_window(frmKeys);
-            });
+            &QAction::triggered, this, [this] { emit questionsRequested(0); });
     connect(add_item(practices, "Scenario2", QStringLiteral("Scenario Questions"),
                      QStringLiteral("Configure Scenario Questions")),
-            &QAction::triggered, this, [this] {
-                frmKeys->setProperty("tag", 1);
-                show_working_window(frmKeys);
-            });
+            &QAction::triggered, this, [this] { emit questionsRequested(1); });
 
     QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
     options->setObjectName(QStringLiteral("Options1"));
@@ -253,7 +240,7 @@ void MainWindow::build_menus() {
             [] { platform::show_help(app::program_folder, 7); });
     connect(
         add_item(help, "About1", QStringLiteral("About Brevik"), QStringLiteral("About Brevik")),
-        &QAction::triggered, this, [] { Dialogs::show_modal(about_box); });
+        &QAction::triggered, this, &MainWindow::aboutRequested);
     help->addSeparator()->setObjectName(QStringLiteral("N1"));
     connect(add_item(help, "CheckWebforUpdates", QStringLiteral("Check Web for Updates"),
                      QStringLiteral("Check our website for any available upgrades/fixes.")),
@@ -321,9 +308,25 @@ QString MainWindow::grid_cell(int column) const {
     return item ? item->text() : QString();
 }
 
-void MainWindow::set_grid_cell(int column, const QString& text) {
-    const int row = qMax(0, grdTests->currentRow());
-    grdTests->setItem(row, column, new QTableWidgetItem(text));
+store::TestRow MainWindow::selected_test() const {
+    store::TestRow test = new_test();
+    test.key = grid_cell(0).toInt();
+    test.numtests = grid_cell(1).toInt();
+    test.name = grid_cell(2);
+    test.tests = grid_cell(3);
+    return test;
+}
+
+store::TestRow MainWindow::new_test() const {
+    store::TestRow test;
+    test.key_test = key_tests();
+    return test;
+}
+
+void MainWindow::set_question_count(int key, int count) {
+    for (int row = 0; row < grdTests->rowCount(); ++row)
+        if (grdTests->item(row, 0) && grdTests->item(row, 0)->text().toInt() == key)
+            grdTests->setItem(row, 1, new QTableWidgetItem(QString::number(count)));
 }
 
 void MainWindow::set_buttons(bool has_tests) {
@@ -403,13 +406,8 @@ void MainWindow::sort_by(const QString& order) {
     list_tests(order);
 }
 
-void MainWindow::show_working_window(QWidget* window) {
-    window->show();
-    hide();
-}
-
 void MainWindow::btnRunClick() {
-    show_working_window(frmTestoptions);
+    emit runRequested(selected_test());
 }
 
 void MainWindow::btnNewClick() {
@@ -419,21 +417,19 @@ void MainWindow::btnNewClick() {
 }
 
 void MainWindow::optNewtestClick() {
-    tag = 0;
-    show_working_window(frmTestedit);
+    emit choiceEditRequested(new_test(), false);
 }
 
 void MainWindow::optNewfilterClick() {
-    tag = 0;
-    show_working_window(frmTestfilter);
+    emit filterEditRequested(new_test(), false);
 }
 
 void MainWindow::btnModifyClick() {
-    tag = 1;
-    if (grid_cell(3).left(5) == QLatin1String("WHERE"))
-        show_working_window(frmTestfilter);
+    const store::TestRow test = selected_test();
+    if (test.is_filter())
+        emit filterEditRequested(test, true);
     else
-        show_working_window(frmTestedit);
+        emit choiceEditRequested(test, true);
 }
 
 void MainWindow::btnDeleteClick() {
@@ -536,11 +532,11 @@ void MainWindow::cmbUseChange() {
     cmbTestChange();
     const QString describe = app::group_file(QStringLiteral("describe.txt"));
     if (QFile::exists(describe))
-        show_notice({describe, group_name() + QStringLiteral(" Group Description"),
-                     QStringLiteral("Here is some important information related to the ") +
-                         group_name() +
-                         QStringLiteral(" group. We recommend reading at least once."),
-                     true});
+        emit noticeRequested({describe, group_name() + QStringLiteral(" Group Description"),
+                              QStringLiteral("Here is some important information related to the ") +
+                                  group_name() +
+                                  QStringLiteral(" group. We recommend reading at least once."),
+                              true});
 }
 
 void MainWindow::DeleteCategory1Click() {
@@ -581,18 +577,18 @@ void MainWindow::FormActivate() {
     if (!app::first_activation)
         return;
     app::first_activation = false;
-    apply_skin();
+    emit skinRequested();
     const QString welcome =
         platform::resolve_path(app::program_folder, QStringLiteral("welcome.rtf"));
     if (QFile::exists(welcome))
-        show_notice({welcome, QStringLiteral("Welcome to BRV 2.0"),
-                     QStringLiteral("Welcome to Brevik(BRV) Version 2.0"), true});
+        emit noticeRequested({welcome, QStringLiteral("Welcome to BRV 2.0"),
+                              QStringLiteral("Welcome to Brevik(BRV) Version 2.0"), true});
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    ADOQuery1.close();
-    ADOConnection1.close();
+    m_session.close();
     event->accept();
+    emit closed();
     QCoreApplication::quit();
 }
 
@@ -623,8 +619,4 @@ void MainWindow::ReleaseNotes1Click() {
 
 void MainWindow::optCalderinClick() {
     platform::shell_open(this, app::web_base);
-}
-
-void MainWindow::apply_skin() {
-    shell::apply_skin(app::skin_folder);
 }

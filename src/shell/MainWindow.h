@@ -1,8 +1,7 @@
 #pragma once
 
-#include "store/Command.h"
-#include "store/Connection.h"
-#include "store/Query.h"
+#include "platform/Notice.h"
+#include "store/TestRow.h"
 
 #include <QMainWindow>
 
@@ -15,12 +14,20 @@ class QPushButton;
 class QRadioButton;
 class QTableWidget;
 
+namespace store {
+class Command;
+class Connection;
+class GroupSession;
+class Query;
+} // namespace store
+
 // The main window: the group chooser, the test list of the open group and the menus.
-// It owns the one connection to the open group's database with its query and command.
+// It opens and switches the group of the session it is given. What the user asks for
+// elsewhere (run, edit, new group, About) it announces; the windows' owner answers.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    explicit MainWindow(store::GroupSession& session, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // False when the create step could not open "General": the program must end.
@@ -28,19 +35,15 @@ public:
     // True once a critical error ended the program.
     bool ended() const { return m_ended; }
 
-    store::Connection ADOConnection1;
-    store::Query ADOQuery1{ADOConnection1};
-    store::Command ADOCommand1{ADOConnection1};
-
-    // The test editors' mode: 0 new test, 1 change the selected test.
-    int tag = 0;
-
     // Test list.
     void list_tests(const QString& order);
     void cmbTestChange();
     bool test_name_exists(const QString& name) const;
     QString grid_cell(int column) const;
-    void set_grid_cell(int column, const QString& text);
+    // The selected test, or a row with key 0 when the list has none.
+    store::TestRow selected_test() const;
+    // A filter test's stored count changed: the list shows it.
+    void set_question_count(int key, int count);
     bool key_tests() const;
     QString kind_text() const;
 
@@ -53,10 +56,28 @@ public:
     QStringList group_names() const;
 
     void update_failed_msg();
-    void FormActivate();
-    void apply_skin();
 
-    // Commands of the list and the menus, also called by tests.
+signals:
+    void runRequested(const store::TestRow& test);
+    // A test editor for a new test of the listed kind (change false) or for the given one.
+    void choiceEditRequested(const store::TestRow& test, bool change);
+    void filterEditRequested(const store::TestRow& test, bool change);
+    // The question list: custom keys (0) or scenario questions (1).
+    void questionsRequested(int list_mode);
+    void newGroupRequested();
+    void aboutRequested();
+    void noticeRequested(const platform::Notice& notice);
+    // At the first activation, before the welcome notice.
+    void skinRequested();
+    void closed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormActivate();
     void chkKeyClick();
     void btnRunClick();
     void btnNewClick();
@@ -69,13 +90,6 @@ public:
     void ReleaseNotes1Click();
     void optCalderinClick();
     void sort_by(const QString& order);
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void build_controls();
     void build_menus();
     void build_popups();
@@ -83,8 +97,12 @@ private:
     void open_general_after_failure();
     void end_program();
     void set_buttons(bool has_tests);
-    void show_working_window(QWidget* window);
+    store::TestRow new_test() const;
 
+    store::GroupSession& m_session;
+    store::Connection& ADOConnection1;
+    store::Query& ADOQuery1;
+    store::Command& ADOCommand1;
     bool m_created = false;
     bool m_ended = false;
 
@@ -108,5 +126,3 @@ private:
     QAction* DeleteCategory1 = nullptr;
     QAction* ShowHints1 = nullptr;
 };
-
-extern MainWindow* Form1;

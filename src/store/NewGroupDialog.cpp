@@ -4,15 +4,14 @@
 #include "platform/FileOps.h"
 #include "platform/HelpViewer.h"
 #include "platform/KeyFilter.h"
-#include "platform/NoticeDialog.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
 #include "platform/Widgets.h"
-#include "shell/MainWindow.h"
 #include "store/NewGroupRules.h"
 #include "store/ProgramValues.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -22,8 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-NewGroupDialog* frmDatasource = nullptr;
 
 namespace {
 const QString blank_template = QStringLiteral("Blank Template");
@@ -89,6 +86,7 @@ NewGroupDialog::NewGroupDialog(QWidget* parent) : QDialog(parent) {
     connect(btnHelp, &QPushButton::clicked, this,
             [] { platform::show_help(app::program_folder, 1030); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(this, &QDialog::finished, this, &NewGroupDialog::closed);
 }
 
 void NewGroupDialog::showEvent(QShowEvent* event) {
@@ -98,7 +96,7 @@ void NewGroupDialog::showEvent(QShowEvent* event) {
 }
 
 void NewGroupDialog::FormActivate() {
-    QStringList templates = Form1->group_names();
+    QStringList templates = m_groups;
     templates << blank_template;
     templates.sort(Qt::CaseInsensitive);
     cmbNew->clear();
@@ -147,7 +145,8 @@ void NewGroupDialog::btnCreateClick() {
     const bool from_blank = cmbNew->currentText() == blank_template;
     const QString source = from_blank ? QStringLiteral("Blank") : cmbNew->currentText();
     const QString target = app::program_folder + name;
-    platform::copy_folder(platform::resolve_path(app::program_folder, source), target);
+    if (!copy_template(platform::resolve_path(app::program_folder, source), target))
+        return;
     const QString copied_description =
         platform::resolve_path(target, QStringLiteral("describe.txt"));
     if (QFile::exists(copied_description))
@@ -155,12 +154,23 @@ void NewGroupDialog::btnCreateClick() {
     const QString blank_notice =
         platform::resolve_path(app::program_folder, QStringLiteral("Blank/describe.txt"));
     if (from_blank && QFile::exists(blank_notice))
-        show_notice(
+        emit noticeRequested(
             {blank_notice, QStringLiteral("Using Blank Template"),
              QStringLiteral("Here is important information when using the blank template. We "
                             "recommend reading at least once."),
              true});
-    Form1->set_testtype(name);
-    Form1->cmbUseChange();
+    emit groupCreated(name);
     accept();
+}
+
+// A group that could not be copied whole is not left behind half made: a later start
+// would list it and stumble over it.
+bool NewGroupDialog::copy_template(const QString& source, const QString& target) {
+    if (platform::copy_folder(source, target))
+        return true;
+    QDir(target).removeRecursively();
+    refuse(QStringLiteral("Unable to create the test group \"") + QDir(target).dirName() +
+               QStringLiteral("\".\nIts files could not be copied."),
+           false);
+    return false;
 }

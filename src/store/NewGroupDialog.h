@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/Notice.h"
+
 #include <QDialog>
+#include <QStringList>
 
 class QComboBox;
 class QLineEdit;
@@ -13,22 +16,31 @@ class NewGroupDialog : public QDialog {
 public:
     explicit NewGroupDialog(QWidget* parent = nullptr);
 
-    void FormActivate();
-    void btnCreateClick();
+    // The groups offered as templates, besides the Blank template.
+    void set_groups(const QStringList& groups) { m_groups = groups; }
 
-    QLineEdit* txtCategory = nullptr;
-    QComboBox* cmbNew = nullptr;
-    QPushButton* btnCheckweb = nullptr;
-    QPushButton* btnCreate = nullptr;
-    QPushButton* btnHelp = nullptr;
-    QPushButton* btnCancel = nullptr;
+signals:
+    // The folder of the new group is complete; the group should be opened.
+    void groupCreated(const QString& name);
+    void noticeRequested(const platform::Notice& notice);
+    // Whatever way the window goes: Create, Cancel, Escape, close box.
+    void closed();
 
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void FormActivate();
+    void btnCreateClick();
     void refuse(const QString& message, bool focus_template);
-};
+    bool copy_template(const QString& source, const QString& target);
 
-extern NewGroupDialog* frmDatasource;
+    QStringList m_groups;
+    QLineEdit* txtCategory = nullptr;
+    QComboBox* cmbNew = nullptr;
+    QPushButton* btnCheckweb = nullptr;
+    QPushButton* btnCreate = nullptr;
+    QPushButton* btnHelp = nullptr;
+    QPushButton* btnCancel = nullptr;
+};
