@@ -110,8 +110,9 @@ bool NewGroupDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtCategory && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const int vk = platform::virtual_key(platform::facts_of(*key));
-        // Enter still reaches the default button; shortcuts such as paste pass.
-        const bool passes = store::group_name_key_allowed(vk) || vk == 13 ||
+        // Enter still reaches the default button and Escape the window; shortcuts such
+        // as paste pass.
+        const bool passes = store::group_name_key_allowed(vk) || vk == 13 || vk == 27 ||
                             key->modifiers().testFlag(Qt::ControlModifier) || key->text().isEmpty();
         return !passes;
     }
