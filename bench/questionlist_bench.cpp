@@ -10,6 +10,7 @@
 #include "platform/Dialogs.h"
 #include "store/Command.h"
 #include "store/Connection.h"
+#include "store/GroupSession.h"
 #include "store/Query.h"
 #include "store/Schema.h"
 
@@ -90,15 +91,14 @@ int main(int argc, char** argv) {
     platform::Dialogs::set_scripted(true);
     const QList<QStringList> rows = sample_rows();
     QTemporaryDir dir;
-    store::Connection connection;
-    if (!connection.open(make_database(dir, rows))) {
+    store::GroupSession session;
+    if (!session.ADOConnection1.open(make_database(dir, rows))) {
         std::fprintf(stderr, "database not opened\n");
         return 1;
     }
-    store::Query query(connection);
-    store::Command command(connection);
+    store::Query& query = session.ADOQuery1;
 
-    QuestionListWindow list(query, command);
+    QuestionListWindow list(session);
     list.resize(640, 480);
     list.show();
     auto* grid = list.findChild<QTableWidget*>(QStringLiteral("grdCustom"));

@@ -9,6 +9,7 @@
 #include "platform/HelpViewer.h"
 #include "platform/Widgets.h"
 #include "store/Command.h"
+#include "store/GroupSession.h"
 #include "store/ProgramValues.h"
 #include "store/Query.h"
 
@@ -45,10 +46,11 @@ QLabel* caption_label(QWidget* parent, const QString& text, QWidget* buddy) {
 }
 } // namespace
 
-CustomKeyEditor::CustomKeyEditor(store::Query& query, store::Command& command, QWidget* parent)
+CustomKeyEditor::CustomKeyEditor(store::GroupSession& session, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      m_query(query), m_command(command), m_combination(no_combination_caption) {
+      m_query(session.ADOQuery1), m_command(session.ADOCommand1),
+      m_combination(no_combination_caption) {
     setObjectName(QStringLiteral("frmKeyedit"));
     setWindowTitle(QStringLiteral("Custom Key Modification"));
     setModal(true);
@@ -253,6 +255,11 @@ bool CustomKeyEditor::write() {
                                      cmbCategory->currentText(), cmbType->currentText()};
     return m_command.execute(m_modify ? authoring::update_key_statement(row, row.id.toLongLong())
                                       : authoring::insert_key_statement(row));
+}
+
+void CustomKeyEditor::done(int result) {
+    QDialog::done(result);
+    emit closed();
 }
 
 void CustomKeyEditor::btnSaveClick() {

@@ -11,6 +11,7 @@ class QPushButton;
 
 namespace store {
 class Command;
+class GroupSession;
 class Query;
 } // namespace store
 
@@ -20,7 +21,7 @@ class Query;
 class CustomKeyEditor : public QDialog {
     Q_OBJECT
 public:
-    CustomKeyEditor(store::Query& query, store::Command& command, QWidget* parent = nullptr);
+    explicit CustomKeyEditor(store::GroupSession& session, QWidget* parent = nullptr);
 
     void set_new();
     void set_modify(const authoring::QuestionRow& row);
@@ -30,10 +31,14 @@ public:
     void set_combination(const QString& combination, bool trainable);
     QString combination() const { return m_combination; }
 
+    void done(int result) override;
+
 signals:
     // The capture window should open showing `selection` (its no-selection text when the
     // key has no combination) and answer with set_combination().
     void captureRequested(const QString& selection);
+    // Whatever way the window goes: saved, Cancel, close box, Escape.
+    void closed();
 
 protected:
     void showEvent(QShowEvent* event) override;

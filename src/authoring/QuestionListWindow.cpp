@@ -8,6 +8,7 @@
 #include "platform/HelpViewer.h"
 #include "platform/Widgets.h"
 #include "store/Command.h"
+#include "store/GroupSession.h"
 #include "store/ProgramValues.h"
 #include "store/Query.h"
 
@@ -47,10 +48,9 @@ ModeTexts mode_texts(ListMode mode) {
 
 } // namespace
 
-QuestionListWindow::QuestionListWindow(store::Query& query, store::Command& command,
-                                       QWidget* parent)
-    : QDialog(parent, Qt::Window), m_query(query), m_command(command),
-      m_sort_order(authoring::default_question_order) {
+QuestionListWindow::QuestionListWindow(store::GroupSession& session, QWidget* parent)
+    : QDialog(parent, Qt::Window), m_session(session), m_query(session.ADOQuery1),
+      m_command(session.ADOCommand1), m_sort_order(authoring::default_question_order) {
     setObjectName(QStringLiteral("frmKeys"));
     setMinimumSize(470, 300);
     resize(560, 420);
@@ -182,8 +182,8 @@ void QuestionListWindow::btnDeleteClick() {
     // Not guarded: a failure goes to the general error report and the list stays.
     if (!m_command.execute_unguarded(
             authoring::question_delete_statement(m_mode, row.id.toLongLong()))) {
-        store::Query::report_error(QStringLiteral("The question \"") + row.name +
-                                   QStringLiteral("\" could not be deleted."));
+        m_session.report_engine_error(QStringLiteral("The question \"") + row.name +
+                                      QStringLiteral("\" could not be deleted."));
         return;
     }
     show_list();

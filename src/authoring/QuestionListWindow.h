@@ -12,6 +12,7 @@ class QuestionSortMenu;
 
 namespace store {
 class Command;
+class GroupSession;
 class Query;
 } // namespace store
 
@@ -21,7 +22,7 @@ class Query;
 class QuestionListWindow : public QDialog {
     Q_OBJECT
 public:
-    QuestionListWindow(store::Query& query, store::Command& command, QWidget* parent = nullptr);
+    explicit QuestionListWindow(store::GroupSession& session, QWidget* parent = nullptr);
 
     // Set before showing.
     void set_list_mode(authoring::ListMode mode) { m_mode = mode; }
@@ -56,6 +57,7 @@ private:
     void sort_by(const QString& order);
     authoring::QuestionRow selected_row() const;
 
+    store::GroupSession& m_session;
     store::Query& m_query;
     store::Command& m_command;
     authoring::ListMode m_mode = authoring::ListMode::CustomKeys;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "keys/key_recorder.h"
+#include "keys/KeyRecorder.h"
 #include "platform/KeyFilter.h"
 
 #include <QSet>
@@ -14,7 +14,7 @@ namespace keys {
 // release arrived without its press (the desktop took the press).
 class KeyCapture {
 public:
-    explicit KeyCapture(key_recorder& recorder = keys::recorder()) : m_recorder(recorder) {}
+    explicit KeyCapture(KeyRecorder& recorder = keys::recorder()) : m_recorder(recorder) {}
 
     // The selection of a key without combination.
     static QString no_selection() { return QStringLiteral("Select Keys"); }
@@ -31,7 +31,7 @@ public:
 private:
     bool key_up(const platform::KeyStroke& stroke);
 
-    key_recorder& m_recorder;
+    KeyRecorder& m_recorder;
     QSet<int> m_down;
     QString m_selection;
     bool m_trainable = true;

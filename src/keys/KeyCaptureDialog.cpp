@@ -116,4 +116,5 @@ void KeyCaptureDialog::done(int result) {
             emit combinationChosen(lblSelected->text(), m_capture.trainable());
     }
     QDialog::done(result);
+    emit closed();
 }

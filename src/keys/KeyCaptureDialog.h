@@ -24,6 +24,8 @@ public:
 
 signals:
     void combinationChosen(const QString& combination, bool trainable);
+    // Whatever way the window goes (it has only its close box).
+    void closed();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -10,10 +10,11 @@
 #include "authoring/QuestionListWindow.h"
 #include "authoring/QuestionStatements.h"
 #include "keys/KeyCaptureDialog.h"
-#include "keys/key_recorder.h"
+#include "keys/KeyRecorder.h"
 #include "platform/Dialogs.h"
 #include "store/Command.h"
 #include "store/Connection.h"
+#include "store/GroupSession.h"
 #include "store/Query.h"
 #include "store/Schema.h"
 
@@ -76,12 +77,13 @@ public:
             qFatal("group database not opened");
         // Nothing here has to survive a power cut; the tests stay fast.
         QSqlQuery(connection.database()).exec("PRAGMA synchronous=OFF");
-        store::Command::set_failure_report([] {
+        // Shown as the program shows them.
+        QObject::connect(&session, &store::GroupSession::updateFailed, [] {
             Dialogs::message(nullptr, "Critical Error",
                              "Unable to update the system\nSee Help error messages for more info",
                              MsgIcon::Error, platform::Ok);
         });
-        store::Query::set_error_report([](const QString& message) {
+        QObject::connect(&session, &store::GroupSession::engineError, [](const QString& message) {
             Dialogs::message(nullptr, "Brevik", message, MsgIcon::Error, platform::Ok);
         });
         authoring::link_custom_key_windows(list, editor, capture);
@@ -141,12 +143,12 @@ public:
     }
 
     QTemporaryDir dir;
-    store::Connection connection;
-    store::Query query{connection};
-    store::Command command{connection};
+    store::GroupSession session;
+    store::Connection& connection = session.ADOConnection1;
+    store::Command& command = session.ADOCommand1;
     KeyCaptureDialog capture;
-    CustomKeyEditor editor{query, command};
-    QuestionListWindow list{query, command};
+    CustomKeyEditor editor{session};
+    QuestionListWindow list{session};
 };
 
 // Editor controls, for the handlers that drive the modal editor.

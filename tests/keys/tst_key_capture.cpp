@@ -2,7 +2,7 @@
 
 #include "keys/DesktopKeys.h"
 #include "keys/KeyCaptureDialog.h"
-#include "keys/key_recorder.h"
+#include "keys/KeyRecorder.h"
 #include "platform/Dialogs.h"
 #include "store/ProgramValues.h"
 
