@@ -40,10 +40,10 @@ void setup_question_grid(QTableWidget& grid) {
     grid.horizontalHeader()->setStretchLastSection(true);
     grid.setWordWrap(false);
     grid.verticalHeader()->setDefaultSectionSize(grid.fontMetrics().height() + 6);
-    grid.setColumnWidth(0, 40);
-    grid.setColumnWidth(1, 160);
-    grid.setColumnWidth(2, 140);
-    grid.setColumnWidth(3, 90);
+    grid.setColumnWidth(0, 36);
+    grid.setColumnWidth(1, 150);
+    grid.setColumnWidth(2, 120);
+    grid.setColumnWidth(3, 80);
 }
 
 void set_question_grid_headings(QTableWidget& grid, ListMode mode) {

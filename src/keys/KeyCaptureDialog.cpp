@@ -55,6 +55,8 @@ KeyCaptureDialog::KeyCaptureDialog(QWidget* parent)
     set_colour(lblSelected, Qt::red);
     lblDesktop = wrapped_label(panel, "lblDesktop", QString());
     lblDesktop->setAlignment(Qt::AlignCenter);
+    // Room for the note from the start: a window already shown does not grow for it.
+    lblDesktop->setMinimumHeight(lblDesktop->fontMetrics().lineSpacing() * 3);
     Label5 = wrapped_label(
         panel, "Label5",
         QStringLiteral("If you make a mistake just release all keys and press again. When "

@@ -2,6 +2,7 @@
 // editor and the capture window, linked as the program links them, every box answered
 // through the dialog layer and every combination pressed as key events.
 
+#include "support/Controls.h"
 #include "support/KeyScript.h"
 
 #include "authoring/CustomKeyEditor.h"
@@ -165,10 +166,12 @@ struct Editor {
         Dialogs::answer_modal([script](QDialog* capture) { play(capture, script); });
         keys()->click();
     }
+    // Chooses the entry in the open drop-down list, as a user does.
     void pick(QComboBox* list, const QString& entry) {
         const int index = list->findText(entry);
         QVERIFY2(index >= 0, qPrintable(entry));
-        list->setCurrentIndex(index);
+        test_support::pick(list, index);
+        QCOMPARE(list->currentText(), entry);
     }
     void new_entry(const char* button_name, const QString& typed) {
         Dialogs::answer_input(typed);
