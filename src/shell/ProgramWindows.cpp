@@ -66,7 +66,7 @@ bool ProgramWindows::build(const std::function<void(int)>& progress) {
     advance();
     m_choice_editor = std::make_unique<ChoiceTestEditor>();
     advance();
-    m_filter_editor = std::make_unique<FilterTestEditor>();
+    m_filter_editor = std::make_unique<FilterTestEditor>(m_session);
     advance();
     m_scenario_wizard = std::make_unique<ScenarioWizard>();
     advance();
@@ -126,6 +126,7 @@ void ProgramWindows::show_notice(const platform::Notice& notice) {
 void ProgramWindows::wire() {
     wire_main();
     wire_run();
+    wire_editors();
     const auto notice = [this](const platform::Notice& n) { show_notice(n); };
     QObject::connect(m_about.get(), &AboutBox::noticeRequested, m_notice.get(), notice);
     QObject::connect(m_new_group.get(), &NewGroupDialog::noticeRequested, m_notice.get(), notice);
@@ -138,7 +139,6 @@ void ProgramWindows::wire() {
     // the modal ones return to whoever opened them.
     for (PendingWindow* w : {static_cast<PendingWindow*>(m_questions.get()),
                              static_cast<PendingWindow*>(m_choice_editor.get()),
-                             static_cast<PendingWindow*>(m_filter_editor.get()),
                              static_cast<PendingWindow*>(m_scenario_test.get())})
         QObject::connect(w, &PendingWindow::closed, m_main.get(),
                          [this] { show_main_unless_ended(); });
@@ -155,17 +155,21 @@ void ProgramWindows::wire_main() {
                          m_options->open_for(test);
                          m_main->hide();
                      });
-    const auto edit = [this](QWidget* editor, bool change) {
-        // The editors' mode: 0 a new test, 1 the given test.
+    // The editors' mode: 0 a new test, 1 the given test.
+    const auto edit = [this](auto* editor, const store::TestRow& test, bool change) {
         editor->setProperty("tag", change ? 1 : 0);
-        hand_over(editor);
+        editor->open_for(test, change);
+        m_main->hide();
     };
-    QObject::connect(
-        main, &MainWindow::choiceEditRequested, m_choice_editor.get(),
-        [this, edit](const store::TestRow&, bool change) { edit(m_choice_editor.get(), change); });
-    QObject::connect(
-        main, &MainWindow::filterEditRequested, m_filter_editor.get(),
-        [this, edit](const store::TestRow&, bool change) { edit(m_filter_editor.get(), change); });
+    QObject::connect(main, &MainWindow::choiceEditRequested, m_choice_editor.get(),
+                     [this](const store::TestRow&, bool change) {
+                         m_choice_editor->setProperty("tag", change ? 1 : 0);
+                         hand_over(m_choice_editor.get());
+                     });
+    QObject::connect(main, &MainWindow::filterEditRequested, m_filter_editor.get(),
+                     [this, edit](const store::TestRow& test, bool change) {
+                         edit(m_filter_editor.get(), test, change);
+                     });
     QObject::connect(main, &MainWindow::questionsRequested, m_questions.get(), [this](int mode) {
         m_questions->setProperty("tag", mode);
         hand_over(m_questions.get());
@@ -176,6 +180,17 @@ void ProgramWindows::wire_main() {
     });
     QObject::connect(main, &MainWindow::aboutRequested, m_about.get(),
                      [this] { platform::Dialogs::show_modal(m_about.get()); });
+}
+
+// The test editors check names against the main list and have it refilled after a save.
+void ProgramWindows::wire_editors() {
+    MainWindow* main = m_main.get();
+    const auto name_exists = [main](const QString& name) { return main->test_name_exists(name); };
+    m_filter_editor->set_name_check(name_exists);
+    QObject::connect(m_filter_editor.get(), &FilterTestEditor::saved, main,
+                     &MainWindow::cmbTestChange);
+    QObject::connect(m_filter_editor.get(), &FilterTestEditor::closed, main,
+                     [this] { show_main_unless_ended(); });
 }
 
 void ProgramWindows::wire_run() {

@@ -118,7 +118,7 @@ void TestNavigation::every_way_out_brings_back_the_main_window_data() {
         {"frmTestscen", false, true, nullptr},
         {"frmKeys", false, true, nullptr},
         {"frmTestedit", false, true, nullptr},
-        {"frmTestfilter", false, true, nullptr},
+        {"frmTestfilter", false, true, "btnCancel"},
         {"frmDatasource", true, true, "btnCancel"},
         {"frmMsgbox", true, true, "btnOK"},
         {"AboutBox", true, true, nullptr},
