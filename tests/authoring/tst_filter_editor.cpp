@@ -38,14 +38,18 @@ QList<DeskKey> desk_keys() {
     };
 }
 
-// The user's choices in the window: a section's drop-down entry (-1 none, 0 blank,
-// 1 "Is one of", 2 "Is not one of") and its selected values.
+// The user's choices in the window: each section's drop-down entry and its selected
+// values, and the joining choice.
 struct Criteria {
+    Criteria(QString n = {}, int c = -1, QStringList cs = {}, int j = -1, int t = -1,
+             QStringList ts = {})
+        : name(std::move(n)), category(c), categories(std::move(cs)), join(j), type(t),
+          types(std::move(ts)) {}
     QString name;
-    int category = -1;
+    int category; // -1 none, 0 blank, 1 "Is one of", 2 "Is not one of"
     QStringList categories;
-    int join = -1; // 1 "And", 2 "Or"
-    int type = -1;
+    int join; // 1 "And", 2 "Or"
+    int type;
     QStringList types;
 };
 
