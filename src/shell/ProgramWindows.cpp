@@ -64,7 +64,7 @@ bool ProgramWindows::build(const std::function<void(int)>& progress) {
     advance();
     m_key_editor = std::make_unique<CustomKeyEditor>();
     advance();
-    m_choice_editor = std::make_unique<ChoiceTestEditor>();
+    m_choice_editor = std::make_unique<ChoiceTestEditor>(m_session);
     advance();
     m_filter_editor = std::make_unique<FilterTestEditor>(m_session);
     advance();
@@ -138,7 +138,6 @@ void ProgramWindows::wire() {
     // The working windows opened from the main window give it back when they close;
     // the modal ones return to whoever opened them.
     for (PendingWindow* w : {static_cast<PendingWindow*>(m_questions.get()),
-                             static_cast<PendingWindow*>(m_choice_editor.get()),
                              static_cast<PendingWindow*>(m_scenario_test.get())})
         QObject::connect(w, &PendingWindow::closed, m_main.get(),
                          [this] { show_main_unless_ended(); });
@@ -162,9 +161,8 @@ void ProgramWindows::wire_main() {
         m_main->hide();
     };
     QObject::connect(main, &MainWindow::choiceEditRequested, m_choice_editor.get(),
-                     [this](const store::TestRow&, bool change) {
-                         m_choice_editor->setProperty("tag", change ? 1 : 0);
-                         hand_over(m_choice_editor.get());
+                     [this, edit](const store::TestRow& test, bool change) {
+                         edit(m_choice_editor.get(), test, change);
                      });
     QObject::connect(main, &MainWindow::filterEditRequested, m_filter_editor.get(),
                      [this, edit](const store::TestRow& test, bool change) {
@@ -186,7 +184,19 @@ void ProgramWindows::wire_main() {
 void ProgramWindows::wire_editors() {
     MainWindow* main = m_main.get();
     const auto name_exists = [main](const QString& name) { return main->test_name_exists(name); };
+    m_choice_editor->set_name_check(name_exists);
     m_filter_editor->set_name_check(name_exists);
+    QObject::connect(m_choice_editor.get(), &ChoiceTestEditor::newQuestionRequested,
+                     m_key_editor.get(), [this](authoring::ListMode mode) {
+                         if (mode == authoring::ListMode::CustomKeys)
+                             platform::Dialogs::show_modal(m_key_editor.get());
+                         else
+                             platform::Dialogs::show_modal(m_scenario_wizard.get());
+                     });
+    QObject::connect(m_choice_editor.get(), &ChoiceTestEditor::saved, main,
+                     &MainWindow::cmbTestChange);
+    QObject::connect(m_choice_editor.get(), &ChoiceTestEditor::closed, main,
+                     [this] { show_main_unless_ended(); });
     QObject::connect(m_filter_editor.get(), &FilterTestEditor::saved, main,
                      &MainWindow::cmbTestChange);
     QObject::connect(m_filter_editor.get(), &FilterTestEditor::closed, main,

@@ -117,7 +117,7 @@ void TestNavigation::every_way_out_brings_back_the_main_window_data() {
         {"frmReport", false, true, "btnCancel"},
         {"frmTestscen", false, true, nullptr},
         {"frmKeys", false, true, nullptr},
-        {"frmTestedit", false, true, nullptr},
+        {"frmTestedit", false, false, "btnCancel"}, // Escape removes a question there
         {"frmTestfilter", false, true, "btnCancel"},
         {"frmDatasource", true, true, "btnCancel"},
         {"frmMsgbox", true, true, "btnOK"},
