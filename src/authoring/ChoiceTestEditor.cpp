@@ -63,6 +63,7 @@ ChoiceTestEditor::ChoiceTestEditor(store::GroupSession& session, QWidget* parent
     setObjectName(QStringLiteral("frmTestedit"));
     setWindowTitle(QStringLiteral("Configure Test by My Choices"));
     setMinimumSize(600, 350);
+    resize(780, 480);
     build_controls();
     connect(txtName, &QLineEdit::textChanged, btnSave, [this] { btnSave->setEnabled(true); });
     connect(cmbTesttype, &QComboBox::activated, this, &ChoiceTestEditor::cmbTesttypeChange);
@@ -149,6 +150,7 @@ QWidget* ChoiceTestEditor::build_selected_frame() {
     grdSelected->setSelectionMode(QAbstractItemView::SingleSelection);
     grdSelected->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdSelected->verticalHeader()->hide();
+    grdSelected->verticalHeader()->setDefaultSectionSize(grdSelected->fontMetrics().height() + 6);
     grdSelected->horizontalHeader()->setStretchLastSection(true);
     grdSelected->setColumnWidth(0, 4);
     btnUp = platform::make_button(GroupBox2, "btnUp", QStringLiteral("&Up"),

@@ -96,6 +96,8 @@ private slots:
     void arranging_the_list();
     void six_hundred_questions_round_trip();
     void scenario_tests_pick_scenarios();
+    void new_question_opens_the_editor_of_the_kind_data();
+    void new_question_opens_the_editor_of_the_kind();
 };
 
 // A new test with a repeated question and defined order; Modify, rename with No (a new
@@ -366,6 +368,44 @@ void TestChoiceEditor::scenario_tests_pick_scenarios() {
     QCOMPARE(
         column_of(f, "SELECT testtype FROM tblTests WHERE testname='Mixed scenarios'", "testtype"),
         QStringList{"Scenario"});
+}
+
+void TestChoiceEditor::new_question_opens_the_editor_of_the_kind_data() {
+    QTest::addColumn<bool>("scenario");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("insert");
+    QTest::newRow("key test") << false << "frmKeyedit"
+                              << "INSERT INTO tblKeys (displayname,keys,category,type) VALUES "
+                                 "('Golf','Ctrl+G','Orders','Buy')";
+    QTest::newRow("scenario test")
+        << true << "frmScenedit"
+        << "INSERT INTO tblScenarios (displayname,category,type,optiontype,imagepath,imagefile,"
+           "choice1,choice2,choice3,choice4,choice5,scenario,reason) VALUES ('Golf','Risk',"
+           "'Stops','M','','','a','b','c','','','s','r')";
+}
+
+// The question made in the modal editor is in the available list when it closes; the
+// test's own list stays as it was.
+void TestChoiceEditor::new_question_opens_the_editor_of_the_kind() {
+    QFETCH(bool, scenario);
+    QFETCH(QString, window);
+    QFETCH(QString, insert);
+    ShellFixture f;
+    QVERIFY(f.build());
+    if (scenario)
+        f.main().findChild<QRadioButton*>("chkScenario")->click();
+    trigger(f, "optNewtest");
+    add(f, "1");
+    const int before = available(f)->rowCount();
+    Dialogs::answer_modal([&](QDialog*) { QVERIFY(f.session().ADOCommand1.execute(insert)); });
+    click(editor(f), "btnNew");
+    const auto modal = Dialogs::shown_of("modal");
+    QCOMPARE(modal.size(), 1);
+    QCOMPARE(modal[0].text, window);
+    QCOMPARE(available(f)->rowCount(), before + 1);
+    QCOMPARE(available(f)->findItems("Golf", Qt::MatchExactly).size(), 1);
+    QCOMPARE(selected_ids(f), QStringList{"1"});
+    QVERIFY(editor(f)->isVisible());
 }
 
 QTEST_MAIN(TestChoiceEditor)
