@@ -1,6 +1,7 @@
 #include "support/Controls.h"
 #include "support/EditorGroup.h"
 
+#include "authoring/CustomKeyEditor.h"
 #include "platform/ProfileFile.h"
 #include "run/KeyTestWindow.h"
 
@@ -397,11 +398,19 @@ void TestChoiceEditor::new_question_opens_the_editor_of_the_kind() {
     trigger(f, "optNewtest");
     add(f, "1");
     const int before = available(f)->rowCount();
-    Dialogs::answer_modal([&](QDialog*) { QVERIFY(f.session().ADOCommand1.execute(insert)); });
+    // Left in modify mode by an earlier use, the key editor must come up for a new key.
+    auto* key_editor = f.window<CustomKeyEditor>("frmKeyedit");
+    key_editor->set_modify({"1", "Buy at market", "Ctrl+B", "Orders", "Buy"});
+    bool new_mode = false;
+    Dialogs::answer_modal([&](QDialog* d) {
+        new_mode = d != key_editor || !key_editor->modify_mode();
+        QVERIFY(f.session().ADOCommand1.execute(insert));
+    });
     click(editor(f), "btnNew");
     const auto modal = Dialogs::shown_of("modal");
     QCOMPARE(modal.size(), 1);
     QCOMPARE(modal[0].text, window);
+    QVERIFY(new_mode);
     QCOMPARE(available(f)->rowCount(), before + 1);
     QCOMPARE(available(f)->findItems("Golf", Qt::MatchExactly).size(), 1);
     QCOMPARE(selected_ids(f), QStringList{"1"});
