@@ -208,6 +208,10 @@ void TestFilterEditor::counts_and_stores_the_clause() {
     QCOMPARE(column_of(f, "SELECT tests2 FROM tblTests WHERE key=" + QString::number(test.key),
                        "tests2"),
              QStringList{clause.mid(249)});
+    // The run selects the same questions from the stored halves.
+    click(&f.main(), "btnRun");
+    QVERIFY(f.window("frmTestoptions")->isVisible());
+    QCOMPARE(f.session().ADOQuery1.count(), int(names.size()));
 }
 
 void TestFilterEditor::reads_back_a_stored_filter_data() {
