@@ -118,8 +118,8 @@ void TestNavigation::every_way_out_brings_back_the_main_window_data() {
         {"frmTestscen", false, true, nullptr},
         // Escape deletes the selected question there (after asking).
         {"frmKeys", false, false, "btnCancel"},
-        {"frmTestedit", false, true, nullptr},
-        {"frmTestfilter", false, true, nullptr},
+        {"frmTestedit", false, false, "btnCancel"}, // Escape removes a question there
+        {"frmTestfilter", false, true, "btnCancel"},
         {"frmDatasource", true, true, "btnCancel"},
         {"frmMsgbox", true, true, "btnOK"},
         {"AboutBox", true, true, nullptr},
