@@ -11,6 +11,7 @@ struct RunOptions {
     int question_total = 0;
     int time_limit_ms = 0;
     bool practice = true;
+    QString test_text; // the stored question set: a key list, or "WHERE" and a filter
 };
 
 // Questions mode asks `times` questions; runs mode asks the whole test `times` times.

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "platform/KeyFilter.h"
+#include "results/ResultSheet.h"
+#include "run/PictureLoader.h"
+#include "run/RunOptions.h"
+#include "run/ScenarioTestRun.h"
+#include "store/Query.h"
+
+#include <QWidget>
+#include <array>
+
+class PictureBox;
+class QGroupBox;
+class QLabel;
+class QTimer;
+
+namespace run {
+struct ScenarioPlan;
+}
+
+namespace store {
+class Connection;
+}
+
+// The scenario test window: shows each situation with its picture and choices, takes
+// the user's keys at window level, before any control, and hands the result sheet on
+// at the end. It also previews a single question for the question wizard.
+class ScenarioTestWindow : public QWidget, private run::ScenarioTestView {
+    Q_OBJECT
+public:
+    // `questions` is the question query the options window selected; the window's own
+    // query on `connection` looks up the custom keys of key-answer questions.
+    ScenarioTestWindow(store::Query& questions, store::Connection& connection,
+                       QWidget* parent = nullptr);
+    ~ScenarioTestWindow() override;
+
+    // Shows the window and runs the test with these options.
+    void start(const run::RunOptions& options);
+    // Shows one question as its author made it; no key is judged, and closing announces
+    // closed().
+    void show_preview(const run::ScenarioQuestion& question);
+
+    void set_defaults();
+    void set_description(int length);
+
+    bool preview_mode() const { return m_preview_mode; }
+    const run::ScenarioTestRun& scenario_run() const { return m_run; }
+    const results::ResultSheet& result_sheet() const { return m_sheet; }
+
+    static QString picture_missing_note();
+
+signals:
+    // The run reached its end, by its last answer or by the time limit.
+    void finished(const results::ResultSheet& sheet);
+    // The window closed any other way: early, with nothing to ask, or after a preview.
+    void closed();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void build_controls();
+    void cover_screen();
+    void FormActivate();
+    void Timer1Timer();
+    QList<run::ScenarioQuestion> read_questions();
+    void look_up_custom_key(run::ScenarioQuestion& question);
+    bool plan_has_questions(const run::ScenarioPlan& plan);
+    void show_instructions();
+    void take_keyboard();
+    void on_key(const platform::KeyStroke& stroke);
+    void show_choices(const QStringList& texts);
+    void show_picture(const run::ScenarioQuestion& question);
+    void fill(const run::ShownQuestion& shown);
+
+    qint64 show_question(const run::ShownQuestion& shown) override;
+    void prepare_picture(const run::ScenarioQuestion& next) override;
+    void show_error(const QString& text) override;
+    void show_reason() override;
+    void wrong_answer() override;
+    void record_answer(int number, const results::DetailRow& row) override;
+    void run_ended(const QString& elapsed) override;
+
+    QLabel* lblScenario = nullptr;
+    QLabel* lblError = nullptr;
+    PictureBox* imgPicture = nullptr;
+    QGroupBox* grpChoices = nullptr;
+    std::array<QLabel*, 5> lblChoice{};
+    std::array<QLabel*, 5> lblChoicetext{};
+    QLabel* lblBestkey = nullptr;
+    QGroupBox* grpReason = nullptr;
+    QLabel* lblReason = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    store::Query& m_questions;
+    store::Query ADOQuery1;
+    run::RunOptions m_options;
+    results::ResultSheet m_sheet;
+    run::ScenarioTestRun m_run{*this};
+    run::PictureLoader m_pictures;
+    platform::KeyFilter m_keys;
+    bool m_preview_mode = false;
+    bool m_run_ended = false;
+};
