@@ -125,7 +125,10 @@ int main(int argc, char** argv) {
 
     frmMsgbox = new TfrmMsgbox;
     ScenarioTestWindow window(questions, connection);
-    window.start(run::RunOptions{"Bench", true, 4 * rounds + 1, 0, true, list.join(',')});
+    window.start(run::RunOptions{.test_name = "Bench",
+                                 .in_order = true,
+                                 .question_total = 4 * rounds + 1,
+                                 .test_text = list.join(',')});
     if (!QTest::qWaitFor([&] { return window.scenario_run().running(); }))
         return 1;
     QTest::qWait(500);

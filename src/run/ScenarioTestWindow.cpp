@@ -139,7 +139,6 @@ void ScenarioTestWindow::set_defaults() {
 void ScenarioTestWindow::start(const run::RunOptions& options) {
     m_options = options;
     m_preview_mode = false;
-    m_run_ended = false;
     cover_screen();
     show();
     activateWindow();
@@ -328,13 +327,12 @@ void ScenarioTestWindow::run_ended(const QString& elapsed) {
     Timer1->stop();
     m_sheet.sheet_set_question_count(QString::number(m_options.question_total));
     m_sheet.sheet_set_elapsed(elapsed);
-    m_run_ended = true;
+    emit finished(m_sheet);
     close();
 }
 
 void ScenarioTestWindow::show_preview(const run::ScenarioQuestion& question) {
     m_preview_mode = true;
-    m_run_ended = false;
     cover_screen();
     set_defaults();
     QStringList texts;
@@ -361,11 +359,7 @@ void ScenarioTestWindow::closeEvent(QCloseEvent* event) {
     app::keyboard_captured = false;
     m_pictures.clear();
     event->accept();
-    if (m_run_ended) {
-        m_run_ended = false;
-        emit finished(m_sheet);
-        return;
-    }
     emit closed();
+    // Cleared only now, so whoever opened the preview knows it returns from one.
     m_preview_mode = false;
 }

@@ -51,9 +51,11 @@ public:
     static QString picture_missing_note();
 
 signals:
-    // The run reached its end, by its last answer or by the time limit.
+    // The run reached its end, by its last answer or by the time limit; the window then
+    // closes.
     void finished(const results::ResultSheet& sheet);
-    // The window closed any other way: early, with nothing to ask, or after a preview.
+    // Whatever way the window goes: the end of a run, its close box, a run with nothing
+    // to ask, the end of a preview.
     void closed();
 
 protected:
@@ -102,5 +104,4 @@ private:
     run::PictureLoader m_pictures;
     platform::KeyFilter m_keys;
     bool m_preview_mode = false;
-    bool m_run_ended = false;
 };

@@ -56,6 +56,13 @@ struct RecordingView : ScenarioTestView {
     void run_ended(const QString& e) override { elapsed = e; }
 };
 
+RunOptions options(bool in_order, int total) {
+    RunOptions o;
+    o.in_order = in_order;
+    o.question_total = total;
+    return o;
+}
+
 platform::KeyStroke stroke(int vk, bool press, qint64 at) {
     platform::KeyStroke s;
     s.vk = vk;
@@ -204,7 +211,7 @@ void TestScenarioLogic::in_order_cycles() {
     RecordingView view;
     ScenarioTestRun run(view);
     run.prepare({key_answer("1", "A"), key_answer("2", "B"), key_answer("3", "C")},
-                RunOptions{"t", true, 7, 0, true, "1,2,3"});
+                options(true, 7));
     run.start(0);
     for (int i = 0; i < 7; ++i)
         answer(run, 100 * (i + 1));
@@ -221,7 +228,7 @@ void TestScenarioLogic::random_order_passes_are_permutations() {
         ScenarioTestRun run(view);
         run.prepare({key_answer("1", "A"), key_answer("2", "B"), key_answer("3", "C"),
                      key_answer("4", "D")},
-                    RunOptions{"t", false, 10, 0, true, "1,2,3,4"});
+                    options(false, 10));
         run.start(0);
         for (int i = 0; i < 10; ++i)
             answer(run, 10 * (i + 1));
@@ -235,7 +242,7 @@ void TestScenarioLogic::random_order_passes_are_permutations() {
 void TestScenarioLogic::question_time_starts_at_the_shown_frame() {
     RecordingView view;
     ScenarioTestRun run(view);
-    run.prepare({key_answer("1", "A")}, RunOptions{"t", true, 1, 0, true, "1"});
+    run.prepare({key_answer("1", "A")}, options(true, 1));
     view.shown_at = 1300; // the frame reached the screen 300 ms after the start
     run.start(1000);
     answer(run, 2000);

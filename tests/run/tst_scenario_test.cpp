@@ -99,7 +99,6 @@ public:
         const auto clause = store::question_clause(options.test_text);
         QVERIFY(clause);
         QVERIFY(questions.open(store::scenario_question_query(*clause)));
-        options.test_name = options.test_name.isEmpty() ? "Drill" : options.test_name;
         window->start(options);
         QTRY_VERIFY(window->scenario_run().running() || !window->isVisible());
     }
@@ -152,7 +151,12 @@ const QStringList five{"Cover the short", "Add to the short", "Widen the stop", 
 
 run::RunOptions options(const QString& tests, int total, bool practice = true, bool in_order = true,
                         int limit_ms = 0) {
-    return run::RunOptions{"", in_order, total, limit_ms, practice, tests};
+    return run::RunOptions{.test_name = "Drill",
+                           .in_order = in_order,
+                           .question_total = total,
+                           .time_limit_ms = limit_ms,
+                           .practice = practice,
+                           .test_text = tests};
 }
 
 } // namespace
