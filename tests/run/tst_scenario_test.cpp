@@ -36,7 +36,7 @@ struct Question {
     QString scenario = "The stock gaps up on news.";
 };
 
-// A copy of the shipped General group opened on its own, the scenario window built on
+// A copy of the shipped General group and instructions, the group opened on its own, the scenario window built on
 // it, a manual clock and a fixed seed.
 class ScenarioFixture {
 public:
@@ -44,7 +44,9 @@ public:
         Dialogs::set_scripted(true);
         Dialogs::clear();
         program = m_dir.filePath("program/");
-        platform::copy_folder(qEnvironmentVariable("BREVIK_SHIPPED"), program);
+        const QString shipped = qEnvironmentVariable("BREVIK_SHIPPED") + '/';
+        platform::copy_folder(shipped + "General", program + "General");
+        QFile::copy(shipped + "scenario.rtf", program + "scenario.rtf");
         app::program_folder = program;
         app::current_group = "General/";
         app::group_images_folder = program + "General/images/";
