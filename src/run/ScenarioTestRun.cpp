@@ -103,7 +103,12 @@ void ScenarioTestRun::key(const platform::KeyStroke& stroke) {
 
 void ScenarioTestRun::key_down(const platform::KeyStroke& stroke) {
     keys::key_recorder& recorder = keys::recorder();
-    m_pressed_since_give_up = m_giving_up;
+    if (m_giving_up) {
+        // A key held on since the wrong answer repeats; that is not the next key.
+        if (stroke.auto_repeat)
+            return;
+        m_pressed_since_give_up = true;
+    }
     if (recorder.recorder_preview(stroke.vk)) {
         if (!recorder.recorder_is_active()) {
             m_answer_time = stroke.instant_ms;

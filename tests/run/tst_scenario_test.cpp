@@ -36,8 +36,8 @@ struct Question {
     QString scenario = "The stock gaps up on news.";
 };
 
-// A copy of the shipped General group and instructions, the group opened on its own, the scenario window built on
-// it, a manual clock and a fixed seed.
+// A copy of the shipped General group and instructions, the group opened on its own, the scenario
+// window built on it, a manual clock and a fixed seed.
 class ScenarioFixture {
 public:
     ScenarioFixture() {
@@ -264,7 +264,9 @@ void TestScenarioTest::practice_gives_up_after_two_wrong_answers() {
     f.key(letter('N'), true, Qt::ControlModifier, 100);
     f.key(letter('N'), false, Qt::ControlModifier, 150); // the second error, at 1.0 s
     QCOMPARE(error->text(), QString("Your outta here. Press any key for next question"));
-    // Letting go of the wrong answer's own keys is not the next key.
+    // Neither a key of the wrong answer held on and repeating, nor letting go of it, is
+    // the next key.
+    send_key(f.window.get(), ctrl, true, Qt::ControlModifier, true);
     f.key(ctrl, false, {}, 100);
     QVERIFY(f.window->isVisible());
     QVERIFY(f.control<QGroupBox>("grpReason")->isVisibleTo(f.window.get()));
