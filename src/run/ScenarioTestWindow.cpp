@@ -17,6 +17,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QTimer>
@@ -302,8 +303,10 @@ qint64 ScenarioTestWindow::show_question(const run::ShownQuestion& shown) {
     grpReason->hide();
     lblError->clear();
     fill(shown);
-    // The question counts as shown once its frame is painted and handed to the screen.
+    // The question counts as shown once its frame is painted and the window system has
+    // taken it (a round trip to the display server), not when its texts were set.
     repaint();
+    QGuiApplication::sync();
     return platform::Clock::now_ms();
 }
 
