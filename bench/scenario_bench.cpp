@@ -11,9 +11,7 @@
 #include "platform/FileOps.h"
 #include "run/PictureLoader.h"
 #include "run/ScenarioTestWindow.h"
-#include "shell/UMsgbox.h"
-#include "store/Command.h"
-#include "store/Connection.h"
+#include "store/GroupSession.h"
 #include "store/ProgramValues.h"
 #include "store/TestEncoding.h"
 #include "support/KeySender.h"
@@ -99,11 +97,11 @@ int main(int argc, char** argv) {
         decode << t.nsecsElapsed() / 1e6;
     }
 
-    store::Connection connection;
-    if (!connection.open(program + "General/hotdrill.kbt"))
+    store::GroupSession session;
+    if (!session.ADOConnection1.open(program + "General/hotdrill.kbt"))
         return 1;
-    store::Command command(connection);
-    store::Query last(connection);
+    store::Command& command = session.ADOCommand1;
+    store::Query last(session.ADOConnection1);
     auto add = [&](const QString& name, const QString& path, const QString& file) {
         const bool ok =
             command.execute("INSERT INTO tblScenarios (displayname,category,type,optiontype,"
@@ -118,13 +116,12 @@ int main(int argc, char** argv) {
     QStringList list;
     for (const QString& name : bigs)
         list << plain << add(name, "ROOT\\", name);
-    store::Query questions(connection);
+    store::Query& questions = session.ADOQuery1;
     if (plain.isEmpty() ||
         !questions.open(store::scenario_question_query(*store::question_clause(list.join(',')))))
         return 1;
 
-    frmMsgbox = new TfrmMsgbox;
-    ScenarioTestWindow window(questions, connection);
+    ScenarioTestWindow window(session);
     window.start(run::RunOptions{.test_name = "Bench",
                                  .in_order = true,
                                  .question_total = 4 * rounds + 1,
@@ -154,6 +151,5 @@ int main(int argc, char** argv) {
     std::printf("  next with 4000x3000 picture decoded ahead: %.1f ms\n", median(decoded_ahead));
     std::printf("  next with the picture still decoding:    %.1f ms\n", median(still_decoding));
     window.close();
-    delete frmMsgbox;
     return 0;
 }

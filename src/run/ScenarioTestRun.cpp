@@ -1,6 +1,6 @@
 #include "run/ScenarioTestRun.h"
 
-#include "keys/key_recorder.h"
+#include "keys/KeyRecorder.h"
 #include "results/Numbers.h"
 #include "run/ChoiceShuffle.h"
 
@@ -102,7 +102,7 @@ void ScenarioTestRun::key(const platform::KeyStroke& stroke) {
 }
 
 void ScenarioTestRun::key_down(const platform::KeyStroke& stroke) {
-    keys::key_recorder& recorder = keys::recorder();
+    keys::KeyRecorder& recorder = keys::recorder();
     if (m_giving_up) {
         // A key held on since the wrong answer repeats; that is not the next key.
         if (stroke.auto_repeat)
@@ -125,7 +125,7 @@ void ScenarioTestRun::key_down(const platform::KeyStroke& stroke) {
 }
 
 void ScenarioTestRun::key_up(const platform::KeyStroke& stroke) {
-    keys::key_recorder& recorder = keys::recorder();
+    keys::KeyRecorder& recorder = keys::recorder();
     if (m_giving_up) {
         // The releases of the wrong answer's own keys are not the next key.
         if (m_pressed_since_give_up)
@@ -164,7 +164,7 @@ void ScenarioTestRun::judge(const QString& text, qint64 instant) {
 }
 
 void ScenarioTestRun::leave_give_up(qint64 now) {
-    keys::key_recorder& recorder = keys::recorder();
+    keys::KeyRecorder& recorder = keys::recorder();
     recorder.recorder_deactivate();
     recorder.recorder_reset();
     finish_question(now);

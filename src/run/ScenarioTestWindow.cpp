@@ -1,16 +1,16 @@
 #include "run/ScenarioTestWindow.h"
 
-#include "keys/key_recorder.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
 #include "platform/SystemKeys.h"
+#include "results/Statistics.h"
 #include "run/DescriptionLayout.h"
 #include "run/PictureBox.h"
 #include "run/ScenarioPlan.h"
-#include "shell/UMsgbox.h"
 #include "store/GroupFolders.h"
+#include "store/GroupSession.h"
 #include "store/ProgramValues.h"
 #include "store/TestEncoding.h"
 
@@ -45,11 +45,12 @@ QString choice_default(int number) {
 }
 } // namespace
 
-ScenarioTestWindow::ScenarioTestWindow(store::Query& questions, store::Connection& connection,
-                                       QWidget* parent)
-    : QWidget(parent, Qt::Window), m_questions(questions), ADOQuery1(connection),
+ScenarioTestWindow::ScenarioTestWindow(store::GroupSession& session, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_session(session), ADOQuery1(session.ADOConnection1),
       m_keys(this, [this](const platform::KeyStroke& s) { on_key(s); }) {
     setObjectName(QStringLiteral("frmTestscen"));
+    ADOQuery1.set_error_report(
+        [this](const QString& message) { emit m_session.engineError(message); });
     build_controls();
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -151,6 +152,10 @@ void ScenarioTestWindow::FormActivate() {
         return;
     m_sheet.sheet_begin_run(results::ResultSheet::scenario_test_title(m_options.test_name));
     m_sheet.sheet_set_question_count(QString::number(m_options.question_total));
+    m_sheet.sheet_set_run(m_options.test_name,
+                          results::run_options_text(m_options.practice ? QStringLiteral("Practice")
+                                                                       : QStringLiteral("Test"),
+                                                    m_options.in_order));
     set_defaults();
     const QList<run::ScenarioQuestion> rows = read_questions();
     set_description(run::longest_scenario(rows));
@@ -169,7 +174,7 @@ void ScenarioTestWindow::FormActivate() {
 
 QList<run::ScenarioQuestion> ScenarioTestWindow::read_questions() {
     QList<run::ScenarioQuestion> rows;
-    store::Query& q = m_questions;
+    store::Query& q = m_session.ADOQuery1;
     for (q.first(); !q.eof(); q.next()) {
         run::ScenarioQuestion row{q.text("key"),
                                   q.text("displayname"),
@@ -228,10 +233,11 @@ void ScenarioTestWindow::show_instructions() {
     const QString file =
         platform::resolve_path(app::program_folder, QStringLiteral("scenario.rtf"));
     if (QFile::exists(file))
-        show_notice({file, QStringLiteral("Scenario Test Instructions"),
-                     QStringLiteral("Instructions for the \"") + m_options.test_name +
-                         QStringLiteral("\" scenario test. Press enter to start the test."),
-                     false});
+        emit noticeRequested(
+            {file, QStringLiteral("Scenario Test Instructions"),
+             QStringLiteral("Instructions for the \"") + m_options.test_name +
+                 QStringLiteral("\" scenario test. Press enter to start the test."),
+             false});
     else
         platform::Dialogs::message(this, QStringLiteral("Start Test"),
                                    QStringLiteral("Press enter when ready to start the test"),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/KeyFilter.h"
+#include "platform/Notice.h"
 #include "results/ResultSheet.h"
 #include "run/PictureLoader.h"
 #include "run/RunOptions.h"
@@ -20,7 +21,7 @@ struct ScenarioPlan;
 }
 
 namespace store {
-class Connection;
+class GroupSession;
 }
 
 // The scenario test window: shows each situation with its picture and choices, takes
@@ -29,10 +30,10 @@ class Connection;
 class ScenarioTestWindow : public QWidget, private run::ScenarioTestView {
     Q_OBJECT
 public:
-    // `questions` is the question query the options window selected; the window's own
-    // query on `connection` looks up the custom keys of key-answer questions.
-    ScenarioTestWindow(store::Query& questions, store::Connection& connection,
-                       QWidget* parent = nullptr);
+    // The questions are those the options window left selected in the session's query;
+    // the window's own query on the session's connection looks up the custom keys of
+    // key-answer questions.
+    explicit ScenarioTestWindow(store::GroupSession& session, QWidget* parent = nullptr);
     ~ScenarioTestWindow() override;
 
     // Shows the window and runs the test with these options.
@@ -54,6 +55,7 @@ signals:
     // The run reached its end, by its last answer or by the time limit; the window then
     // closes.
     void finished(const results::ResultSheet& sheet);
+    void noticeRequested(const platform::Notice& notice);
     // Whatever way the window goes: the end of a run, its close box, a run with nothing
     // to ask, the end of a preview.
     void closed();
@@ -96,7 +98,7 @@ private:
     QLabel* lblReason = nullptr;
     QTimer* Timer1 = nullptr;
 
-    store::Query& m_questions;
+    store::GroupSession& m_session;
     store::Query ADOQuery1;
     run::RunOptions m_options;
     results::ResultSheet m_sheet;

@@ -1,4 +1,3 @@
-#include "keys/key_recorder.h"
 #include "platform/RandomSource.h"
 #include "platform/VirtualKeys.h"
 #include "run/ChoiceShuffle.h"

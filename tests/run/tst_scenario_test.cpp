@@ -7,9 +7,7 @@
 #include "platform/Shell.h"
 #include "run/PictureBox.h"
 #include "run/ScenarioTestWindow.h"
-#include "shell/UMsgbox.h"
-#include "store/Command.h"
-#include "store/Connection.h"
+#include "store/GroupSession.h"
 #include "store/ProgramValues.h"
 #include "store/SqlText.h"
 #include "store/TestEncoding.h"
@@ -50,18 +48,16 @@ public:
         app::program_folder = program;
         app::current_group = "General/";
         app::group_images_folder = program + "General/images/";
-        m_open = connection.open(program + "General/hotdrill.kbt");
-        if (!frmMsgbox)
-            frmMsgbox = new TfrmMsgbox;
+        m_open = session.ADOConnection1.open(program + "General/hotdrill.kbt");
         platform::RandomSource::seed(7);
         platform::Clock::set_source([this] { return now; });
-        window = std::make_unique<ScenarioTestWindow>(questions, connection);
+        window = std::make_unique<ScenarioTestWindow>(session);
+        QObject::connect(window.get(), &ScenarioTestWindow::noticeRequested,
+                         [this](const platform::Notice& n) { notices << n; });
     }
     ~ScenarioFixture() {
         window.reset();
         platform::Clock::reset_source();
-        delete frmMsgbox;
-        frmMsgbox = nullptr;
     }
 
     bool opened() const { return m_open; }
@@ -90,7 +86,7 @@ public:
     }
 
     QString last_key(const QString& table) {
-        store::Query q(connection);
+        store::Query q(session.ADOConnection1);
         if (!q.open("SELECT max(key) AS k FROM " + table))
             return {};
         return q.text("k");
@@ -133,9 +129,10 @@ public:
     }
 
     QString program;
-    store::Connection connection;
-    store::Query questions{connection};
-    store::Command command{connection};
+    store::GroupSession session;
+    store::Query& questions = session.ADOQuery1;
+    store::Command& command = session.ADOCommand1;
+    QList<platform::Notice> notices;
     std::unique_ptr<ScenarioTestWindow> window;
     qint64 now = 5'000'000;
 
@@ -190,11 +187,12 @@ void TestScenarioTest::multiple_choice_is_answered_in_its_slot() {
                              "the tape speeds up."});
     QSignalSpy finished(f.window.get(), &ScenarioTestWindow::finished);
     f.start(options(a + "," + b, 2));
-    QCOMPARE(Dialogs::shown_of("modal").size(), 1);
-    QCOMPARE(Dialogs::shown_of("modal")[0].caption, QString("Scenario Test Instructions"));
+    QCOMPARE(f.notices.size(), 1);
+    QCOMPARE(f.notices[0].caption, QString("Scenario Test Instructions"));
     QCOMPARE(
-        frmMsgbox->Label1->text(),
+        f.notices[0].heading,
         QString("Instructions for the \"Drill\" scenario test. Press enter to start the test."));
+    QVERIFY(!f.notices[0].offer_checkbox);
     QCOMPARE(f.window->windowTitle(), QString("Drill Test - Question 1 of 2"));
     QCOMPARE(f.label("lblScenario")->text(), QString("The stock gaps up on news."));
     // The longest situation of the run (over 50 characters) decides the type: 16 points.
@@ -380,7 +378,7 @@ void TestScenarioTest::run_without_questions_goes_back() {
     QCOMPARE(shown[0].caption, QString("No Questions"));
     QCOMPARE(shown[0].text, QString("The test \"Drill\" has no question that can be asked.\n\n"
                                     "Its questions were deleted."));
-    QVERIFY(Dialogs::shown_of("modal").isEmpty()); // no instructions
+    QVERIFY(f.notices.isEmpty()); // no instructions
     QCOMPARE(closed.size(), 1);
     QCOMPARE(finished.size(), 0);
     QVERIFY(!app::keyboard_captured);
