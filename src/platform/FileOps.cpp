@@ -159,19 +159,22 @@ bool lies_in_trash(const QString& path) {
 }
 } // namespace
 
-bool recycle_file(const QString& path) {
-    if (!QFileInfo::exists(path) || !FileFaults::pass(FileOp::Trash))
-        return false;
+FileResult recycle_file(const QString& path) {
+    if (!QFileInfo::exists(path))
+        return failed_with(path, ENOENT);
+    if (!FileFaults::pass(FileOp::Trash))
+        return injected_failure(path);
     // Without the user's data folder Qt 6.4 "trashes" into a folder "files" in the
     // current directory; making sure it exists gives the real Trash.
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-    QString moved_to;
-    if (!QFile::moveToTrash(path, &moved_to))
-        return false;
+    QFile item(path);
+    if (!item.moveToTrash())
+        return failed(path, item.errorString());
+    const QString moved_to = item.fileName();
     if (lies_in_trash(moved_to))
-        return true;
+        return {};
     QFile::rename(moved_to, path);
-    return false;
+    return failed(path, QStringLiteral("there is no Trash for this folder"));
 }
 
 } // namespace platform

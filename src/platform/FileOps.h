@@ -36,6 +36,6 @@ QString free_name_in(const QString& folder, const QString& file_name);
 // Sends a file or a folder with its contents to the user's Trash. Counts as done only
 // when the item really lies in a Trash folder afterwards; anything else is undone and
 // reported as failure, so an item is never lost nor scattered elsewhere.
-bool recycle_file(const QString& path);
+FileResult recycle_file(const QString& path);
 
 } // namespace platform

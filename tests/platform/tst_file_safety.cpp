@@ -120,7 +120,7 @@ void TestFileSafety::seam_fails_the_nth_operation_without_a_trace() {
         case FileOp::Rename:
             return bool(platform::rename_path(file, other));
         case FileOp::Trash:
-            return platform::recycle_file(file);
+            return bool(platform::recycle_file(file));
         }
         return false;
     };
