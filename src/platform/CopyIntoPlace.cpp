@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
@@ -42,6 +44,8 @@ public:
         QByteArray pattern = QFile::encodeName(with_slash(parent) + staging_prefix + "XXXXXX");
         if (::mkdtemp(pattern.data()))
             m_folder = QFile::decodeName(pattern);
+        else
+            m_error = errno;
         if (!m_folder.isEmpty())
             m_lock = std::make_unique<FolderLock>(m_folder);
         if (m_lock && !m_lock->try_lock())
@@ -55,11 +59,13 @@ public:
     Staging& operator=(const Staging&) = delete;
 
     bool ready() const { return m_lock != nullptr; }
+    int error() const { return m_error; }
     QString item() const { return m_folder + QStringLiteral("/item"); }
 
 private:
     QString m_folder;
     std::unique_ptr<FolderLock> m_lock;
+    int m_error = 0;
 };
 
 bool same_content(const QString& a, const QString& b) {
@@ -109,8 +115,9 @@ FileResult copy_into_place(const QString& source, const QString& destination) {
     QDir().mkpath(parent);
     Staging staging(parent);
     if (!staging.ready())
-        return {QDir::toNativeSeparators(parent) +
-                QStringLiteral(": cannot make a temporary folder here")};
+        return {QDir::toNativeSeparators(parent) + QStringLiteral(": ") +
+                    QString::fromLocal8Bit(std::strerror(staging.error() ? staging.error() : EIO)),
+                staging.error()};
     const FileResult copied = QFileInfo(source).isDir() ? copy_folder(source, staging.item())
                                                         : copy_file(source, staging.item());
     if (!copied)
