@@ -19,7 +19,7 @@ NoticeText load_notice(const QString& path) {
                     .arg(notice_size_limit / (1024 * 1024))};
     if (looks_like_rtf(data))
         return {NoticeText::Kind::Html, rtf_to_html(data)};
-    return {NoticeText::Kind::Plain, QString::fromUtf8(data)};
+    return {NoticeText::Kind::Plain, with_break_opportunities(QString::fromUtf8(data))};
 }
 
 } // namespace platform

@@ -30,6 +30,9 @@ constexpr qsizetype max_group_depth = 100;
 // Font names longer than this are cut: they are repeated in every span that uses them.
 constexpr qsizetype max_font_name = 64;
 constexpr int max_half_points = 3276; // 1638 pt, the largest size word processors offer
+// A notice of a few pages changes format a few hundred times; a rich-text view needs
+// seconds to lay out a paragraph of many thousands of formats.
+constexpr int max_spans = 5000;
 
 int clamped(int value, int low, int high) {
     return std::clamp(value, low, high);
@@ -64,8 +67,7 @@ struct GroupState {
 
 class Converter {
 public:
-    explicit Converter(const QByteArray& rtf)
-        : m_in(rtf), m_span_budget(8 * rtf.size() + 64 * 1024) {}
+    explicit Converter(const QByteArray& rtf) : m_in(rtf) {}
 
     QString run() {
         while (m_pos < m_in.size()) {
@@ -265,11 +267,16 @@ private:
         if (ch.unicode() < 0x20 && ch != '\t')
             return;
         open_paragraph();
-        // Past the budget the text keeps its last formatting: the output stays linear in
-        // the input however often a file switches formats.
-        if (!(m_state.format == m_open_format) && (!m_span_open || m_html.size() < m_span_budget)) {
+        // Past the limit the text keeps its last formatting: however often a file switches
+        // formats, the output stays linear in the input and the view can lay it out.
+        if (!(m_state.format == m_open_format) && m_spans_left > 0) {
             close_span();
             open_span(m_state.format);
+        }
+        m_run = ch.isSpace() ? 0 : m_run + 1;
+        if (m_run > max_unbroken_run) {
+            m_html += QChar(zero_width_space);
+            m_run = 1;
         }
         if (ch == '<')
             m_html += QStringLiteral("&lt;");
@@ -305,6 +312,7 @@ private:
         if (m_fonts.contains(f.font))
             style << QStringLiteral("font-family:'%1'").arg(m_fonts.value(f.font));
         m_html += QStringLiteral("<span style=\"") + style.join(';') + QStringLiteral("\">");
+        --m_spans_left;
         m_open_format = f;
         m_span_open = true;
     }
@@ -352,7 +360,8 @@ private:
     GroupState m_state;
     QList<GroupState> m_stack;
     qsizetype m_excess_depth = 0;
-    const qsizetype m_span_budget;
+    int m_spans_left = max_spans;
+    int m_run = 0; // characters since the last blank
     QString m_html;
     QStringList m_colours;
     QMap<int, QString> m_fonts;
@@ -365,6 +374,21 @@ private:
 };
 
 } // namespace
+
+QString with_break_opportunities(const QString& text) {
+    QString result;
+    result.reserve(text.size() + text.size() / max_unbroken_run);
+    int run = 0;
+    for (const QChar ch : text) {
+        run = ch.isSpace() ? 0 : run + 1;
+        if (run > max_unbroken_run) {
+            result += QChar(zero_width_space);
+            run = 1;
+        }
+        result += ch;
+    }
+    return result;
+}
 
 bool looks_like_rtf(const QByteArray& data) {
     return data.trimmed().startsWith("{\\rtf");

@@ -45,6 +45,8 @@ private slots:
     void oversized_numbers_are_clamped();
     void output_stays_linear_in_the_input();
     void notices_above_the_limit_are_refused();
+    void long_words_can_be_broken_data();
+    void long_words_can_be_broken();
 };
 
 void TestNoticeFiles::hostile_rtf_shows_as_plain_text_data() {
@@ -118,6 +120,33 @@ void TestNoticeFiles::notices_above_the_limit_are_refused() {
     const platform::NoticeText refused = platform::load_notice(above);
     QCOMPARE(refused.kind, platform::NoticeText::Kind::Refused);
     QCOMPARE(refused.text, "The notice file " + above + " is larger than 1 MB and is not shown.");
+}
+
+void TestNoticeFiles::long_words_can_be_broken_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("content");
+    const QByteArray word(2500, 'x');
+    QTest::newRow("rtf") << "welcome.rtf"
+                         << "{\\rtf1 " + word + " short " + word + "}";
+    QTest::newRow("plain") << "describe.txt" << word + " short " + word;
+}
+
+void TestNoticeFiles::long_words_can_be_broken() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    write_file(dir.filePath(file), content);
+    const platform::NoticeText notice = platform::load_notice(dir.filePath(file));
+    QTextDocument doc;
+    if (notice.kind == platform::NoticeText::Kind::Html)
+        doc.setHtml(notice.text);
+    else
+        doc.setPlainText(notice.text);
+    QString shown = doc.toPlainText().trimmed();
+    // Two invisible break opportunities in each word, nothing else changed.
+    QCOMPARE(shown.count(QChar(platform::zero_width_space)), 4);
+    shown.remove(QChar(platform::zero_width_space));
+    QCOMPARE(shown, QString::fromLatin1(content.mid(content.indexOf('x'), 2 * 2500 + 7)));
 }
 
 QTEST_MAIN(TestNoticeFiles)
