@@ -83,9 +83,11 @@ QString first_difference(const QString& original, const QString& copy) {
     const QFileInfo info(original);
     if (!info.isDir())
         return same_content(original, copy) ? QString() : original;
-    const auto entries = QDir(original).entryInfoList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    const auto entries = QDir(original).entryInfoList(QDir::AllEntries | QDir::Hidden |
+                                                      QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
+        if (entry.isSymLink() && entry.isDir())
+            continue; // not copied either
         const QString diff = first_difference(entry.filePath(), copy + '/' + entry.fileName());
         if (!diff.isEmpty())
             return diff;

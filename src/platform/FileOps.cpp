@@ -136,9 +136,11 @@ FileResult copy_folder(const QString& source_folder, const QString& destination_
         return failed_with(source_folder, ENOENT);
     if (!QDir().mkpath(destination_folder))
         return failed(destination_folder, QStringLiteral("cannot create the folder"));
-    const auto entries = source.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                              QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    const auto entries =
+        source.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
+        if (entry.isSymLink() && entry.isDir())
+            continue;
         // Folders merge: their files still never overwrite.
         const FileResult result =
             entry.isDir()

@@ -26,8 +26,9 @@ FileResult rename_path(const QString& from, const QString& to);
 
 // Copies every file and sub-folder of `source_folder` into `destination_folder`, which
 // is created when missing. Nothing is overwritten: a file whose name is taken at the
-// destination is copied under a new name ("name (2).ext"). Symbolic links are not
-// followed, so a link cannot pull outside files in nor loop. Stops at the first failure.
+// destination is copied under a new name ("name (2).ext"). A link to a file is copied as
+// the file (a broken one fails the copy); links to folders are skipped, so a link cannot
+// pull a whole tree in nor loop. Stops at the first failure.
 FileResult copy_folder(const QString& source_folder, const QString& destination_folder);
 
 // The name a copy of `file_name` gets in `folder` when the name is taken there.

@@ -87,7 +87,7 @@ private slots:
     void crashed_copy_leaves_only_a_stale_staging_folder();
     void copy_in_progress_elsewhere_is_not_tidied_away();
     void name_taken_meanwhile_is_refused();
-    void symbolic_links_are_not_followed();
+    void links_to_folders_are_not_followed();
 };
 
 void TestFileSafety::seam_fails_the_nth_operation_without_a_trace_data() {
@@ -244,16 +244,23 @@ void TestFileSafety::name_taken_meanwhile_is_refused() {
     QVERIFY(QDir(dir.filePath("Desk")).isEmpty());
 }
 
-void TestFileSafety::symbolic_links_are_not_followed() {
+void TestFileSafety::links_to_folders_are_not_followed() {
     QTemporaryDir dir;
     const QString source = make_group(dir.filePath("Shared"));
     write_file(dir.filePath("private/secret.txt"), "secret");
     QVERIFY(QFile::link(dir.filePath("private"), source + "/images/elsewhere"));
     QVERIFY(QFile::link(source, source + "/images/loop"));
+    QVERIFY(QFile::link(source + "/images/b.jpg", source + "/images/same.jpg"));
     QVERIFY(platform::copy_into_place(source, dir.filePath("Copy")));
     QVERIFY(!QFileInfo::exists(dir.filePath("Copy/images/elsewhere")));
     QVERIFY(!QFileInfo::exists(dir.filePath("Copy/images/loop")));
-    QCOMPARE(read_file(dir.filePath("Copy/images/charts/a.jpg")), QByteArray("picture a"));
+    QCOMPARE(read_file(dir.filePath("Copy/images/same.jpg")), QByteArray("picture b"));
+    QVERIFY(!QFileInfo(dir.filePath("Copy/images/same.jpg")).isSymLink());
+    // A broken link is a file that cannot be copied: the copy fails and leaves nothing.
+    QVERIFY(QFile::link(source + "/gone.txt", source + "/lost.txt"));
+    const platform::FileResult broken = platform::copy_into_place(source, dir.filePath("Copy2"));
+    QVERIFY(broken.error.contains("lost.txt"));
+    QVERIFY(!QFileInfo::exists(dir.filePath("Copy2")));
 }
 
 int main(int argc, char** argv) {
