@@ -129,8 +129,14 @@ int Dialogs::message(QWidget* parent, const QString& caption, const QString& tex
     const int answer = take_or(script().messages, default_button(buttons));
     QMessageBox box(parent);
     make_message_box(box, caption, text, icon, buttons);
-    script().shown << ShownDialog{
-        "message", caption, text, icon, buttons, button_name(answer), renders_markup(box)};
+    script().shown << ShownDialog{"message",
+                                  caption,
+                                  text,
+                                  icon,
+                                  buttons,
+                                  button_name(answer),
+                                  renders_markup(box),
+                                  parent ? parent->window()->objectName() : QString()};
     return answer;
 }
 
