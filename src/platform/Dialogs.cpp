@@ -3,10 +3,12 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QQueue>
+#include <QTextDocument>
 
 namespace platform {
 
@@ -66,8 +68,10 @@ QMessageBox::Icon qt_icon(MsgIcon icon) {
     return QMessageBox::NoIcon;
 }
 
-int run_message_box(QWidget* parent, const QString& caption, const QString& text, MsgIcon icon,
-                    int buttons) {
+// Messages carry names from the file system (group folders, files): shown as typed, a
+// name such as "<h1>Big" must never turn into markup.
+void make_message_box(QMessageBox& box, const QString& caption, const QString& text, MsgIcon icon,
+                      int buttons) {
     QMessageBox::StandardButtons qt_buttons;
     if (buttons & Ok)
         qt_buttons |= QMessageBox::Ok;
@@ -77,9 +81,23 @@ int run_message_box(QWidget* parent, const QString& caption, const QString& text
         qt_buttons |= QMessageBox::Yes;
     if (buttons & No)
         qt_buttons |= QMessageBox::No;
-    QMessageBox box(qt_icon(icon), caption, text, qt_buttons, parent);
-    // Messages quote names users typed; markup in them is shown, not rendered.
+    box.setIcon(qt_icon(icon));
+    box.setWindowTitle(caption);
     box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    box.setStandardButtons(qt_buttons);
+}
+
+bool renders_markup(const QMessageBox& box) {
+    const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    return label && (label->textFormat() == Qt::RichText ||
+                     (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())));
+}
+
+int run_message_box(QWidget* parent, const QString& caption, const QString& text, MsgIcon icon,
+                    int buttons) {
+    QMessageBox box(parent);
+    make_message_box(box, caption, text, icon, buttons);
     switch (box.exec()) {
     case QMessageBox::Ok:
         return Ok;
@@ -109,7 +127,16 @@ int Dialogs::message(QWidget* parent, const QString& caption, const QString& tex
     if (!script().on)
         return run_message_box(parent, caption, text, icon, buttons);
     const int answer = take_or(script().messages, default_button(buttons));
-    script().shown << ShownDialog{"message", caption, text, icon, buttons, button_name(answer)};
+    QMessageBox box(parent);
+    make_message_box(box, caption, text, icon, buttons);
+    script().shown << ShownDialog{"message",
+                                  caption,
+                                  text,
+                                  icon,
+                                  buttons,
+                                  button_name(answer),
+                                  renders_markup(box),
+                                  parent ? parent->window()->objectName() : QString()};
     return answer;
 }
 

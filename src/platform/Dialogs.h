@@ -23,6 +23,8 @@ struct ShownDialog {
     MsgIcon icon = MsgIcon::None;
     int buttons = 0;
     QString answer;
+    bool rich_text = false; // "message": the box would render the text as markup
+    QString parent = {};    // "message": the object name of the window it belongs to
 };
 
 // The only code that opens message boxes, input boxes, file and print dialogs, and

@@ -1,11 +1,120 @@
 #include "platform/FileOps.h"
 
+#include "platform/FileFaults.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStandardPaths>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
+
+namespace {
+FileResult failed(const QString& path, const QString& why, int code = 0) {
+    return {QDir::toNativeSeparators(path) + QStringLiteral(": ") + why, code};
+}
+
+QString system_error(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+FileResult failed_with(const QString& path, int code) {
+    return failed(path, system_error(code), code);
+}
+
+FileResult injected_failure(const QString& path) {
+    return failed_with(path, FileFaults::failure_code());
+}
+
+FileResult write_all(QFile& out, QFile& in) {
+    QByteArray buffer(64 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = in.read(buffer.data(), buffer.size());
+        if (n < 0)
+            return failed(in.fileName(), in.errorString());
+        if (n == 0)
+            break;
+        if (out.write(buffer.constData(), n) != n)
+            return failed(out.fileName(), out.errorString());
+    }
+    if (!out.flush())
+        return failed(out.fileName(), out.errorString());
+    return {};
+}
+} // namespace
+
+FileResult read_file(const QString& path, QByteArray& bytes, qint64 limit) {
+    if (!FileFaults::pass(FileOp::Read))
+        return injected_failure(path);
+    // Opened directly for the system's reason of a failure: missing is not unreadable.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return failed_with(path, errno);
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return failed_with(path, EISDIR);
+    }
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return failed(path, f.errorString());
+    bytes = limit < 0 ? f.readAll() : f.read(limit);
+    if (f.error() != QFileDevice::NoError)
+        return failed(path, f.errorString());
+    return {};
+}
+
+FileResult write_file(const QString& path, const QByteArray& bytes) {
+    if (!FileFaults::pass(FileOp::Write))
+        return injected_failure(path);
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return failed(path, f.errorString());
+    if (f.write(bytes) != bytes.size() || !f.commit())
+        return failed(path, f.errorString());
+    return {};
+}
+
+FileResult copy_file(const QString& source, const QString& destination) {
+    if (!FileFaults::pass(FileOp::Copy))
+        return injected_failure(destination);
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return failed(source, in.errorString());
+    QFile out(destination);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return failed(destination, out.errorString());
+    FileResult result = write_all(out, in);
+    out.close();
+    if (!result)
+        out.remove();
+    return result;
+}
+
+FileResult rename_path(const QString& from, const QString& to) {
+    if (!FileFaults::pass(FileOp::Rename))
+        return injected_failure(to);
+    const QByteArray old_name = QFile::encodeName(from);
+    const QByteArray new_name = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, old_name.constData(), AT_FDCWD, new_name.constData(),
+                    RENAME_NOREPLACE) == 0)
+        return {};
+    if (errno != EINVAL && errno != ENOSYS)
+        return failed_with(to, errno);
+    // A file system without the no-replace flag: check, then rename.
+    if (QFileInfo::exists(to) || QFileInfo(to).isSymLink())
+        return failed_with(to, EEXIST);
+    if (::rename(old_name.constData(), new_name.constData()) != 0)
+        return failed_with(to, errno);
+    return {};
+}
 
 QString free_name_in(const QString& folder, const QString& file_name) {
     const QDir dir(folder);
@@ -21,24 +130,28 @@ QString free_name_in(const QString& folder, const QString& file_name) {
     }
 }
 
-bool copy_folder(const QString& source_folder, const QString& destination_folder) {
+FileResult copy_folder(const QString& source_folder, const QString& destination_folder) {
     const QDir source(source_folder);
-    if (!source.exists() || !QDir().mkpath(destination_folder))
-        return false;
-    bool ok = true;
+    if (!source.exists())
+        return failed_with(source_folder, ENOENT);
+    if (!QDir().mkpath(destination_folder))
+        return failed(destination_folder, QStringLiteral("cannot create the folder"));
     const auto entries =
         source.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
-        if (entry.isDir()) {
-            // Folders merge: their files still never overwrite.
-            ok = copy_folder(entry.filePath(), destination_folder + '/' + entry.fileName()) && ok;
-        } else {
-            const QString target =
-                destination_folder + '/' + free_name_in(destination_folder, entry.fileName());
-            ok = QFile::copy(entry.filePath(), target) && ok;
-        }
+        if (entry.isSymLink() && entry.isDir())
+            continue;
+        // Folders merge: their files still never overwrite.
+        const FileResult result =
+            entry.isDir()
+                ? copy_folder(entry.filePath(), destination_folder + '/' + entry.fileName())
+                : copy_file(entry.filePath(),
+                            destination_folder + '/' +
+                                free_name_in(destination_folder, entry.fileName()));
+        if (!result)
+            return result;
     }
-    return ok;
+    return {};
 }
 
 namespace {
@@ -48,19 +161,22 @@ bool lies_in_trash(const QString& path) {
 }
 } // namespace
 
-bool recycle_file(const QString& path) {
+FileResult recycle_file(const QString& path) {
     if (!QFileInfo::exists(path))
-        return false;
+        return failed_with(path, ENOENT);
+    if (!FileFaults::pass(FileOp::Trash))
+        return injected_failure(path);
     // Without the user's data folder Qt 6.4 "trashes" into a folder "files" in the
     // current directory; making sure it exists gives the real Trash.
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-    QString moved_to;
-    if (!QFile::moveToTrash(path, &moved_to))
-        return false;
+    QFile item(path);
+    if (!item.moveToTrash())
+        return failed(path, item.errorString());
+    const QString moved_to = item.fileName();
     if (lies_in_trash(moved_to))
-        return true;
+        return {};
     QFile::rename(moved_to, path);
-    return false;
+    return failed(path, QStringLiteral("there is no Trash for this folder"));
 }
 
 } // namespace platform

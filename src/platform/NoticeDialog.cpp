@@ -2,7 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/FileOps.h"
-#include "platform/RtfToHtml.h"
+#include "platform/NoticeFile.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -24,9 +24,11 @@ NoticeDialog::NoticeDialog(QWidget* parent) : QDialog(parent) {
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
+    Label1->setTextFormat(Qt::PlainText); // headings carry group names
     Memo1 = new QTextBrowser(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
+    Memo1->setOpenLinks(false);
     Memo1->setFocusPolicy(Qt::NoFocus); // Enter goes to OK
     Memo1->setStyleSheet(QStringLiteral("background: white"));
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -48,12 +50,11 @@ NoticeDialog::NoticeDialog(QWidget* parent) : QDialog(parent) {
 }
 
 void NoticeDialog::load_file(const QString& path) {
-    QFile f(path);
-    const QByteArray data = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    if (platform::looks_like_rtf(data))
-        Memo1->setHtml(platform::rtf_to_html(data));
+    const platform::NoticeText notice = platform::load_notice(path);
+    if (notice.kind == platform::NoticeText::Kind::Html)
+        Memo1->setHtml(notice.text);
     else
-        Memo1->setPlainText(QString::fromUtf8(data));
+        Memo1->setPlainText(notice.text);
 }
 
 void NoticeDialog::btnOKClick() {
@@ -65,8 +66,17 @@ void NoticeDialog::btnOKClick() {
                 '\n' +
                 QStringLiteral("Are you sure you do not want to see this message in the future?"),
             platform::MsgIcon::Warning, platform::Yes | platform::No) == platform::Yes)
-        platform::recycle_file(notice_file);
+        turn_off();
     accept();
+}
+
+void NoticeDialog::turn_off() {
+    if (const platform::FileResult trashed = platform::recycle_file(notice_file); !trashed)
+        platform::Dialogs::message(
+            this, QStringLiteral("Delete Failed"),
+            QStringLiteral("This message could not be turned off; it will show again.") + '\n' +
+                trashed.error,
+            platform::MsgIcon::Error, platform::Ok);
 }
 
 void NoticeDialog::show_notice(const platform::Notice& notice) {

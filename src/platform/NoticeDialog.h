@@ -25,6 +25,7 @@ signals:
 private:
     void load_file(const QString& path);
     void btnOKClick();
+    void turn_off();
 
     QString notice_file;
     QLabel* Label1 = nullptr;

@@ -1,23 +1,29 @@
 #include "platform/ProfileFile.h"
 
-#include "platform/TextFile.h"
+#include "platform/FileOps.h"
+
+#include <QFileInfo>
 
 namespace platform {
 
 namespace {
-bool is_section_header(const QString& line) {
-    const QString t = line.trimmed();
+QString text_of(const QByteArray& line) {
+    return QString::fromUtf8(line).trimmed();
+}
+
+bool is_section_header(const QByteArray& line) {
+    const QString t = text_of(line);
     return t.startsWith('[') && t.endsWith(']');
 }
 
-QString section_name(const QString& line) {
-    const QString t = line.trimmed();
+QString section_name(const QByteArray& line) {
+    const QString t = text_of(line);
     return t.mid(1, t.size() - 2).trimmed();
 }
 
-QString entry_name(const QString& line) {
+QString entry_name(const QByteArray& line) {
     const int eq = line.indexOf('=');
-    return eq < 0 ? QString() : line.left(eq).trimmed();
+    return eq < 0 ? QString() : text_of(line.left(eq));
 }
 } // namespace
 
@@ -26,7 +32,16 @@ ProfileFile::ProfileFile(QString path) : m_path(std::move(path)) {
 }
 
 void ProfileFile::load() {
-    m_lines = read_lines(m_path);
+    QByteArray bytes;
+    if (!read_file(m_path, bytes)) {
+        // A missing file reads as all defaults; one that exists but cannot be read must
+        // not be replaced by the little this object knows.
+        m_readable = !QFileInfo::exists(m_path);
+        return;
+    }
+    m_lines = bytes.split('\n');
+    if (m_lines.last().isEmpty())
+        m_lines.removeLast();
 }
 
 int ProfileFile::find_section(const QString& section) const {
@@ -50,34 +65,43 @@ QString ProfileFile::read_string(const QString& section, const QString& name,
     const int e = s < 0 ? -1 : find_entry(s, name);
     if (e < 0)
         return fallback;
-    const QString& line = m_lines[e];
-    return line.mid(line.indexOf('=') + 1).trimmed();
+    const QByteArray& line = m_lines[e];
+    return text_of(line.mid(line.indexOf('=') + 1));
 }
 
 bool ProfileFile::write_string(const QString& section, const QString& name, const QString& value) {
-    const QString entry = name + '=' + value;
+    if (!m_readable)
+        return false;
+    const QByteArray entry = (name + '=' + value).toUtf8();
     int s = find_section(section);
     if (s < 0) {
-        m_lines << '[' + section + ']' << entry;
+        m_lines << ('[' + section + ']').toUtf8() << entry;
         return save();
     }
     const int e = find_entry(s, name);
     if (e >= 0) {
-        m_lines[e] = entry_name(m_lines[e]) + '=' + value;
+        QByteArray& line = m_lines[e];
+        const bool crlf = line.endsWith('\r');
+        line = line.left(line.indexOf('=') + 1) + value.toUtf8();
+        if (crlf)
+            line += '\r';
         return save();
     }
     int insert_at = s + 1;
     while (insert_at < m_lines.size() && !is_section_header(m_lines[insert_at]))
         ++insert_at;
     // Keep entries together: insert before trailing blank lines of the section.
-    while (insert_at > s + 1 && m_lines[insert_at - 1].trimmed().isEmpty())
+    while (insert_at > s + 1 && text_of(m_lines[insert_at - 1]).isEmpty())
         --insert_at;
     m_lines.insert(insert_at, entry);
     return save();
 }
 
 bool ProfileFile::save() const {
-    return write_lines(m_path, m_lines);
+    QByteArray bytes;
+    for (const QByteArray& line : m_lines)
+        bytes += line + '\n';
+    return bool(write_file(m_path, bytes));
 }
 
 } // namespace platform

@@ -1,19 +1,21 @@
 #pragma once
 
+#include <QByteArrayList>
 #include <QString>
-#include <QStringList>
 
 namespace platform {
 
 // An INI ("profile") file: [section] headers and name=value lines. Sections and names
-// match without regard to case, as the classic profile functions do. Unknown lines are
-// kept as they are. Saving is atomic (temporary file and rename).
+// match without regard to case, as the classic profile functions do. Lines the program
+// does not change are written back byte for byte, whatever their encoding. Saving is
+// atomic (temporary file and rename).
 class ProfileFile {
 public:
     explicit ProfileFile(QString path);
 
     QString read_string(const QString& section, const QString& name, const QString& fallback) const;
-    // Writes the value and saves the file at once; false when it could not be saved.
+    // Writes the value and saves the file at once; false when it could not be saved, and
+    // always false for an existing file that could not be read, which is left untouched.
     bool write_string(const QString& section, const QString& name, const QString& value);
 
 private:
@@ -23,7 +25,8 @@ private:
     int find_entry(int section_line, const QString& name) const;
 
     QString m_path;
-    QStringList m_lines;
+    QByteArrayList m_lines; // without their line feeds
+    bool m_readable = true;
 };
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMap>
 #include <QStringList>
+#include <algorithm>
 #include <cctype>
 
 namespace platform {
@@ -19,6 +20,31 @@ QChar from_cp1252(int byte) {
     if (byte >= 0x80 && byte <= 0x9F)
         return QChar(cp1252_high[byte - 0x80]);
     return QChar(byte);
+}
+
+// RTF numbers are 16-bit in practice; longer digit runs only ever come from damaged or
+// hostile files, so accumulation saturates instead of overflowing.
+constexpr int max_parameter = 9'999'999;
+// Deeper groups share the state of the deepest kept one, so a run of "{" costs no memory.
+constexpr qsizetype max_group_depth = 100;
+// Font names longer than this are cut: they are repeated in every span that uses them.
+constexpr qsizetype max_font_name = 64;
+constexpr int max_half_points = 3276; // 1638 pt, the largest size word processors offer
+// A notice of a few pages changes format a few hundred times; a rich-text view needs
+// seconds to lay out a paragraph of many thousands of formats.
+constexpr int max_spans = 5000;
+
+int clamped(int value, int low, int high) {
+    return std::clamp(value, low, high);
+}
+
+// A font name as it may stand in a quoted CSS value: letters, digits, blanks and dashes.
+QString safe_font_name(const QString& name) {
+    QString safe;
+    for (const QChar ch : name)
+        if (ch.isLetterOrNumber() || ch == ' ' || ch == '-' || ch == '_')
+            safe += ch;
+    return safe.trimmed().left(max_font_name);
 }
 
 struct CharFormat {
@@ -47,7 +73,7 @@ public:
         while (m_pos < m_in.size()) {
             const char c = m_in[m_pos++];
             if (c == '{')
-                m_stack.push_back(m_state);
+                open_group();
             else if (c == '}')
                 close_group();
             else if (c == '\\')
@@ -60,9 +86,20 @@ public:
     }
 
 private:
+    void open_group() {
+        if (m_stack.size() < max_group_depth)
+            m_stack.push_back(m_state);
+        else
+            ++m_excess_depth;
+    }
+
     void close_group() {
         if (m_state.destination == Destination::FontTable && !m_pending.isEmpty())
             finish_font_entry();
+        if (m_excess_depth > 0) {
+            --m_excess_depth;
+            return;
+        }
         if (m_stack.isEmpty())
             return;
         m_state = m_stack.takeLast();
@@ -89,7 +126,7 @@ private:
         }
         while (m_pos < m_in.size() && std::isdigit(static_cast<unsigned char>(m_in[m_pos]))) {
             has_param = true;
-            param = param * 10 + (m_in[m_pos++] - '0');
+            param = std::min(max_parameter, param * 10 + (m_in[m_pos++] - '0'));
         }
         param *= sign;
         if (m_pos < m_in.size() && m_in[m_pos] == ' ')
@@ -148,7 +185,7 @@ private:
         else if (w == "plain")
             f = CharFormat{};
         else if (w == "fs" && has_param)
-            f.half_points = p;
+            f.half_points = clamped(p, 1, max_half_points);
         else if (w == "cf")
             f.colour = p;
         else if (w == "f") {
@@ -163,7 +200,7 @@ private:
         else if (w == "tab")
             text(QChar('\t'));
         else if (w == "uc")
-            m_state.unicode_skip = p;
+            m_state.unicode_skip = clamped(p, 0, 4);
         else if (w == "u")
             unicode(p);
         else if (w == "emdash")
@@ -183,6 +220,7 @@ private:
     }
 
     void unicode(int p) {
+        p = clamped(p, -32768, 65535);
         text(QChar(char16_t(p < 0 ? p + 65536 : p)));
         // The fallback characters that follow stand for the same character.
         for (int skip = m_state.unicode_skip; skip > 0 && m_pos < m_in.size(); --skip) {
@@ -197,11 +235,11 @@ private:
 
     void colour_component(const QByteArray& w, int p) {
         if (w == "red")
-            m_colour_red = p;
+            m_colour_red = clamped(p, 0, 255);
         else if (w == "green")
-            m_colour_green = p;
+            m_colour_green = clamped(p, 0, 255);
         else if (w == "blue")
-            m_colour_blue = p;
+            m_colour_blue = clamped(p, 0, 255);
     }
 
     void text(QChar ch) {
@@ -220,16 +258,25 @@ private:
         case Destination::FontTable:
             if (ch == ';')
                 finish_font_entry();
-            else
+            else if (m_pending.size() < max_font_name)
                 m_pending += ch;
             return;
         case Destination::Text:
             break;
         }
+        if (ch.unicode() < 0x20 && ch != '\t')
+            return;
         open_paragraph();
-        if (!(m_state.format == m_open_format)) {
+        // Past the limit the text keeps its last formatting: however often a file switches
+        // formats, the output stays linear in the input and the view can lay it out.
+        if (!(m_state.format == m_open_format) && m_spans_left > 0) {
             close_span();
             open_span(m_state.format);
+        }
+        m_run = ch.isSpace() ? 0 : m_run + 1;
+        if (m_run > max_unbroken_run) {
+            m_html += QChar(zero_width_space);
+            m_run = 1;
         }
         if (ch == '<')
             m_html += QStringLiteral("&lt;");
@@ -237,6 +284,8 @@ private:
             m_html += QStringLiteral("&gt;");
         else if (ch == '&')
             m_html += QStringLiteral("&amp;");
+        else if (ch == '"')
+            m_html += QStringLiteral("&quot;");
         else if (ch == '\t')
             m_html += QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;");
         else
@@ -244,7 +293,7 @@ private:
     }
 
     void finish_font_entry() {
-        m_fonts[m_font_number] = m_pending.trimmed();
+        m_fonts[m_font_number] = safe_font_name(m_pending);
         m_pending.clear();
     }
 
@@ -263,6 +312,7 @@ private:
         if (m_fonts.contains(f.font))
             style << QStringLiteral("font-family:'%1'").arg(m_fonts.value(f.font));
         m_html += QStringLiteral("<span style=\"") + style.join(';') + QStringLiteral("\">");
+        --m_spans_left;
         m_open_format = f;
         m_span_open = true;
     }
@@ -309,6 +359,9 @@ private:
     qsizetype m_pos = 0;
     GroupState m_state;
     QList<GroupState> m_stack;
+    qsizetype m_excess_depth = 0;
+    int m_spans_left = max_spans;
+    int m_run = 0; // characters since the last blank
     QString m_html;
     QStringList m_colours;
     QMap<int, QString> m_fonts;
@@ -321,6 +374,21 @@ private:
 };
 
 } // namespace
+
+QString with_break_opportunities(const QString& text) {
+    QString result;
+    result.reserve(text.size() + text.size() / max_unbroken_run);
+    int run = 0;
+    for (const QChar ch : text) {
+        run = ch.isSpace() ? 0 : run + 1;
+        if (run > max_unbroken_run) {
+            result += QChar(zero_width_space);
+            run = 1;
+        }
+        result += ch;
+    }
+    return result;
+}
 
 bool looks_like_rtf(const QByteArray& data) {
     return data.trimmed().startsWith("{\\rtf");

@@ -1,31 +1,27 @@
 #include "platform/TextFile.h"
 
-#include <QFile>
-#include <QSaveFile>
-#include <QTextStream>
+#include "platform/FileOps.h"
 
 namespace platform {
 
 QStringList read_lines(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+    QByteArray bytes;
+    if (!read_file(path, bytes))
         return {};
-    QStringList lines;
-    QTextStream in(&f);
-    while (!in.atEnd())
-        lines << in.readLine();
+    QStringList lines = QString::fromUtf8(bytes).split('\n');
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    for (QString& line : lines)
+        if (line.endsWith('\r'))
+            line.chop(1);
     return lines;
 }
 
 bool write_lines(const QString& path, const QStringList& lines) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    QTextStream out(&f);
+    QByteArray bytes;
     for (const QString& line : lines)
-        out << line << '\n';
-    out.flush();
-    return f.commit();
+        bytes += line.toUtf8() + '\n';
+    return bool(write_file(path, bytes));
 }
 
 } // namespace platform

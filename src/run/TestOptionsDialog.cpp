@@ -4,6 +4,7 @@
 #include "platform/HelpViewer.h"
 #include "platform/Widgets.h"
 #include "store/GroupFolders.h"
+#include "store/GroupMessages.h"
 #include "store/GroupSession.h"
 #include "store/ProgramValues.h"
 #include "store/TestEncoding.h"
@@ -131,6 +132,14 @@ bool TestOptionsDialog::select_questions() {
         !query.open(QStringLiteral("SELECT tests,tests2 FROM tblTests WHERE key=") +
                     QString::number(m_test.key) + QStringLiteral(" ORDER BY tests")))
         return false;
+    if (query.count() == 0) { // deleted in another Brevik window since the list was filled
+        query.close();
+        const store::Message message = store::vanished_test_message();
+        Dialogs::message(this, message.caption, message.text, platform::MsgIcon::Error,
+                         platform::Ok);
+        emit testVanished();
+        return false;
+    }
     m_test_text = query.text(QStringLiteral("tests")) + query.text(QStringLiteral("tests2"));
     const auto clause = store::question_clause(m_test_text);
     if (!clause) {

@@ -31,6 +31,8 @@ signals:
     void runRequested(const run::RunOptions& options);
     // A filter test now selects this many questions; the stored count was updated.
     void questionCountChanged(int key, int count);
+    // The test is no longer in the database; the list that offered it is out of date.
+    void testVanished();
     // Whatever way the window goes: Run, Cancel, Escape, close box, a refused start.
     void closed();
 

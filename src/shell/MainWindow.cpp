@@ -1,5 +1,6 @@
 #include "shell/MainWindow.h"
 
+#include "platform/CopyIntoPlace.h"
 #include "platform/Dialogs.h"
 #include "platform/FileOps.h"
 #include "platform/HelpViewer.h"
@@ -10,6 +11,7 @@
 #include "platform/Widgets.h"
 #include "shell/ShellText.h"
 #include "store/GroupFolders.h"
+#include "store/GroupMessages.h"
 #include "store/GroupSession.h"
 #include "store/ProgramValues.h"
 #include "store/TestEncoding.h"
@@ -342,8 +344,11 @@ void MainWindow::list_tests(const QString& order) {
     grdTests->setRowCount(1);
     if (!ADOQuery1.open(
             QStringLiteral("SELECT count(key) as totcnt FROM tblTests WHERE testtype='") + kind +
-            '\''))
+            '\'')) {
+        // The engine's error has been shown: nothing here can be run or changed.
+        set_buttons(false);
         return;
+    }
     if (ADOQuery1.integer(QStringLiteral("totcnt")) != 0 &&
         ADOQuery1.open(
             QStringLiteral("SELECT testname, key, numtests, tests FROM tblTests WHERE testtype='") +
@@ -407,7 +412,19 @@ void MainWindow::sort_by(const QString& order) {
 }
 
 void MainWindow::btnRunClick() {
-    emit runRequested(selected_test());
+    if (selected_key_sound())
+        emit runRequested(selected_test());
+}
+
+// A database from elsewhere may hold keys that are not numbers: such a row is reported
+// rather than silently ignored.
+bool MainWindow::selected_key_sound() {
+    const QString key = grid_cell(0);
+    if (store::valid_key(key))
+        return true;
+    const store::Message message = store::damaged_test_row_message(key);
+    Dialogs::message(this, message.caption, message.text, MsgIcon::Error, platform::Ok);
+    return false;
 }
 
 void MainWindow::btnNewClick() {
@@ -433,17 +450,15 @@ void MainWindow::btnModifyClick() {
 }
 
 void MainWindow::btnDeleteClick() {
+    if (!selected_key_sound())
+        return;
     const QString text = QStringLiteral("Are you sure you want to delete the test\n\n   \"") +
                          grid_cell(2) + '"' + QStringLiteral("\n\n") +
                          QStringLiteral("Once deleted there is no way to recover this test!");
     if (Dialogs::message(this, QStringLiteral("Confirm Delete Request"), text, MsgIcon::Warning,
                          platform::Yes | platform::No) != platform::Yes)
         return;
-    const QString key = grid_cell(0);
-    // The key comes from the list, which holds what the database gave: still, only a
-    // number goes into the statement.
-    if (store::valid_key(key))
-        (void)ADOCommand1.execute(QStringLiteral("DELETE * FROM tblTests WHERE key=") + key);
+    (void)ADOCommand1.execute(QStringLiteral("DELETE * FROM tblTests WHERE key=") + grid_cell(0));
     cmbTestChange();
 }
 
@@ -477,6 +492,11 @@ bool MainWindow::open_group(const QString& group) {
 }
 
 void MainWindow::handle_unopenable(const QString& group) {
+    const store::DatabaseCheck check = ADOConnection1.last_check();
+    if (check.problem == store::DatabaseProblem::Unreadable) {
+        report_unreadable(group, check.detail);
+        return;
+    }
     if (group.compare(general + '/', Qt::CaseInsensitive) == 0) {
         if (app::first_activation) {
             Dialogs::message(
@@ -508,6 +528,20 @@ void MainWindow::handle_unopenable(const QString& group) {
         open_general_after_failure();
 }
 
+// A permission problem is no reason to delete anything: say what it is, and carry on with
+// "General", or end when "General" itself cannot be read.
+void MainWindow::report_unreadable(const QString& group, const QString& detail) {
+    const bool is_general = group.compare(general + '/', Qt::CaseInsensitive) == 0;
+    const store::Message message =
+        store::unreadable_group_message(app::program_folder + group, detail);
+    Dialogs::message(this, is_general ? QStringLiteral("Critical Error") : message.caption,
+                     message.text, MsgIcon::Error, platform::Ok);
+    if (is_general)
+        end_program();
+    else
+        open_general_after_failure();
+}
+
 void MainWindow::open_general_after_failure() {
     set_testtype(general);
     open_group(general + '/');
@@ -527,7 +561,7 @@ void MainWindow::cmbUseChange() {
     // Copied from the template when missing; an existing file is never overwritten.
     const QString cfg = app::group_file(QStringLiteral("category.cfg"));
     if (!QFile::exists(cfg))
-        QFile::copy(
+        platform::copy_into_place(
             platform::resolve_path(app::program_folder, QStringLiteral("blank/category.cfg")), cfg);
     cmbTestChange();
     const QString describe = app::group_file(QStringLiteral("describe.txt"));
@@ -554,7 +588,13 @@ void MainWindow::DeleteCategory1Click() {
     cmbUseChange();
     if (m_ended)
         return;
-    platform::recycle_file(platform::resolve_path(app::program_folder, group));
+    const platform::FileResult trashed =
+        platform::recycle_file(platform::resolve_path(app::program_folder, group));
+    if (!trashed) {
+        const store::Message message = store::trash_failed_message(
+            QStringLiteral("The test group \"") + group + '"', trashed.error);
+        Dialogs::message(this, message.caption, message.text, MsgIcon::Error, platform::Ok);
+    }
     set_testtype(general);
 }
 

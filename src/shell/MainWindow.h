@@ -96,6 +96,8 @@ private:
     void build_menus();
     void build_popups();
     void handle_unopenable(const QString& group);
+    void report_unreadable(const QString& group, const QString& detail);
+    bool selected_key_sound();
     void open_general_after_failure();
     void end_program();
     void set_buttons(bool has_tests);

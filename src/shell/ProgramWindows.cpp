@@ -27,9 +27,11 @@
 
 ProgramWindows::ProgramWindows() {
     // Set before the main window opens its first group.
-    QObject::connect(&m_session, &store::GroupSession::engineError, [](const QString& message) {
-        platform::Dialogs::message(QApplication::activeWindow(), QStringLiteral("Brevik"), message,
-                                   platform::MsgIcon::Error, platform::Ok);
+    QObject::connect(&m_session, &store::GroupSession::engineError, [this](const QString& message) {
+        // Above the splash while it stays on top during start-up.
+        platform::Dialogs::message(m_splash ? m_splash : QApplication::activeWindow(),
+                                   QStringLiteral("Brevik"), message, platform::MsgIcon::Error,
+                                   platform::Ok);
     });
     QObject::connect(&m_session, &store::GroupSession::updateFailed, [this] {
         if (m_main)
@@ -46,6 +48,7 @@ bool ProgramWindows::build(const std::function<void(int)>& progress) {
     // The splash goes whatever happens below.
     auto splash = std::make_unique<AboutBox>();
     splash->show_as_splash();
+    m_splash = splash.get();
     auto advance = [&] {
         splash->advance(steps[step]);
         if (progress)
@@ -54,8 +57,10 @@ bool ProgramWindows::build(const std::function<void(int)>& progress) {
     };
     advance();
     m_main = std::make_unique<MainWindow>(m_session);
-    if (!m_main->created())
+    if (!m_main->created()) {
+        m_splash = nullptr;
         return false;
+    }
     advance();
     m_results = std::make_unique<ResultsWindow>();
     advance();
@@ -81,6 +86,7 @@ bool ProgramWindows::build(const std::function<void(int)>& progress) {
     advance();
     m_notice = std::make_unique<NoticeDialog>();
     advance();
+    m_splash = nullptr;
     splash.reset();
     m_about = std::make_unique<AboutBox>();
     wire();
@@ -230,6 +236,8 @@ void ProgramWindows::wire_run() {
                      });
     QObject::connect(m_options.get(), &TestOptionsDialog::questionCountChanged, m_main.get(),
                      &MainWindow::set_question_count);
+    QObject::connect(m_options.get(), &TestOptionsDialog::testVanished, m_main.get(),
+                     &MainWindow::cmbTestChange);
     QObject::connect(m_options.get(), &TestOptionsDialog::closed, m_main.get(), [this] {
         if (!m_key_test->isVisible() && !m_scenario_test->isVisible())
             show_main_unless_ended();

@@ -72,4 +72,5 @@ private:
     std::unique_ptr<KeyCaptureDialog> m_key_capture;
     std::unique_ptr<NoticeDialog> m_notice;
     std::unique_ptr<AboutBox> m_about;
+    QWidget* m_splash = nullptr; // while the windows are built
 };

@@ -33,12 +33,11 @@ bool set_program_values(const QStringList& arguments) {
     app::web_base =
         qEnvironmentVariable("BREVIK_WEB_SITE", QStringLiteral("https://brevik.example.com")) +
         QStringLiteral("/brv/?");
-    if (store::restore_general(app::program_folder, shipped))
-        platform::Dialogs::message(
-            nullptr, QStringLiteral("Brevik"),
-            QStringLiteral("The test group \"General\" was missing.\n"
-                           "It has been restored from the program's original copy."),
-            platform::MsgIcon::Information, platform::Ok);
+    const QString restored =
+        store::restored_files_message(store::restore_shipped_files(app::program_folder, shipped));
+    if (!restored.isEmpty())
+        platform::Dialogs::message(nullptr, QStringLiteral("Brevik"), restored,
+                                   platform::MsgIcon::Information, platform::Ok);
     return true;
 }
 

@@ -1,9 +1,13 @@
 #include "store/Connection.h"
 
-#include <QFile>
+#include "platform/FileOps.h"
+
 #include <QFileInfo>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
 #include <atomic>
+#include <cerrno>
 
 namespace store {
 
@@ -13,11 +17,36 @@ QString next_connection_name(const char* prefix) {
     return QStringLiteral("%1-%2").arg(QLatin1String(prefix)).arg(++counter);
 }
 
-bool has_sqlite_header(const QString& file) {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    return f.read(16) == QByteArray("SQLite format 3", 16);
+DatabaseCheck check_header(const QString& file) {
+    QByteArray head;
+    const platform::FileResult read = platform::read_file(file, head, 16);
+    if (!read)
+        return {read.code == ENOENT ? DatabaseProblem::Missing : DatabaseProblem::Unreadable,
+                read.error};
+    if (head != QByteArray("SQLite format 3", 16))
+        return {DatabaseProblem::NotDatabase, file + QStringLiteral(": not a database")};
+    return {};
+}
+
+// Read-write, so SQLite can roll back a journal a crash left behind ("hot journal"), and
+// never created: "mode=rw" without the create flag.
+void set_existing_file(QSqlDatabase& db, const QString& file) {
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+    db.setDatabaseName(
+        QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+        QStringLiteral("?mode=rw"));
+}
+
+DatabaseCheck quick_check(QSqlDatabase& db) {
+    if (!db.open())
+        return {DatabaseProblem::Damaged, db.lastError().text()};
+    QSqlQuery q(db);
+    const bool ran = q.exec(QStringLiteral("PRAGMA quick_check")) && q.next();
+    const QString answer = ran ? q.value(0).toString() : q.lastError().text();
+    q.finish();
+    if (answer != QLatin1String("ok"))
+        return {DatabaseProblem::Damaged, answer};
+    return {};
 }
 } // namespace
 
@@ -28,37 +57,34 @@ Connection::~Connection() {
     QSqlDatabase::removeDatabase(m_name);
 }
 
-bool Connection::is_sound_database(const QString& file) {
-    if (!QFileInfo(file).isFile() || !has_sqlite_header(file))
-        return false;
+DatabaseCheck Connection::check_database(const QString& file) {
+    if (DatabaseCheck header = check_header(file); !header)
+        return header;
     const QString name = next_connection_name("check");
-    bool ok = false;
+    DatabaseCheck result;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open()) {
-            QSqlQuery q(db);
-            ok = q.exec(QStringLiteral("PRAGMA quick_check")) && q.next() &&
-                 q.value(0).toString() == QLatin1String("ok");
-            q.finish();
-            db.close();
-        }
+        set_existing_file(db, file);
+        result = quick_check(db);
+        db.close();
     }
     QSqlDatabase::removeDatabase(name);
-    return ok;
+    return result;
 }
 
 bool Connection::open(const QString& file) {
     close();
-    if (!is_sound_database(file))
+    m_check = check_database(file);
+    if (!m_check)
         return false;
     QSqlDatabase db = QSqlDatabase::contains(m_name)
                           ? QSqlDatabase::database(m_name, false)
                           : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-    db.setDatabaseName(file);
-    if (!db.open())
+    set_existing_file(db, file);
+    if (!db.open()) {
+        m_check = {DatabaseProblem::Damaged, db.lastError().text()};
         return false;
+    }
     m_file = file;
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileOps.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,7 +11,13 @@ namespace store {
 // Sub-folders of `folder` that are test groups; reserved names are skipped without
 // regard to case, plain files ignored. In the order the file system gives them.
 QStringList list_group_folders(const QString& folder);
+// Reserved names, and the staging folders of copies in progress.
 bool is_reserved_folder(const QString& name);
+
+// Makes the group `name` in the program folder as a copy of the group or template folder
+// `source`: complete, or not at all, and never into a name another group took meanwhile.
+platform::FileResult copy_group(const QString& program_folder, const QString& source,
+                                const QString& name);
 
 // The run-order entry of a choice test in the group's category.cfg.
 bool run_in_order(const QString& category_cfg, const QString& test_key);
@@ -23,7 +31,8 @@ struct PictureFile {
 
 // The picture of a question from its stored imagepath and imagefile: "ROOT\" followed by
 // a folder relative to the group's images folder ("\" separators), or an absolute
-// folder. A ROOT path that leads out of the images folder is refused.
+// folder. A ROOT path that leads out of the images folder, by ".." or by a symbolic link,
+// is refused, and so is any other path that is not absolute.
 PictureFile picture_file(const QString& images_folder, const QString& imagepath,
                          const QString& imagefile);
 

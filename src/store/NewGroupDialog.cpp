@@ -7,11 +7,12 @@
 #include "platform/Paths.h"
 #include "platform/Shell.h"
 #include "platform/Widgets.h"
+#include "store/GroupFolders.h"
+#include "store/GroupMessages.h"
 #include "store/NewGroupRules.h"
 #include "store/ProgramValues.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -146,7 +147,7 @@ void NewGroupDialog::btnCreateClick() {
     const bool from_blank = cmbNew->currentText() == blank_template;
     const QString source = from_blank ? QStringLiteral("Blank") : cmbNew->currentText();
     const QString target = app::program_folder + name;
-    if (!copy_template(platform::resolve_path(app::program_folder, source), target))
+    if (!copy_template(source, name))
         return;
     const QString copied_description =
         platform::resolve_path(target, QStringLiteral("describe.txt"));
@@ -164,14 +165,12 @@ void NewGroupDialog::btnCreateClick() {
     accept();
 }
 
-// A group that could not be copied whole is not left behind half made: a later start
-// would list it and stumble over it.
-bool NewGroupDialog::copy_template(const QString& source, const QString& target) {
-    if (platform::copy_folder(source, target))
+// The group appears whole or not at all, and never merges into a folder another Brevik
+// made under the same name meanwhile; a failure says why and changes nothing.
+bool NewGroupDialog::copy_template(const QString& source, const QString& name) {
+    const platform::FileResult copied = store::copy_group(app::program_folder, source, name);
+    if (copied)
         return true;
-    QDir(target).removeRecursively();
-    refuse(QStringLiteral("Unable to create the test group \"") + QDir(target).dirName() +
-               QStringLiteral("\".\nIts files could not be copied."),
-           false);
+    refuse(store::group_not_created_message(name, copied.error).text, false);
     return false;
 }

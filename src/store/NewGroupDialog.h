@@ -34,7 +34,7 @@ private:
     void FormActivate();
     void btnCreateClick();
     void refuse(const QString& message, bool focus_template);
-    bool copy_template(const QString& source, const QString& target);
+    bool copy_template(const QString& source, const QString& name);
 
     QStringList m_groups;
     QLineEdit* txtCategory = nullptr;

@@ -1,14 +1,49 @@
 #include "store/ProgramFolder.h"
 
-#include "platform/FileOps.h"
+#include "platform/CopyIntoPlace.h"
 #include "platform/Paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 namespace store {
+
+namespace {
+const QString general = QStringLiteral("General");
+
+bool same_name(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Whether a missing shipped file is put back: `relative` is "/" separated.
+bool restorable(const QString& relative) {
+    const QString top = relative.section('/', 0, 0);
+    if (top == relative)
+        return !same_name(relative, QStringLiteral("welcome.rtf"));
+    if (same_name(top, general))
+        return same_name(relative, general + QStringLiteral("/hotdrill.kbt"));
+    if (same_name(top, QStringLiteral("Blank")))
+        return !same_name(relative, QStringLiteral("Blank/describe.txt"));
+    for (const char* folder : {"Skins", "Reports", "help"})
+        if (same_name(top, QLatin1String(folder)))
+            return true;
+    return false;
+}
+
+QStringList files_below(const QString& folder) {
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    const QDir base(folder);
+    while (it.hasNext())
+        files << base.relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+} // namespace
 
 QString shipped_program_folder() {
     const QString exe_dir = QCoreApplication::applicationDirPath();
@@ -28,20 +63,54 @@ QString choose_program_folder(const QStringList& arguments, const QString& shipp
     const QString from_env = qEnvironmentVariable("BREVIK_PROGRAM_FOLDER");
     if (!from_env.isEmpty())
         return platform::with_slash(QDir(from_env).absolutePath());
-    const QString user = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                         QStringLiteral("/brevik");
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString user = data + QStringLiteral("/brevik");
     if (!QFileInfo(user).isDir()) {
-        if (shipped.isEmpty() || !platform::copy_folder(shipped, user))
+        // A first start cut short leaves only a staging folder, never a partial user folder.
+        platform::remove_stale_copies(data);
+        if (shipped.isEmpty() || !platform::copy_into_place(shipped, user))
             return {};
     }
     return platform::with_slash(user);
 }
 
-bool restore_general(const QString& program_folder, const QString& shipped) {
-    if (platform::path_exists(program_folder, QStringLiteral("General")) || shipped.isEmpty())
-        return false;
-    return platform::copy_folder(shipped + QStringLiteral("General"),
-                                 program_folder + QStringLiteral("General"));
+QStringList restore_shipped_files(const QString& program_folder, const QString& shipped) {
+    platform::remove_stale_copies(program_folder);
+    QStringList restored;
+    if (shipped.isEmpty())
+        return restored;
+    if (!platform::path_exists(program_folder, general) &&
+        platform::copy_into_place(shipped + general, program_folder + general))
+        restored << general;
+    for (const QString& relative : files_below(shipped)) {
+        if (!restorable(relative) || platform::path_exists(program_folder, relative))
+            continue;
+        if (platform::copy_into_place(shipped + relative,
+                                      platform::resolve_path(program_folder, relative)))
+            restored << relative;
+    }
+    return restored;
+}
+
+QString restored_files_message(const QStringList& restored) {
+    QStringList lines;
+    QStringList items;
+    for (const QString& relative : restored) {
+        if (relative == general) {
+            lines << QStringLiteral("The test group \"General\" was missing.\nIt has been restored "
+                                    "from the program's original copy.");
+            continue;
+        }
+        const QString top = relative.section('/', 0, 0);
+        const QString item = top == relative || same_name(top, general) ? relative : top + '/';
+        if (!items.contains(item))
+            items << item;
+    }
+    if (!items.isEmpty())
+        lines << QStringLiteral("These files of the program were missing and have been restored "
+                                "from its original copy:\n") +
+                     items.join('\n');
+    return lines.join(QStringLiteral("\n\n"));
 }
 
 } // namespace store

@@ -1,3 +1,4 @@
+#include "platform/FileFaults.h"
 #include "platform/FileOps.h"
 #include "platform/Paths.h"
 #include "platform/ProfileFile.h"
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 
 namespace {
 void write_file(const QString& path, const QByteArray& content) {
@@ -27,6 +29,8 @@ class TestPlatformFiles : public QObject {
 private slots:
     void profile_reads_and_writes_without_case();
     void profile_missing_file_reads_defaults_and_write_creates_it();
+    void profile_never_rewrites_a_file_it_could_not_read();
+    void profile_keeps_bytes_it_does_not_change();
     void resolve_path_ignores_case();
     void copy_folder_keeps_both_files_on_clash();
     void recycle_without_data_folder_leaves_nothing_behind();
@@ -55,6 +59,32 @@ void TestPlatformFiles::profile_missing_file_reads_defaults_and_write_creates_it
     QVERIFY(!QFile::exists(path));
     QVERIFY(cfg.write_string("runas", "X1", "Y"));
     QCOMPARE(read_file(path), QByteArray("[runas]\nX1=Y\n"));
+}
+
+void TestPlatformFiles::profile_never_rewrites_a_file_it_could_not_read() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("category.cfg");
+    write_file(path, "[runas]\nX1=Y\nX2=Y\n");
+    platform::FileFaults::arm(1, platform::FileFaults::Effect::Fail, platform::FileOp::Read,
+                              EACCES); // as a file of mode 200 reads
+    platform::ProfileFile cfg(path);
+    platform::FileFaults::disarm();
+    QCOMPARE(cfg.read_string("runas", "X1", "N"), QString("N"));
+    QVERIFY(!cfg.write_string("runas", "X3", "Y"));
+    QCOMPARE(read_file(path), QByteArray("[runas]\nX1=Y\nX2=Y\n"));
+}
+
+void TestPlatformFiles::profile_keeps_bytes_it_does_not_change() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("category.cfg");
+    // Latin-1 comment, a CRLF line and a stray invalid byte in a value.
+    const QByteArray before = "; Kurse f\xfcr H\xe4ndler\r\n[runas]\r\nX1=Y\r\nX2=\xff\nX3=N\n";
+    write_file(path, before);
+    platform::ProfileFile cfg(path);
+    QVERIFY(cfg.write_string("runas", "X3", "Y"));
+    QVERIFY(cfg.write_string("runas", "X1", "N"));
+    QCOMPARE(read_file(path),
+             QByteArray("; Kurse f\xfcr H\xe4ndler\r\n[runas]\r\nX1=N\r\nX2=\xff\nX3=Y\n"));
 }
 
 void TestPlatformFiles::resolve_path_ignores_case() {

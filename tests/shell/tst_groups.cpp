@@ -156,8 +156,8 @@ void TestGroups::failed_copy_leaves_no_group() {
     const auto shown = Dialogs::shown_of("message");
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].caption, QString("Error"));
-    QCOMPARE(shown[0].text,
-             QString("Unable to create the test group \"Desk\".\nIts files could not be copied."));
+    QCOMPARE(shown[0].text, "The test group \"Desk\" could not be created:\n" + f.program_folder +
+                                "Floor/lost.txt: No such file or directory\nNothing was changed.");
     QVERIFY(still_open);
     QVERIFY(!QFileInfo::exists(f.program_folder + "Desk"));
     QCOMPARE(groups->count(), group_count);

@@ -1,8 +1,12 @@
+#include "platform/FileFaults.h"
 #include "store/GroupFolders.h"
 #include "store/ProgramFolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,6 +22,40 @@ QByteArray read(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
+
+// Every entry below `folder`, hidden ones too, with the content of files.
+QStringList tree(const QString& folder) {
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = QDir(folder).relativeFilePath(path);
+        entries << (it.fileInfo().isDir() ? name + '/' : name + '=' + read(path));
+    }
+    entries.sort();
+    return entries;
+}
+
+QString make_shipped(const QString& shipped) {
+    for (const char* file :
+         {"welcome.rtf", "copyrt.rtf", "key.rtf", "Skins/Default/images/logo.jpg", "help/0.htm",
+          "Reports/testrpt.htm", "Blank/hotdrill.kbt", "Blank/describe.txt", "Blank/category.cfg",
+          "General/hotdrill.kbt", "General/describe.txt", "General/category.cfg",
+          "Futures/hotdrill.kbt"})
+        touch(shipped + file, QByteArray("shipped ") + file);
+    return shipped;
+}
+
+// The child side of the interrupted first start: seeds the user folder below `data_home`
+// and is killed at its n-th file copy.
+int seed_and_crash(const QString& shipped, const QString& data_home, int nth) {
+    qputenv("XDG_DATA_HOME", data_home.toUtf8());
+    qunsetenv("BREVIK_PROGRAM_FOLDER");
+    platform::FileFaults::arm(nth, platform::FileFaults::Effect::Crash, platform::FileOp::Copy);
+    store::choose_program_folder({"brevik"}, shipped);
+    return 0;
+}
 } // namespace
 
 class TestGroupFolders : public QObject {
@@ -29,6 +67,11 @@ private slots:
     void picture_paths();
     void stored_picture_form();
     void program_folder_choice_and_seeding();
+    void interrupted_first_start_leaves_no_half_folder_data();
+    void interrupted_first_start_leaves_no_half_folder();
+    void missing_shipped_files_are_restored_never_overwritten();
+    void group_copy_is_listed_only_when_complete_data();
+    void group_copy_is_listed_only_when_complete();
 };
 
 void TestGroupFolders::lists_groups_without_reserved_or_files() {
@@ -76,6 +119,14 @@ void TestGroupFolders::picture_paths_data() {
                             << "hotdrill.kbt" << refused << "";
     QTest::newRow("escape in name") << "ROOT\\"
                                     << "..\\secret.jpg" << refused << "";
+    QTest::newRow("relative, not ROOT") << "charts\\"
+                                        << "chart.jpg" << refused << "";
+    QTest::newRow("link to a folder outside") << "ROOT\\out\\"
+                                              << "secret.jpg" << refused << "";
+    QTest::newRow("link to a file outside") << "ROOT\\charts\\"
+                                            << "esc.jpg" << refused << "";
+    QTest::newRow("link inside") << "ROOT\\alias\\"
+                                 << "chart.jpg" << found << "alias/chart.jpg";
 }
 
 void TestGroupFolders::picture_paths() {
@@ -87,6 +138,10 @@ void TestGroupFolders::picture_paths() {
     const QString images = dir.filePath("General/images/");
     touch(images + "chart.jpg");
     touch(images + "charts/chart.jpg");
+    touch(dir.filePath("outside/secret.jpg"));
+    QVERIFY(QFile::link(dir.filePath("outside"), images + "out"));
+    QVERIFY(QFile::link(dir.filePath("outside/secret.jpg"), images + "charts/esc.jpg"));
+    QVERIFY(QFile::link(images + "charts", images + "alias"));
     const store::PictureFile p = store::picture_file(images, imagepath, imagefile);
     QCOMPARE(int(p.status), status);
     if (p.status == store::PictureStatus::Found)
@@ -125,10 +180,116 @@ void TestGroupFolders::program_folder_choice_and_seeding() {
     QCOMPARE(read(user + "welcome.rtf"), QByteArray("changed")); // seeded once only
 
     QVERIFY(QDir(user + "General").removeRecursively());
-    QVERIFY(store::restore_general(user, shipped));
+    QCOMPARE(store::restore_shipped_files(user, shipped), QStringList{"General"});
     QCOMPARE(read(user + "General/hotdrill.kbt"), QByteArray("db"));
-    QVERIFY(!store::restore_general(user, shipped));
+    QCOMPARE(store::restore_shipped_files(user, shipped), QStringList());
 }
 
-QTEST_GUILESS_MAIN(TestGroupFolders)
+void TestGroupFolders::interrupted_first_start_leaves_no_half_folder_data() {
+    QTest::addColumn<int>("nth");
+    QTest::newRow("first file") << 1;
+    QTest::newRow("middle file") << 7;
+    QTest::newRow("last file") << 13;
+}
+
+void TestGroupFolders::interrupted_first_start_leaves_no_half_folder() {
+    QFETCH(int, nth);
+    QTemporaryDir dir;
+    const QString shipped = make_shipped(dir.filePath("shipped/"));
+    const QString data_home = dir.filePath("home/share");
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--seed-and-crash", shipped, data_home, QString::number(nth)});
+    QVERIFY(child.waitForFinished(10000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    QVERIFY(!QFileInfo::exists(data_home + "/brevik"));
+
+    // The next start seeds afresh, completely, and tidies what the crash left.
+    qputenv("XDG_DATA_HOME", data_home.toUtf8());
+    qunsetenv("BREVIK_PROGRAM_FOLDER");
+    QCOMPARE(store::choose_program_folder({"brevik"}, shipped), data_home + "/brevik/");
+    QCOMPARE(tree(data_home + "/brevik"), tree(shipped));
+    QCOMPARE(QDir(data_home).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"brevik"});
+}
+
+void TestGroupFolders::missing_shipped_files_are_restored_never_overwritten() {
+    QTemporaryDir dir;
+    const QString shipped = make_shipped(dir.filePath("shipped/"));
+    const QString user = dir.filePath("user/");
+    QVERIFY(platform::copy_folder(shipped, user));
+    // Lost by an earlier version's interrupted start, or turned off by the user.
+    for (const char* file : {"welcome.rtf", "copyrt.rtf", "help/0.htm", "Blank/describe.txt",
+                             "Blank/hotdrill.kbt", "General/hotdrill.kbt", "General/describe.txt"})
+        QVERIFY(QFile::remove(user + file));
+    QVERIFY(QDir(user + "Skins").removeRecursively());
+    QVERIFY(QDir(user + "Futures").removeRecursively());
+    // The user's own files, one of them in other letter case than the shipped name.
+    QVERIFY(QFile::rename(user + "key.rtf", user + "KEY.RTF"));
+    touch(user + "Reports/testrpt.htm", "the user's template");
+    QVERIFY(QDir(user).mkdir(".brevik-copy-Xy12Zq")); // left by a crash
+
+    const QStringList restored = store::restore_shipped_files(user, shipped);
+    QCOMPARE(restored, QStringList({"Blank/hotdrill.kbt", "General/hotdrill.kbt",
+                                    "Skins/Default/images/logo.jpg", "copyrt.rtf", "help/0.htm"}));
+    for (const QString& file : restored)
+        QCOMPARE(read(user + file), read(shipped + file));
+    QCOMPARE(read(user + "Reports/testrpt.htm"), QByteArray("the user's template"));
+    for (const char* file :
+         {"welcome.rtf", "key.rtf", "Blank/describe.txt", "General/describe.txt", "Futures"})
+        QVERIFY2(!QFile::exists(user + file), file);
+    QVERIFY(!QFile::exists(user + ".brevik-copy-Xy12Zq"));
+    QCOMPARE(store::restored_files_message(restored),
+             QString("These files of the program were missing and have been restored from its "
+                     "original copy:\nBlank/\nGeneral/hotdrill.kbt\nSkins/\ncopyrt.rtf\nhelp/"));
+    QCOMPARE(store::restore_shipped_files(user, shipped), QStringList());
+    QCOMPARE(store::restored_files_message({}), QString());
+}
+
+void TestGroupFolders::group_copy_is_listed_only_when_complete_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("nth"); // 0: nothing fails
+    QTest::newRow("sound") << int(platform::FileOp::Copy) << 0;
+    QTest::newRow("disk full at the second file") << int(platform::FileOp::Copy) << 2;
+    QTest::newRow("rename into place fails") << int(platform::FileOp::Rename) << 1;
+}
+
+void TestGroupFolders::group_copy_is_listed_only_when_complete() {
+    QFETCH(int, kind);
+    QFETCH(int, nth);
+    QTemporaryDir dir;
+    const QString program = dir.filePath("program/");
+    touch(program + "General/hotdrill.kbt", "general");
+    touch(program + "Blank/hotdrill.kbt", "blank");
+    touch(program + "Blank/images/a.jpg", "picture");
+    QVERIFY(QDir(program).mkdir(".brevik-copy-Ab12Cd")); // a copy in progress is no group
+    QCOMPARE(store::list_group_folders(program), QStringList{"General"});
+    QVERIFY(store::is_reserved_folder(".brevik-copy-Ab12Cd"));
+
+    platform::FileFaults::arm(nth, platform::FileFaults::Effect::Fail, platform::FileOp(kind));
+    const platform::FileResult result = store::copy_group(program, "blank", "Desk");
+    platform::FileFaults::disarm();
+    QStringList groups = store::list_group_folders(program);
+    groups.sort();
+    if (nth == 0) {
+        QVERIFY2(result, qPrintable(result.error));
+        QCOMPARE(groups, QStringList({"Desk", "General"}));
+        QCOMPARE(tree(program + "Desk"), tree(program + "Blank"));
+    } else {
+        QVERIFY(result.error.contains("No space left on device"));
+        QCOMPARE(groups, QStringList{"General"});
+        QCOMPARE(
+            QDir(program).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
+            3); // Blank, General and the other copy's staging folder
+    }
+}
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 5 && args[1] == "--seed-and-crash")
+        return seed_and_crash(args[2], args[3], args[4].toInt());
+    TestGroupFolders test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_group_folders.moc"

@@ -1,3 +1,4 @@
+#include "platform/FileFaults.h"
 #include "store/Command.h"
 #include "store/Connection.h"
 #include "store/Query.h"
@@ -5,12 +6,16 @@
 #include "store/SqlText.h"
 #include "store/TestEncoding.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <iostream>
 
 namespace {
 
@@ -82,6 +87,39 @@ void write(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
+// Rows enough that changing them all overflows a small page cache into the file itself.
+void add_padding(const QString& file) {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "padding");
+        db.setDatabaseName(file);
+        db.open();
+        QSqlQuery q(db);
+        q.exec("CREATE TABLE padding (t TEXT)");
+        q.exec("BEGIN");
+        for (int i = 0; i < 300; ++i)
+            q.exec("INSERT INTO padding VALUES ('" + QString(2000, QChar('a' + i % 26)) + "')");
+        q.exec("COMMIT");
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("padding");
+}
+
+// The child side of the crash test: a writer in the middle of a transaction, its changes
+// partly in the database file already, waiting to be killed.
+int hold_transaction(const QString& file) {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "writer");
+    db.setDatabaseName(file);
+    if (!db.open())
+        return 2;
+    QSqlQuery q(db);
+    const bool changed = q.exec("PRAGMA cache_size=10") && q.exec("BEGIN") &&
+                         q.exec("DELETE FROM tblTests") &&
+                         q.exec("UPDATE padding SET t = upper(t)");
+    std::cout << (changed ? "ready" : "failed") << std::endl;
+    std::cin.get(); // until killed
+    return 0;
+}
+
 } // namespace
 
 class TestStore : public QObject {
@@ -103,6 +141,7 @@ private slots:
     void question_clauses();
     void opening_refuses_and_leaves_bad_files_data();
     void opening_refuses_and_leaves_bad_files();
+    void change_cut_short_by_a_crash_is_rolled_back();
 
 private:
     QTemporaryDir* m_dir = nullptr;
@@ -379,34 +418,79 @@ void TestStore::question_clauses() {
 
 void TestStore::opening_refuses_and_leaves_bad_files_data() {
     QTest::addColumn<QByteArray>("content"); // "<missing>" for no file
-    QTest::newRow("missing") << QByteArray("<missing>");
-    QTest::newRow("empty") << QByteArray();
-    QTest::newRow("text") << QByteArray("just some notes\n");
+    QTest::addColumn<int>("problem");
+    const int missing = int(store::DatabaseProblem::Missing),
+              not_database = int(store::DatabaseProblem::NotDatabase),
+              damaged = int(store::DatabaseProblem::Damaged);
+    QTest::newRow("missing") << QByteArray("<missing>") << missing;
+    QTest::newRow("empty") << QByteArray() << not_database;
+    QTest::newRow("text") << QByteArray("just some notes\n") << not_database;
     QTest::newRow("access header")
-        << QByteArray("\x00\x01\x00\x00Standard Jet DB\x00\x01\x00\x00\x00", 24);
-    QTest::newRow("truncated") << QByteArray("<truncated>");
+        << QByteArray("\x00\x01\x00\x00Standard Jet DB\x00\x01\x00\x00\x00", 24) << not_database;
+    QTest::newRow("truncated") << QByteArray("<truncated>") << damaged;
+    QTest::newRow("unreadable") << QByteArray("<unreadable>")
+                                << int(store::DatabaseProblem::Unreadable);
 }
 
 void TestStore::opening_refuses_and_leaves_bad_files() {
     QFETCH(QByteArray, content);
+    QFETCH(int, problem);
     const QString file = m_dir->filePath("broken.kbt");
-    if (content == "<truncated>") {
+    if (content == "<truncated>" || content == "<unreadable>") {
         QFile good(m_db->file());
         QVERIFY(good.open(QIODevice::ReadOnly));
         const QByteArray all = good.readAll();
-        write(file, all.left(all.size() / 2 + 100));
+        write(file, content == "<truncated>" ? all.left(all.size() / 2 + 100) : all);
     } else if (content != "<missing>") {
         write(file, content);
     }
     const QByteArray before = QFile::exists(file) ? digest(file) : QByteArray();
+    if (content == "<unreadable>") // as a folder without read permission would be
+        platform::FileFaults::arm(1, platform::FileFaults::Effect::Fail, platform::FileOp::Read,
+                                  EACCES);
     store::Connection c;
     QVERIFY(!c.open(file));
+    platform::FileFaults::disarm();
     QVERIFY(!c.is_open());
+    QCOMPARE(int(c.last_check().problem), problem);
+    if (content == "<unreadable>")
+        QVERIFY(c.last_check().detail.contains("Permission denied"));
     if (content == "<missing>")
         QVERIFY(!QFile::exists(file));
     else
         QCOMPARE(digest(file), before);
 }
 
-QTEST_GUILESS_MAIN(TestStore)
+void TestStore::change_cut_short_by_a_crash_is_rolled_back() {
+    QTemporaryDir dir;
+    const QString file = make_fixture(dir);
+    add_padding(file);
+    const QByteArray before = digest(file);
+    QProcess writer;
+    writer.start(QCoreApplication::applicationFilePath(), {"--hold-transaction", file});
+    QVERIFY(writer.waitForReadyRead(10000));
+    QCOMPARE(writer.readAllStandardOutput().trimmed(), QByteArray("ready"));
+    writer.kill();
+    QVERIFY(writer.waitForFinished(10000));
+    // The crash left the file half changed, with the journal that can undo it.
+    QVERIFY(digest(file) != before);
+    QVERIFY(QFile::exists(file + "-journal"));
+
+    store::Connection c;
+    QVERIFY2(c.open(file), qPrintable(c.last_check().detail));
+    QCOMPARE(digest(file), before);
+    store::Query q(c);
+    QVERIFY(q.open("SELECT count(key) as totcnt FROM tblTests"));
+    QCOMPARE(q.integer("totcnt"), 3);
+    QVERIFY(q.open("SELECT count(*) AS n FROM padding WHERE t = lower(t)"));
+    QCOMPARE(q.integer("n"), 300);
+}
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (app.arguments().size() == 3 && app.arguments()[1] == "--hold-transaction")
+        return hold_transaction(app.arguments()[2]);
+    TestStore test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_store.moc"

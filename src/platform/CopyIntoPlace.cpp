@@ -1,0 +1,151 @@
+#include "platform/CopyIntoPlace.h"
+
+#include "platform/Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+const QString staging_prefix = QStringLiteral(".brevik-copy-");
+
+// An open, locked handle on a folder; the lock lasts as long as the handle, and dies with
+// the process however it ends.
+class FolderLock {
+public:
+    explicit FolderLock(const QString& folder)
+        : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+    ~FolderLock() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    bool try_lock() { return m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) == 0; }
+
+private:
+    int m_fd;
+};
+
+// The hidden folder a copy is made in; removed with whatever it still holds.
+class Staging {
+public:
+    explicit Staging(const QString& parent) {
+        QByteArray pattern = QFile::encodeName(with_slash(parent) + staging_prefix + "XXXXXX");
+        if (::mkdtemp(pattern.data()))
+            m_folder = QFile::decodeName(pattern);
+        else
+            m_error = errno;
+        if (!m_folder.isEmpty())
+            m_lock = std::make_unique<FolderLock>(m_folder);
+        if (m_lock && !m_lock->try_lock())
+            m_lock.reset();
+    }
+    ~Staging() {
+        if (!m_folder.isEmpty())
+            QDir(m_folder).removeRecursively();
+    }
+    Staging(const Staging&) = delete;
+    Staging& operator=(const Staging&) = delete;
+
+    bool ready() const { return m_lock != nullptr; }
+    int error() const { return m_error; }
+    QString item() const { return m_folder + QStringLiteral("/item"); }
+
+private:
+    QString m_folder;
+    std::unique_ptr<FolderLock> m_lock;
+    int m_error = 0;
+};
+
+bool same_content(const QString& a, const QString& b) {
+    QFile fa(a), fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    while (!fa.atEnd())
+        if (fa.read(64 * 1024) != fb.read(64 * 1024))
+            return false;
+    return fa.error() == QFileDevice::NoError && fb.error() == QFileDevice::NoError;
+}
+
+// The first file of `original` whose copy is missing or differs; empty when all match.
+QString first_difference(const QString& original, const QString& copy) {
+    const QFileInfo info(original);
+    if (!info.isDir())
+        return same_content(original, copy) ? QString() : original;
+    const auto entries = QDir(original).entryInfoList(QDir::AllEntries | QDir::Hidden |
+                                                      QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isSymLink() && entry.isDir())
+            continue; // not copied either
+        const QString diff = first_difference(entry.filePath(), copy + '/' + entry.fileName());
+        if (!diff.isEmpty())
+            return diff;
+    }
+    return {};
+}
+
+FileResult name_taken(const QString& destination) {
+    return {QDir::toNativeSeparators(destination) + QStringLiteral(": the name is already taken")};
+}
+
+bool name_free(const QString& destination) {
+    const QFileInfo target(destination);
+    return !path_exists(target.absolutePath(), target.fileName()) && !target.isSymLink();
+}
+
+} // namespace
+
+bool is_staging_name(const QString& name) {
+    return name.startsWith(staging_prefix);
+}
+
+FileResult copy_into_place(const QString& source, const QString& destination) {
+    if (!name_free(destination))
+        return name_taken(destination);
+    const QString parent = QFileInfo(destination).absolutePath();
+    QDir().mkpath(parent);
+    Staging staging(parent);
+    if (!staging.ready())
+        return {QDir::toNativeSeparators(parent) + QStringLiteral(": ") +
+                    QString::fromLocal8Bit(std::strerror(staging.error() ? staging.error() : EIO)),
+                staging.error()};
+    const FileResult copied = QFileInfo(source).isDir() ? copy_folder(source, staging.item())
+                                                        : copy_file(source, staging.item());
+    if (!copied)
+        return copied;
+    const QString diff = first_difference(source, staging.item());
+    if (!diff.isEmpty())
+        return {QDir::toNativeSeparators(diff) +
+                QStringLiteral(": the copy does not match the original")};
+    // Another instance may have made the name meanwhile, perhaps in other letter case.
+    if (!name_free(destination))
+        return name_taken(destination);
+    const FileResult renamed = rename_path(staging.item(), destination);
+    if (!renamed && !name_free(destination))
+        return name_taken(destination);
+    return renamed;
+}
+
+void remove_stale_copies(const QString& folder) {
+    const QStringList names = QDir(folder).entryList(
+        {staging_prefix + '*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        const QString path = with_slash(folder) + name;
+        FolderLock lock(path);
+        if (lock.try_lock())
+            QDir(path).removeRecursively();
+    }
+}
+
+} // namespace platform

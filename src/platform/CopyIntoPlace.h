@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/FileOps.h"
+
+#include <QString>
+
+namespace platform {
+
+// Copies a file or a folder to `destination` so that it appears there complete or not at
+// all: the copy is made in a hidden staging folder beside the destination, every file is
+// compared with its original, and only then is it renamed into place. The destination's
+// name must be free in any letter case, also at the moment of the rename; a copy that
+// fails for any reason leaves nothing behind. The staging folder is locked while in use,
+// so another instance tidying the folder leaves a copy in progress alone.
+FileResult copy_into_place(const QString& source, const QString& destination);
+
+// Removes the staging folders a crashed copy left in `folder`; copies still in progress
+// (in this or another process) are left alone.
+void remove_stale_copies(const QString& folder);
+
+// True for the names of staging folders: never a group, never shown.
+bool is_staging_name(const QString& name);
+
+} // namespace platform

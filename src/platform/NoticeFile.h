@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// A notice file as the information window shows it: RTF turned into HTML, anything else
+// as plain text. Notices are a few pages at most; a larger file is refused unread, so a
+// stray or hostile file cannot stall the program or exhaust its memory.
+struct NoticeText {
+    enum class Kind { Html, Plain, Refused };
+    Kind kind = Kind::Plain;
+    QString text; // for Refused: a short message naming the file
+};
+
+// 1 MB: a generous notice is a few dozen KB.
+constexpr qint64 notice_size_limit = 1024 * 1024;
+
+NoticeText load_notice(const QString& path);
+
+} // namespace platform
