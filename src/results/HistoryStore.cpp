@@ -2,11 +2,11 @@
 
 #include "platform/Paths.h"
 #include "results/HistoryCsv.h"
-#include "store/Connection.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -116,6 +116,30 @@ bool write_table(QSqlDatabase db, const QString& table, const QString& file, QSt
 
 } // namespace
 
+// A full integrity check reads the whole file and grows with the history, so opening
+// looks at the header and the schema; damage deeper down shows as a failed write.
+bool HistoryStore::is_sound(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly) || f.read(16) != QByteArray("SQLite format 3", 16))
+        return false;
+    f.close();
+    const QString name = next_connection_name();
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            ok = q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && q.next();
+            q.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
 HistoryStore::HistoryStore(const QString& file)
     : m_file(file), m_connection(next_connection_name()) {}
 
@@ -149,7 +173,16 @@ bool HistoryStore::open_file(bool read_only) {
     db.close();
     db.setDatabaseName(m_file);
     db.setConnectOptions(read_only ? QStringLiteral("QSQLITE_OPEN_READONLY") : QString());
-    return db.open();
+    if (!db.open())
+        return false;
+    if (read_only)
+        return true;
+    // The history is the program's own file, never copied with a group: a write-ahead log
+    // lets a run be kept without waiting for the disk, and a crash loses at most the last
+    // runs, never the file.
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("PRAGMA journal_mode = WAL")) &&
+           q.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
 }
 
 bool HistoryStore::create_schema() {
@@ -190,7 +223,7 @@ HistoryStore::State HistoryStore::open() {
         return m_state;
     m_state = State::Unavailable;
     const QFileInfo info(m_file);
-    if (info.exists() && !store::Connection::is_sound_database(m_file) && !set_aside_damaged()) {
+    if (info.exists() && !is_sound(m_file) && !set_aside_damaged()) {
         tell(QStringLiteral("The history file ") + m_file +
              QStringLiteral(" is damaged and could not be set aside. Runs are not kept."));
         return m_state;
@@ -327,6 +360,86 @@ QList<AnswerPoint> HistoryStore::answers(const HistoryFilter& filter) const {
         a.errors = q.value(5).toInt();
         a.error_details = q.value(6).toString();
         result << a;
+    }
+    return result;
+}
+
+QList<QuestionFigures> HistoryStore::question_figures(const HistoryFilter& filter) const {
+    QVariantList values;
+    const QString clause = filter_clause(filter, values);
+    QSqlQuery q(database());
+    // Numbers only, row by row; a name is read only for answers kept without a key and
+    // for each question's latest answer.
+    if (!run_select(q,
+                    QStringLiteral("SELECT a.id, a.question_key, a.time_ms, a.errors, "
+                                   "CASE WHEN a.question_key IS NULL THEN a.question_name END "
+                                   "FROM runs r JOIN answers a ON a.run_id = r.id") +
+                        clause,
+                    values))
+        return {};
+    struct Tally {
+        qint64 last_id = 0;
+        QList<qint64> times;
+        int wrong = 0;
+        QStringList details;
+    };
+    QList<QuestionFigures> result;
+    QList<Tally> tallies;
+    QHash<QString, qsizetype> index;
+    QHash<qint64, qsizetype> of_answer_with_errors;
+    while (q.next()) {
+        const int key = q.value(1).toInt();
+        const QString id = question_identity(key, q.value(4).toString());
+        auto found = index.constFind(id);
+        if (found == index.cend()) {
+            found = index.insert(id, result.size());
+            result << QuestionFigures{id, key, {}, 0, 0, {}, 0, {}};
+            tallies << Tally{};
+        }
+        QuestionFigures& f = result[*found];
+        Tally& t = tallies[*found];
+        const qint64 answer_id = q.value(0).toLongLong();
+        t.last_id = qMax(t.last_id, answer_id);
+        const qint64 ms = q.value(2).toLongLong();
+        t.times << ms;
+        if (q.value(3).toInt() > 0) {
+            ++t.wrong;
+            of_answer_with_errors.insert(answer_id, *found);
+        } else if (!f.best_ms || ms < *f.best_ms) {
+            f.best_ms = ms;
+        }
+    }
+    QHash<qint64, qsizetype> of_latest;
+    for (qsizetype i = 0; i < tallies.size(); ++i)
+        of_latest.insert(tallies[i].last_id, i);
+    if (run_select(
+            q,
+            QStringLiteral("SELECT a.id, a.question_name, a.errors, a.error_details "
+                           "FROM runs r JOIN answers a ON a.run_id = r.id") +
+                clause + QStringLiteral(" AND (a.errors > 0 OR a.id IN (") +
+                [&] {
+                    QStringList ids;
+                    for (const Tally& t : tallies)
+                        ids << QString::number(t.last_id);
+                    return ids.isEmpty() ? QStringLiteral("0") : ids.join(',');
+                }() +
+                QStringLiteral(")) ORDER BY a.id"),
+            values))
+        while (q.next()) {
+            const qint64 id = q.value(0).toLongLong();
+            if (const auto latest = of_latest.constFind(id); latest != of_latest.cend())
+                result[*latest].name = q.value(1).toString();
+            if (const auto wrong = of_answer_with_errors.constFind(id);
+                wrong != of_answer_with_errors.cend())
+                tallies[*wrong].details << q.value(3).toString();
+        }
+    for (qsizetype i = 0; i < result.size(); ++i) {
+        Tally& t = tallies[i];
+        QuestionFigures& f = result[i];
+        f.answers = int(t.times.size());
+        f.median_ms = median_of(std::move(t.times));
+        f.error_rate = double(t.wrong) / f.answers;
+        f.most_frequent_wrong = most_frequent_wrong(t.details);
     }
     return result;
 }

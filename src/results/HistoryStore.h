@@ -2,6 +2,7 @@
 
 #include "results/HistoryQuery.h"
 #include "results/HistoryRecord.h"
+#include "results/QuestionFigures.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -41,6 +42,9 @@ public:
     QList<HistoryTest> tests() const;
     QList<RunPoint> runs(const HistoryFilter& filter) const;
     QList<AnswerPoint> answers(const HistoryFilter& filter) const;
+    // Per question, in the order first answered; worked out by the database, so a
+    // large history is not carried through row by row.
+    QList<QuestionFigures> question_figures(const HistoryFilter& filter) const;
 
     // Each table to its own CSV file (RFC 4180, UTF-8), with a header line.
     bool export_csv(const QString& runs_file, const QString& answers_file, QString* error) const;
@@ -48,6 +52,7 @@ public:
     QSqlDatabase database() const;
 
 private:
+    static bool is_sound(const QString& file);
     bool open_file(bool read_only);
     bool create_schema();
     bool has_schema() const;

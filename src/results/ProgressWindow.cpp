@@ -208,8 +208,9 @@ void ProgressWindow::fill_groups() {
     const QString current = m_wanted_group.isEmpty() ? cmbGroup->currentText() : m_wanted_group;
     m_filling = true;
     cmbGroup->clear();
+    m_tests = m_history.tests();
     QStringList groups;
-    for (const HistoryTest& t : m_history.tests())
+    for (const HistoryTest& t : m_tests)
         if (!groups.contains(t.group, Qt::CaseInsensitive))
             groups << t.group;
     cmbGroup->addItems(groups);
@@ -224,7 +225,7 @@ void ProgressWindow::fill_tests() {
     const int current = m_wanted_test ? m_wanted_test : cmbTest->currentData().toInt();
     m_filling = true;
     cmbTest->clear();
-    for (const HistoryTest& t : m_history.tests())
+    for (const HistoryTest& t : m_tests)
         if (t.group.compare(cmbGroup->currentText(), Qt::CaseInsensitive) == 0)
             cmbTest->addItem(t.kind == QLatin1String("Scenario")
                                  ? t.test_name + QStringLiteral(" (scenario)")
@@ -244,7 +245,7 @@ HistoryFilter ProgressWindow::filter() const {
 
 void ProgressWindow::refresh() {
     const HistoryFilter f = filter();
-    const QList<QuestionFigures> figures = question_figures(m_history.answers(f));
+    const QList<QuestionFigures> figures = m_history.question_figures(f);
     fill_run_chart(m_history.runs(f));
     fill_question_table(figures);
     fill_slowest_chart(figures);
@@ -367,7 +368,7 @@ void ProgressWindow::btnPracticeClick() {
     const QList<Review> due =
         due_reviews(question_histories(m_history.answers(whole), m_history.runs(whole)), whole.now);
     PracticeRequest request{whole.group, whole.test_key, QString(), QString(), {}};
-    for (const HistoryTest& t : m_history.tests())
+    for (const HistoryTest& t : m_tests)
         if (t.test_key == whole.test_key &&
             t.group.compare(whole.group, Qt::CaseInsensitive) == 0) {
             request.test_name = t.test_name;

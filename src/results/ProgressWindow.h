@@ -47,6 +47,7 @@ private:
     void show_notice();
 
     results::HistoryStore& m_history;
+    QList<results::HistoryTest> m_tests; // as read when the groups were filled
     QString m_wanted_group;
     int m_wanted_test = 0;
     bool m_filling = false;

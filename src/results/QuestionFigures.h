@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace results {
@@ -24,8 +25,10 @@ struct QuestionFigures {
     QString most_frequent_wrong;   // the wrong combination given most often
 };
 
-// Figures per question, in the order the questions were first answered.
-QList<QuestionFigures> question_figures(const QList<AnswerPoint>& answers);
+// The wrong combination given most often in these error details (each the wrong
+// combinations of one answer, joined by ", " as the runners join them); of equally
+// frequent ones the first in text order.
+QString most_frequent_wrong(const QStringList& error_details);
 // The `count` questions of the largest median time, slowest first.
 QList<QuestionFigures> slowest_questions(QList<QuestionFigures> figures, int count);
 // The median of a list of times (the mean of the middle two for an even count).

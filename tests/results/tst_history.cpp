@@ -353,19 +353,42 @@ void TestHistory::csv_fields() {
 }
 
 void TestHistory::question_figures_of_answers() {
+    HistoryStore history(history_file());
+    QCOMPARE(history.open(), HistoryStore::State::Ready);
     const auto answer = [](int key, const QString& name, qint64 ms, int errors,
                            const QString& details) {
-        return AnswerPoint{1, key, name, "Ctrl+B", ms, errors, details};
+        return HistoryAnswer{0, key, name, "Ctrl+B", ms, errors, details};
     };
-    const QList<AnswerPoint> answers{answer(3, "Buy", 1200, 0, ""),
-                                     answer(4, "Sell", 900, 1, "Ctrl+N"),
-                                     answer(3, "Buy", 800, 1, "Ctrl+M"),
-                                     answer(3, "Buy bid", 1000, 0, ""),
-                                     answer(4, "Sell", 700, 2, "Ctrl+M, Ctrl+N"),
-                                     answer(3, "Buy bid", 3000, 0, ""),
-                                     answer(0, "Cancel", 500, 0, ""),
-                                     answer(4, "Sell", 650, 1, "Ctrl+N")};
-    const QList<QuestionFigures> f = question_figures(answers);
+    const QList<QList<HistoryAnswer>> runs{
+        {answer(3, "Buy", 1200, 0, ""), answer(4, "Sell", 900, 1, "Ctrl+N"),
+         answer(3, "Buy", 800, 1, "Ctrl+M")},
+        {answer(3, "Buy bid", 1000, 0, ""), answer(4, "Sell", 700, 2, "Ctrl+M, Ctrl+N")},
+        {answer(3, "Buy bid", 3000, 0, ""), answer(0, "Cancel", 500, 0, ""),
+         answer(4, "Sell", 650, 1, "Ctrl+N")}};
+    int day = 0;
+    for (const QList<HistoryAnswer>& answers : runs) {
+        HistoryRecord record{{"General",
+                              7,
+                              "Orders",
+                              "Keyboard",
+                              "Practice",
+                              "Random",
+                              at_day(day++),
+                              3,
+                              3,
+                              0,
+                              0,
+                              0,
+                              0,
+                              {}},
+                             answers};
+        QVERIFY(history.write_run(record));
+    }
+    // Another test's answers stay out.
+    QVERIFY(history.write_run(
+        {{"General", 8, "Other", "Keyboard", "Practice", "Random", at_day(1), 1, 1, 0, 0, 0, 0, {}},
+         {answer(3, "Buy", 9000, 0, "")}}));
+    const QList<QuestionFigures> f = history.question_figures({"General", 7, {}, 0, at_day(9)});
     QCOMPARE(f.size(), 3);
     // Renamed: one question under its latest name; median of 800, 1000, 1200, 3000.
     QCOMPARE(f[0].name, QString("Buy bid"));
@@ -375,11 +398,14 @@ void TestHistory::question_figures_of_answers() {
     QCOMPARE(f[0].error_rate, 0.25);
     QCOMPARE(f[0].most_frequent_wrong, QString("Ctrl+M"));
     // Never right: no best time; Ctrl+N three times against Ctrl+M once.
+    QCOMPARE(f[1].name, QString("Sell"));
     QCOMPARE(f[1].median_ms, qint64(700));
     QCOMPARE(f[1].best_ms, std::nullopt);
     QCOMPARE(f[1].error_rate, 1.0);
     QCOMPARE(f[1].most_frequent_wrong, QString("Ctrl+N"));
-    QCOMPARE(f[2].identity, QString("name:Cancel"));
+    // Kept without a key: known by its name.
+    QCOMPARE(f[2].identity, question_identity(0, "Cancel"));
+    QCOMPARE(f[2].median_ms, qint64(500));
     QCOMPARE(f[2].most_frequent_wrong, QString());
     const QList<QuestionFigures> slow = slowest_questions(f, 2);
     QCOMPARE(slow.size(), 2);
