@@ -139,9 +139,8 @@ ProgressWindow::ProgressWindow(HistoryStore& history, QWidget* parent)
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblStatus->setTextFormat(Qt::PlainText);
     lblStatus->setWordWrap(true);
-    btnPractice = platform::make_button(
-        this, "btnPractice", QStringLiteral("Practice what I &miss"),
-        QStringLiteral("Practise the questions of this test that are due again"));
+    btnPractice =
+        platform::make_button(this, "btnPractice", QStringLiteral("Practice what I &miss"));
     btnExport = platform::make_button(this, "btnExport", QStringLiteral("&Export CSV..."),
                                       QStringLiteral("Write the whole history to CSV files"));
     btnClose = platform::make_button(this, "btnClose", QStringLiteral("&Close"),
@@ -249,7 +248,22 @@ void ProgressWindow::refresh() {
     fill_run_chart(m_history.runs(f));
     fill_question_table(figures);
     fill_slowest_chart(figures);
-    btnPractice->setEnabled(cmbTest->count() > 0);
+    enable_practice();
+}
+
+void ProgressWindow::set_open_group(const QString& group) {
+    m_open_group = group;
+    enable_practice();
+}
+
+// A practice asks the open group's questions, which are the only ones at hand.
+void ProgressWindow::enable_practice() {
+    const bool open_group = cmbGroup->currentText().compare(m_open_group, Qt::CaseInsensitive) == 0;
+    btnPractice->setEnabled(cmbTest->count() > 0 && open_group);
+    btnPractice->setToolTip(
+        open_group ? QStringLiteral("Practise the questions of this test that are due again")
+                   : QStringLiteral("Open the group ") + cmbGroup->currentText() +
+                         QStringLiteral(" to practise its questions"));
 }
 
 void ProgressWindow::fill_run_chart(const QList<RunPoint>& runs) {

@@ -24,6 +24,8 @@ public:
 
     // Shows the window on this test, when the history has it.
     void show_test(const QString& group, int test_key);
+    // The group whose questions a practice can ask: the open one.
+    void set_open_group(const QString& group);
 
 signals:
     void practiceRequested(const results::PracticeRequest& request);
@@ -45,9 +47,11 @@ private:
     void btnPracticeClick();
     void btnExportClick();
     void show_notice();
+    void enable_practice();
 
     results::HistoryStore& m_history;
     QList<results::HistoryTest> m_tests; // as read when the groups were filled
+    QString m_open_group;
     QString m_wanted_group;
     int m_wanted_test = 0;
     bool m_filling = false;

@@ -108,6 +108,7 @@ void TestProgress::init() {
     keep(*m_history, "General", 8, "Practice", 0.5, 1.0, {answer(9, "Quote", 900)});
     keep(*m_history, "Desk", 7, "Test", 1, 1.0, {answer(3, "Hit", 700)});
     m_window = std::make_unique<ProgressWindow>(*m_history);
+    m_window->set_open_group("general");
     m_window->show_test("General", 7);
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
@@ -246,6 +247,12 @@ void TestProgress::practice_asks_for_the_questions_due() {
     QTest::mouseClick(control<QPushButton>("btnPractice"), Qt::LeftButton);
     QCOMPARE(spy.size(), 1);
     QCOMPARE(Dialogs::shown_of("message").size(), 1);
+    // Another group's questions are not at hand until that group is opened.
+    auto* cmbGroup = control<QComboBox>("cmbGroup");
+    cmbGroup->setCurrentIndex(cmbGroup->findText("Desk"));
+    QVERIFY(!control<QPushButton>("btnPractice")->isEnabled());
+    m_window->set_open_group("Desk");
+    QVERIFY(control<QPushButton>("btnPractice")->isEnabled());
 }
 
 void TestProgress::a_damaged_history_is_told_in_the_window() {
