@@ -125,6 +125,7 @@ ProgressWindow::ProgressWindow(HistoryStore& history, QWidget* parent)
     grdQuestions->verticalHeader()->hide();
     grdQuestions->horizontalHeader()->setStretchLastSection(true);
     grdQuestions->setSortingEnabled(true);
+    grdQuestions->sortByColumn(2, Qt::DescendingOrder); // the slowest first
 
     auto* charts = new QGridLayout;
     charts->addWidget(chtRuns, 0, 0);
