@@ -212,7 +212,10 @@ bool HistoryStore::set_aside_damaged() {
         QStringLiteral(".db"));
     if (!QFile::rename(m_file, aside))
         return false;
-    QFile::remove(m_file + QStringLiteral("-journal"));
+    // Its journal or log goes with it, or the new file would be read through them.
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        if (QFile::exists(m_file + QLatin1String(suffix)))
+            QFile::rename(m_file + QLatin1String(suffix), aside + QLatin1String(suffix));
     tell(QStringLiteral("The history file was damaged. It was kept as ") + aside +
          QStringLiteral(" and a new history was started."));
     return true;
