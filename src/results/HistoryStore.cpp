@@ -114,6 +114,76 @@ bool write_table(QSqlDatabase db, const QString& table, const QString& file, QSt
     return true;
 }
 
+// The figures of each question, gathered answer by answer.
+class FigureTally {
+public:
+    void add_answer(qint64 id, int key, const QString& keyless_name, qint64 ms, int errors) {
+        const qsizetype at = question(question_identity(key, keyless_name), key);
+        Tally& t = m_tallies[at];
+        t.last_id = qMax(t.last_id, id);
+        t.times << ms;
+        if (errors > 0) {
+            ++t.wrong;
+            m_with_errors.insert(id, at);
+        } else if (!m_figures[at].best_ms || ms < *m_figures[at].best_ms) {
+            m_figures[at].best_ms = ms;
+        }
+    }
+
+    // The ids of each question's latest answer, for a statement.
+    QString latest_answers() {
+        QStringList ids{QStringLiteral("0")};
+        for (qsizetype i = 0; i < m_tallies.size(); ++i) {
+            m_latest.insert(m_tallies[i].last_id, i);
+            ids << QString::number(m_tallies[i].last_id);
+        }
+        return ids.join(QLatin1Char(','));
+    }
+
+    void add_texts(qint64 id, const QString& name, const QString& error_details) {
+        if (const auto latest = m_latest.constFind(id); latest != m_latest.cend())
+            m_figures[*latest].name = name;
+        if (const auto wrong = m_with_errors.constFind(id); wrong != m_with_errors.cend())
+            m_tallies[*wrong].details << error_details;
+    }
+
+    QList<QuestionFigures> figures() {
+        for (qsizetype i = 0; i < m_figures.size(); ++i) {
+            Tally& t = m_tallies[i];
+            QuestionFigures& f = m_figures[i];
+            f.answers = int(t.times.size());
+            f.median_ms = median_of(std::move(t.times));
+            f.error_rate = double(t.wrong) / f.answers;
+            f.most_frequent_wrong = most_frequent_wrong(t.details);
+        }
+        return m_figures;
+    }
+
+private:
+    struct Tally {
+        qint64 last_id = 0;
+        QList<qint64> times;
+        int wrong = 0;
+        QStringList details;
+    };
+
+    qsizetype question(const QString& identity, int key) {
+        auto found = m_index.constFind(identity);
+        if (found == m_index.cend()) {
+            found = m_index.insert(identity, m_figures.size());
+            m_figures << QuestionFigures{identity, key, {}, 0, 0, {}, 0, {}};
+            m_tallies << Tally{};
+        }
+        return *found;
+    }
+
+    QList<QuestionFigures> m_figures; // in the order first answered
+    QList<Tally> m_tallies;
+    QHash<QString, qsizetype> m_index;
+    QHash<qint64, qsizetype> m_with_errors;
+    QHash<qint64, qsizetype> m_latest;
+};
+
 } // namespace
 
 // A full integrity check reads the whole file and grows with the history, so opening
@@ -370,81 +440,28 @@ QList<AnswerPoint> HistoryStore::answers(const HistoryFilter& filter) const {
 QList<QuestionFigures> HistoryStore::question_figures(const HistoryFilter& filter) const {
     QVariantList values;
     const QString clause = filter_clause(filter, values);
+    const QString from = QStringLiteral(" FROM runs r JOIN answers a ON a.run_id = r.id") + clause;
     QSqlQuery q(database());
-    // Numbers only, row by row; a name is read only for answers kept without a key and
-    // for each question's latest answer.
+    // Numbers row by row; the name only of answers kept without a key.
+    FigureTally tally;
     if (!run_select(q,
                     QStringLiteral("SELECT a.id, a.question_key, a.time_ms, a.errors, "
-                                   "CASE WHEN a.question_key IS NULL THEN a.question_name END "
-                                   "FROM runs r JOIN answers a ON a.run_id = r.id") +
-                        clause,
+                                   "CASE WHEN a.question_key IS NULL THEN a.question_name END") +
+                        from,
                     values))
         return {};
-    struct Tally {
-        qint64 last_id = 0;
-        QList<qint64> times;
-        int wrong = 0;
-        QStringList details;
-    };
-    QList<QuestionFigures> result;
-    QList<Tally> tallies;
-    QHash<QString, qsizetype> index;
-    QHash<qint64, qsizetype> of_answer_with_errors;
-    while (q.next()) {
-        const int key = q.value(1).toInt();
-        const QString id = question_identity(key, q.value(4).toString());
-        auto found = index.constFind(id);
-        if (found == index.cend()) {
-            found = index.insert(id, result.size());
-            result << QuestionFigures{id, key, {}, 0, 0, {}, 0, {}};
-            tallies << Tally{};
-        }
-        QuestionFigures& f = result[*found];
-        Tally& t = tallies[*found];
-        const qint64 answer_id = q.value(0).toLongLong();
-        t.last_id = qMax(t.last_id, answer_id);
-        const qint64 ms = q.value(2).toLongLong();
-        t.times << ms;
-        if (q.value(3).toInt() > 0) {
-            ++t.wrong;
-            of_answer_with_errors.insert(answer_id, *found);
-        } else if (!f.best_ms || ms < *f.best_ms) {
-            f.best_ms = ms;
-        }
-    }
-    QHash<qint64, qsizetype> of_latest;
-    for (qsizetype i = 0; i < tallies.size(); ++i)
-        of_latest.insert(tallies[i].last_id, i);
-    if (run_select(
-            q,
-            QStringLiteral("SELECT a.id, a.question_name, a.errors, a.error_details "
-                           "FROM runs r JOIN answers a ON a.run_id = r.id") +
-                clause + QStringLiteral(" AND (a.errors > 0 OR a.id IN (") +
-                [&] {
-                    QStringList ids;
-                    for (const Tally& t : tallies)
-                        ids << QString::number(t.last_id);
-                    return ids.isEmpty() ? QStringLiteral("0") : ids.join(',');
-                }() +
-                QStringLiteral(")) ORDER BY a.id"),
-            values))
-        while (q.next()) {
-            const qint64 id = q.value(0).toLongLong();
-            if (const auto latest = of_latest.constFind(id); latest != of_latest.cend())
-                result[*latest].name = q.value(1).toString();
-            if (const auto wrong = of_answer_with_errors.constFind(id);
-                wrong != of_answer_with_errors.cend())
-                tallies[*wrong].details << q.value(3).toString();
-        }
-    for (qsizetype i = 0; i < result.size(); ++i) {
-        Tally& t = tallies[i];
-        QuestionFigures& f = result[i];
-        f.answers = int(t.times.size());
-        f.median_ms = median_of(std::move(t.times));
-        f.error_rate = double(t.wrong) / f.answers;
-        f.most_frequent_wrong = most_frequent_wrong(t.details);
-    }
-    return result;
+    while (q.next())
+        tally.add_answer(q.value(0).toLongLong(), q.value(1).toInt(), q.value(4).toString(),
+                         q.value(2).toLongLong(), q.value(3).toInt());
+    // Then the texts: each question's latest name, and what was pressed instead.
+    if (run_select(q,
+                   QStringLiteral("SELECT a.id, a.question_name, a.error_details") + from +
+                       QStringLiteral(" AND (a.errors > 0 OR a.id IN (") + tally.latest_answers() +
+                       QStringLiteral(")) ORDER BY a.id"),
+                   values))
+        while (q.next())
+            tally.add_texts(q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString());
+    return tally.figures();
 }
 
 bool HistoryStore::export_csv(const QString& runs_file, const QString& answers_file,
