@@ -10,7 +10,6 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTimeAxis>
 #include <QDir>
@@ -169,6 +168,8 @@ ProgressWindow::ProgressWindow(HistoryStore& history, QWidget* parent)
     connect(btnPractice, &QPushButton::clicked, this, &ProgressWindow::btnPracticeClick);
     connect(btnExport, &QPushButton::clicked, this, &ProgressWindow::btnExportClick);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
+    // Escape rejects without a close event; the close box and Close reject too.
+    connect(this, &QDialog::finished, this, &ProgressWindow::closed);
 }
 
 void ProgressWindow::show_test(const QString& group, int test_key) {
@@ -191,11 +192,6 @@ void ProgressWindow::showEvent(QShowEvent* event) {
     show_notice();
     fill_groups();
     refresh();
-}
-
-void ProgressWindow::closeEvent(QCloseEvent* event) {
-    QDialog::closeEvent(event);
-    emit closed();
 }
 
 void ProgressWindow::show_notice() {

@@ -29,11 +29,11 @@ public:
 
 signals:
     void practiceRequested(const results::PracticeRequest& request);
+    // Whatever way the window goes: Close, Escape, close box.
     void closed();
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void fill_groups();

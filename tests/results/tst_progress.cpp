@@ -78,6 +78,8 @@ private slots:
     void export_writes_both_tables();
     void practice_asks_for_the_questions_due();
     void a_damaged_history_is_told_in_the_window();
+    void every_way_of_closing_announces_it_data();
+    void every_way_of_closing_announces_it();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -269,6 +271,26 @@ void TestProgress::a_damaged_history_is_told_in_the_window() {
     QVERIFY(control<QLabel>("lblStatus")->text().contains("damaged"));
     QCOMPARE(control<QTableWidget>("grdQuestions")->rowCount(), 0);
     QCOMPARE(m_history->take_notice(), QString());
+}
+
+void TestProgress::every_way_of_closing_announces_it_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Close") << "Close";
+    QTest::newRow("Escape") << "Escape";
+    QTest::newRow("close box") << "close box";
+}
+
+void TestProgress::every_way_of_closing_announces_it() {
+    QFETCH(QString, how);
+    QSignalSpy spy(m_window.get(), &ProgressWindow::closed);
+    if (how == "Close")
+        QTest::mouseClick(control<QPushButton>("btnClose"), Qt::LeftButton);
+    else if (how == "Escape")
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    else
+        m_window->close();
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(spy.size(), 1);
 }
 
 QTEST_MAIN(TestProgress)
