@@ -10,6 +10,7 @@
 #include "platform/NoticeDialog.h"
 #include "platform/PendingWindow.h"
 #include "platform/RandomSource.h"
+#include "results/ProgressWindow.h"
 #include "results/ResultsWindow.h"
 #include "run/KeyTestWindow.h"
 #include "run/ScenarioTestWindow.h"
@@ -56,7 +57,9 @@ bool ProgramWindows::build(const std::function<void(int)>& progress) {
     if (!m_main->created())
         return false;
     advance();
-    m_results = std::make_unique<ResultsWindow>();
+    m_history = std::make_unique<results::HistoryStore>(
+        results::HistoryStore::file_in(app::program_folder));
+    m_results = std::make_unique<ResultsWindow>(*m_history);
     advance();
     m_key_test = std::make_unique<KeyTestWindow>(m_session);
     advance();
@@ -82,18 +85,17 @@ bool ProgramWindows::build(const std::function<void(int)>& progress) {
     advance();
     splash.reset();
     m_about = std::make_unique<AboutBox>();
+    m_progress = std::make_unique<ProgressWindow>(*m_history);
     wire();
     return true;
 }
 
 QList<QWidget*> ProgramWindows::windows() const {
-    const QList<QWidget*> all{m_main.get(),          m_results.get(),
-                              m_key_test.get(),      m_questions.get(),
-                              m_key_editor.get(),    m_choice_editor.get(),
-                              m_filter_editor.get(), m_scenario_wizard.get(),
-                              m_scenario_test.get(), m_new_group.get(),
-                              m_options.get(),       m_key_capture.get(),
-                              m_notice.get(),        m_about.get()};
+    const QList<QWidget*> all{m_main.get(),          m_results.get(),         m_key_test.get(),
+                              m_questions.get(),     m_key_editor.get(),      m_choice_editor.get(),
+                              m_filter_editor.get(), m_scenario_wizard.get(), m_scenario_test.get(),
+                              m_new_group.get(),     m_options.get(),         m_key_capture.get(),
+                              m_notice.get(),        m_about.get(),           m_progress.get()};
     QList<QWidget*> built;
     for (QWidget* w : all)
         if (w)
@@ -126,6 +128,7 @@ void ProgramWindows::show_notice(const platform::Notice& notice) {
 void ProgramWindows::wire() {
     wire_main();
     wire_run();
+    wire_history();
     const auto notice = [this](const platform::Notice& n) { show_notice(n); };
     QObject::connect(m_about.get(), &AboutBox::noticeRequested, m_notice.get(), notice);
     QObject::connect(m_new_group.get(), &NewGroupDialog::noticeRequested, m_notice.get(), notice);
@@ -152,6 +155,7 @@ void ProgramWindows::wire_main() {
                      [this] { shell::apply_skin(app::skin_folder, windows()); });
     QObject::connect(main, &MainWindow::runRequested, m_options.get(),
                      [this](const store::TestRow& test) {
+                         m_test = test;
                          m_options->open_for(test);
                          m_main->hide();
                      });
@@ -179,13 +183,21 @@ void ProgramWindows::wire_main() {
 }
 
 void ProgramWindows::wire_run() {
-    QObject::connect(m_options.get(), &TestOptionsDialog::runRequested, m_key_test.get(),
-                     [this](const run::RunOptions& options) {
-                         if (options.key_test)
-                             m_key_test->start(options);
-                         else
-                             m_scenario_test->show();
-                     });
+    QObject::connect(
+        m_options.get(), &TestOptionsDialog::runRequested, m_key_test.get(),
+        [this](const run::RunOptions& options) {
+            m_run = {app::current_group_name(),
+                     m_test.key,
+                     options.test_name,
+                     options.key_test ? QStringLiteral("Keyboard") : QStringLiteral("Scenario"),
+                     options.practice ? QStringLiteral("Practice") : QStringLiteral("Test"),
+                     options.in_order,
+                     QDateTime::currentDateTime()};
+            if (options.key_test)
+                m_key_test->start(options);
+            else
+                m_scenario_test->show();
+        });
     QObject::connect(m_options.get(), &TestOptionsDialog::questionCountChanged, m_main.get(),
                      &MainWindow::set_question_count);
     QObject::connect(m_options.get(), &TestOptionsDialog::closed, m_main.get(), [this] {
@@ -194,12 +206,51 @@ void ProgramWindows::wire_run() {
     });
     QObject::connect(m_key_test.get(), &KeyTestWindow::noticeRequested, m_notice.get(),
                      [this](const platform::Notice& n) { show_notice(n); });
-    QObject::connect(m_key_test.get(), &KeyTestWindow::finished, m_results.get(),
-                     &ResultsWindow::show_sheet);
+    QObject::connect(
+        m_key_test.get(), &KeyTestWindow::finished, m_results.get(),
+        [this](const results::ResultSheet& sheet) { m_results->show_run(sheet, m_run); });
     QObject::connect(m_key_test.get(), &KeyTestWindow::closed, m_main.get(), [this] {
         if (!m_results->isVisible())
             show_main_unless_ended();
     });
     QObject::connect(m_results.get(), &ResultsWindow::closed, m_main.get(),
                      [this] { show_main_unless_ended(); });
+}
+
+void ProgramWindows::wire_history() {
+    QObject::connect(m_main.get(), &MainWindow::progressRequested, m_progress.get(), [this] {
+        show_progress(app::current_group_name(), m_main->selected_test().key);
+        m_main->hide();
+    });
+    QObject::connect(
+        m_results.get(), &ResultsWindow::progressRequested, m_progress.get(),
+        [this](const QString& group, int test_key) { show_progress(group, test_key); });
+    QObject::connect(m_progress.get(), &ProgressWindow::practiceRequested, m_options.get(),
+                     [this](const results::PracticeRequest& request) { practice(request); });
+    // Opened from the main window it takes its place; over the results it returns to them.
+    QObject::connect(m_progress.get(), &ProgressWindow::closed, m_main.get(), [this] {
+        for (QWidget* w : windows())
+            if (w != m_main.get() && w->isVisible())
+                return;
+        show_main_unless_ended();
+    });
+}
+
+void ProgramWindows::show_progress(const QString& group, int test_key) {
+    m_progress->set_open_group(app::current_group_name());
+    m_progress->show_test(group, test_key);
+}
+
+// The questions due, through the options window, the runner and the results window like
+// any run of the test, and kept in its history.
+void ProgramWindows::practice(const results::PracticeRequest& request) {
+    QStringList keys;
+    for (int key : request.question_keys)
+        keys << QString::number(key);
+    m_test = store::TestRow{request.test_key, int(keys.size()), request.test_name,
+                            keys.join(QLatin1Char(',')), request.kind != QLatin1String("Scenario")};
+    m_progress->close();
+    m_results->close();
+    m_options->open_for_practice(m_test);
+    m_main->hide();
 }

@@ -57,6 +57,8 @@ void open_working(ShellFixture& f, const QString& window) {
         f.main().findChild<QRadioButton*>("chkScenario")->click();
         click(&f.main(), "btnRun");
         click(f.window("frmTestoptions"), "btnRun");
+    } else if (window == "frmProgress") {
+        trigger(f, "optProgress");
     } else if (window == "frmKeys") {
         trigger(f, "Key2");
     } else if (window == "frmTestedit") {
@@ -119,6 +121,7 @@ void TestNavigation::every_way_out_brings_back_the_main_window_data() {
         {"frmKeys", false, true, nullptr},
         {"frmTestedit", false, true, nullptr},
         {"frmTestfilter", false, true, nullptr},
+        {"frmProgress", false, true, "btnClose"},
         {"frmDatasource", true, true, "btnCancel"},
         {"frmMsgbox", true, true, "btnOK"},
         {"AboutBox", true, true, nullptr},
