@@ -172,6 +172,12 @@ QString Dialogs::save_file(QWidget* parent, const QString& caption, const QStrin
     return QFileDialog::getSaveFileName(parent, caption, path, filter);
 }
 
+QString Dialogs::choose_folder(QWidget* parent, const QString& caption, const QString& folder) {
+    if (script().on)
+        return scripted_file("folder", caption, folder);
+    return QFileDialog::getExistingDirectory(parent, caption, folder);
+}
+
 bool Dialogs::print(QWidget* parent, QPrinter& printer) {
     if (!script().on) {
         QPrintDialog dialog(&printer, parent);

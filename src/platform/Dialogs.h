@@ -17,7 +17,7 @@ enum MsgButton { Ok = 0x1, Cancel = 0x2, Yes = 0x4, No = 0x8 };
 
 // One dialog as it was put before the user, for tests to read back.
 struct ShownDialog {
-    QString kind; // "message", "input", "open", "save", "print" or "modal"
+    QString kind; // "message", "input", "open", "save", "folder", "print" or "modal"
     QString caption;
     QString text; // message or prompt; object name for "modal"
     MsgIcon icon = MsgIcon::None;
@@ -41,6 +41,8 @@ public:
     static QString save_picture(QWidget* parent, const QString& caption, const QString& path);
     static QString save_file(QWidget* parent, const QString& caption, const QString& path,
                              const QString& filter);
+    // An existing folder, or empty when cancelled; scripted answers come from answer_file.
+    static QString choose_folder(QWidget* parent, const QString& caption, const QString& folder);
     static bool print(QWidget* parent, QPrinter& printer);
     // Shows one of the program's own windows modally; returns QDialog's result.
     static int show_modal(QDialog* dialog);

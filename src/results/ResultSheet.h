@@ -12,6 +12,7 @@ struct DetailRow {
     QString errors;
     QString best_choice;
     QString error_details;
+    int question_key = 0; // the question's key in its group, 0 when not known
 };
 
 // What a run hands to the results window: the title, the test's name and how it was

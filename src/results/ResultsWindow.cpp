@@ -6,6 +6,7 @@
 #include "platform/Shell.h"
 #include "platform/TextFile.h"
 #include "platform/Widgets.h"
+#include "results/HistoryStore.h"
 #include "results/Numbers.h"
 #include "results/ReportBuilder.h"
 #include "results/Statistics.h"
@@ -42,7 +43,8 @@ QLabel* value_box(QWidget* parent, const char* name, const QString& hint) {
 
 } // namespace
 
-ResultsWindow::ResultsWindow(QWidget* parent) : QDialog(parent) {
+ResultsWindow::ResultsWindow(results::HistoryStore& history, QWidget* parent)
+    : QDialog(parent), m_history(history) {
     setObjectName(QStringLiteral("frmReport"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     resize(760, 520);
@@ -105,13 +107,20 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QDialog(parent) {
     btnHelp = platform::make_button(details, "btnHelp", QStringLiteral("&Help"));
     btnCancel = platform::make_button(details, "btnCancel", QStringLiteral("&Close"),
                                       QStringLiteral("Close the report window"));
-    buttons->addStretch();
-    for (QPushButton* b : {btnReport, btnHelp, btnCancel})
+    btnProgress = platform::make_button(details, "btnProgress", QStringLiteral("Pro&gress"),
+                                        QStringLiteral("How this test has gone over time"));
+    lblStatus = new QLabel(details);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setTextFormat(Qt::PlainText);
+    lblStatus->setWordWrap(true);
+    buttons->addWidget(lblStatus, 1);
+    for (QPushButton* b : {btnProgress, btnReport, btnHelp, btnCancel})
         buttons->addWidget(b);
     details_layout->addLayout(buttons);
     layout->addWidget(details, 1);
 
     connect(btnReport, &QPushButton::clicked, this, &ResultsWindow::btnReportClick);
+    connect(btnProgress, &QPushButton::clicked, this, &ResultsWindow::btnProgressClick);
     connect(btnHelp, &QPushButton::clicked, this,
             [] { platform::show_help(app::program_folder, 12000); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::close);
@@ -121,7 +130,39 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QDialog(parent) {
 
 void ResultsWindow::show_sheet(const results::ResultSheet& sheet) {
     result_sheet = sheet;
+    m_run.reset();
+    m_unkept.reset();
+    lblStatus->clear();
     show();
+}
+
+void ResultsWindow::show_run(const results::ResultSheet& sheet,
+                             const results::RunContext& context) {
+    result_sheet = sheet;
+    m_run = context;
+    m_unkept = context;
+    lblStatus->clear();
+    show();
+}
+
+// Once per run, after its results are on screen; what goes wrong is told in the status
+// line and never stands in the way of the results.
+void ResultsWindow::keep_in_history() {
+    if (!m_unkept)
+        return;
+    const results::RunContext context = *std::exchange(m_unkept, std::nullopt);
+    m_history.open();
+    m_history.write_run(results::history_record(result_sheet, context, results::number_locale()));
+    const QString notice = m_history.take_notice();
+    if (!notice.isEmpty())
+        lblStatus->setText(notice);
+}
+
+void ResultsWindow::btnProgressClick() {
+    if (m_run)
+        emit progressRequested(m_run->group, m_run->test_key);
+    else
+        emit progressRequested(QString(), 0);
 }
 
 QString ResultsWindow::report_file() {
@@ -164,6 +205,7 @@ void ResultsWindow::FormActivate() {
     lblRating->setText(s.rating);
     lblRun->setText(result_sheet.run_options());
     lblTestname->setText(result_sheet.test_name());
+    keep_in_history();
 }
 
 void ResultsWindow::btnReportClick() {

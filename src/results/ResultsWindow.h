@@ -1,23 +1,31 @@
 #pragma once
 
+#include "results/HistoryRecord.h"
 #include "results/ResultSheet.h"
 #include "results/Statistics.h"
 
 #include <QDialog>
+#include <optional>
 
 class QLabel;
 class QPushButton;
 class QTableWidget;
+
+namespace results {
+class HistoryStore;
+}
 
 // The results window: the run's result sheet and the statistics worked out from it;
 // prints the report.
 class ResultsWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit ResultsWindow(QWidget* parent = nullptr);
+    explicit ResultsWindow(results::HistoryStore& history, QWidget* parent = nullptr);
 
     // Shows the results of a run.
     void show_sheet(const results::ResultSheet& sheet);
+    // Shows the results of a run and then keeps the run in the history.
+    void show_run(const results::ResultSheet& sheet, const results::RunContext& context);
     const results::ResultSheet& sheet() const { return result_sheet; }
     // Where the report page is written before printing.
     static QString report_file();
@@ -25,6 +33,8 @@ public:
 signals:
     // Whatever way the window goes: Close, Escape, close box.
     void closed();
+    // Progress was pressed: the progress of the test just run.
+    void progressRequested(const QString& group, int test_key);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -34,8 +44,13 @@ private:
     void btnReportClick();
     void fill_grid();
     void window_closed();
+    void keep_in_history();
+    void btnProgressClick();
 
     results::ResultSheet result_sheet;
+    results::HistoryStore& m_history;
+    std::optional<results::RunContext> m_run;    // the run shown, when it is known
+    std::optional<results::RunContext> m_unkept; // the run shown, until it is kept
     QLabel* lblTestname = nullptr;
     QLabel* lblRun = nullptr;
     QLabel* lblRating = nullptr;
@@ -54,5 +69,7 @@ private:
     QPushButton* btnReport = nullptr;
     QPushButton* btnHelp = nullptr;
     QPushButton* btnCancel = nullptr;
+    QPushButton* btnProgress = nullptr;
+    QLabel* lblStatus = nullptr;
     results::Statistics m_stats; // as shown since the last activation
 };

@@ -6,17 +6,20 @@
 
 namespace run {
 
-QStringList key_test_entries(const QString& test_text, const QList<KeyQuestion>& rows) {
-    QStringList entries;
+QList<KeyEntry> key_test_entries(const QString& test_text, const QList<KeyQuestion>& rows) {
+    const auto entry = [](const KeyQuestion& q) {
+        return KeyEntry{q.displayname + '=' + q.keys, q.key.toInt()};
+    };
+    QList<KeyEntry> entries;
     if (store::is_filter_test(test_text)) {
         for (const KeyQuestion& q : rows)
-            entries << q.displayname + '=' + q.keys;
+            entries << entry(q);
         return entries;
     }
     for (const QString& key : test_text.split(',')) {
         for (const KeyQuestion& q : rows) {
             if (q.key == key) {
-                entries << q.displayname + '=' + q.keys;
+                entries << entry(q);
                 break;
             }
         }
@@ -46,7 +49,7 @@ QString practice_help(int errors, const QString& pressed, const QString& expecte
     }
 }
 
-void KeyTestRun::begin(const QStringList& entries, const RunOptions& options, qint64 now) {
+void KeyTestRun::begin(const QList<KeyEntry>& entries, const RunOptions& options, qint64 now) {
     m_options = options;
     m_deck.reset(entries);
     m_current = 0;
@@ -69,7 +72,9 @@ void KeyTestRun::ask_next_question(qint64 now) {
     ++m_current;
     m_errors = 0;
     m_details.clear();
-    std::tie(m_question, m_expected) = split_entry(m_deck.draw(m_options.in_order));
+    const KeyEntry entry = m_deck.draw(m_options.in_order);
+    std::tie(m_question, m_expected) = split_entry(entry.text);
+    m_question_key = entry.key;
     m_view.show_question(m_current, m_options.question_total, m_question);
     keys::recorder().recorder_set_target(m_expected);
     m_question_start = now;
@@ -78,7 +83,7 @@ void KeyTestRun::ask_next_question(qint64 now) {
 void KeyTestRun::finish_question(qint64 now) {
     if (!m_stopped && !m_deck.empty())
         m_view.record_answer(m_current, m_question, results::seconds_text(now - m_question_start),
-                             QString::number(m_errors), m_expected, m_details);
+                             QString::number(m_errors), m_expected, m_details, m_question_key);
     if (m_current < m_options.question_total) {
         ask_next_question(now);
         return;

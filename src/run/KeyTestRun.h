@@ -16,10 +16,15 @@ struct KeyQuestion {
     QString keys;
 };
 
-// The entries "displayname=keys" of a run: every row of a filter test in row order, or
-// the keys of a choice test in list order (a missing key is skipped, a repeated one
-// asked twice).
-QStringList key_test_entries(const QString& test_text, const QList<KeyQuestion>& rows);
+// One question of a run: "displayname=keys", and the custom key's key.
+struct KeyEntry {
+    QString text;
+    int key = 0;
+};
+
+// The entries of a run: every row of a filter test in row order, or the keys of a choice
+// test in list order (a missing key is skipped, a repeated one asked twice).
+QList<KeyEntry> key_test_entries(const QString& test_text, const QList<KeyQuestion>& rows);
 
 // Question and expected combination of an entry, cut at its first "=".
 std::pair<QString, QString> split_entry(const QString& entry);
@@ -36,7 +41,7 @@ public:
     virtual void wrong_answer() = 0; // beep
     virtual void record_answer(int number, const QString& question, const QString& time,
                                const QString& errors, const QString& expected,
-                               const QString& details) = 0;
+                               const QString& details, int question_key) = 0;
     virtual void run_ended(const QString& elapsed) = 0;
 };
 
@@ -47,7 +52,7 @@ class KeyTestRun {
 public:
     explicit KeyTestRun(KeyTestView& view) : m_view(view) {}
 
-    void begin(const QStringList& entries, const RunOptions& options, qint64 now);
+    void begin(const QList<KeyEntry>& entries, const RunOptions& options, qint64 now);
     void key(const platform::KeyStroke& stroke);
     void time_up(qint64 now);
     void stop() {
@@ -66,11 +71,12 @@ private:
     void key_up(const platform::KeyStroke& stroke);
 
     KeyTestView& m_view;
-    QuestionDeck<QString> m_deck;
+    QuestionDeck<KeyEntry> m_deck;
     RunOptions m_options;
     int m_current = 0;
     QString m_question;
     QString m_expected;
+    int m_question_key = 0;
     int m_errors = 0;
     QString m_details;
     qint64 m_question_start = 0;

@@ -85,7 +85,7 @@ void KeyTestWindow::showEvent(QShowEvent* event) {
         QMetaObject::invokeMethod(this, &KeyTestWindow::FormActivate, Qt::QueuedConnection);
 }
 
-QStringList KeyTestWindow::question_entries() {
+QList<run::KeyEntry> KeyTestWindow::question_entries() {
     store::Query& query = m_session.ADOQuery1;
     QList<run::KeyQuestion> rows;
     for (query.first(); !query.eof(); query.next())
@@ -117,7 +117,7 @@ void KeyTestWindow::FormActivate() {
                           results::run_options_text(m_options.practice ? QStringLiteral("Practice")
                                                                        : QStringLiteral("Test"),
                                                     m_options.in_order));
-    const QStringList entries = question_entries();
+    const QList<run::KeyEntry> entries = question_entries();
     keys::recorder().recorder_deactivate();
     show_instructions();
     if (!isVisible())
@@ -157,8 +157,8 @@ void KeyTestWindow::wrong_answer() {
 
 void KeyTestWindow::record_answer(int number, const QString& question, const QString& time,
                                   const QString& errors, const QString& expected,
-                                  const QString& details) {
-    m_sheet.sheet_add_answer(number, {question, time, errors, expected, details});
+                                  const QString& details, int question_key) {
+    m_sheet.sheet_add_answer(number, {question, time, errors, expected, details, question_key});
 }
 
 void KeyTestWindow::run_ended(const QString& elapsed) {

@@ -47,7 +47,7 @@ protected:
 private:
     void FormActivate();
     void layout_for_screen();
-    QStringList question_entries();
+    QList<run::KeyEntry> question_entries();
     void show_instructions();
     void on_key(const platform::KeyStroke& stroke);
 
@@ -55,8 +55,8 @@ private:
     void show_help(const QString& text) override;
     void wrong_answer() override;
     void record_answer(int number, const QString& question, const QString& time,
-                       const QString& errors, const QString& expected,
-                       const QString& details) override;
+                       const QString& errors, const QString& expected, const QString& details,
+                       int question_key) override;
     void run_ended(const QString& elapsed) override;
 
     store::GroupSession& m_session;

@@ -82,7 +82,8 @@ void ScenarioTestRun::finish_question(qint64 now) {
         // A key stamped while the frame was still being put on the screen took no time.
         const qint64 taken = std::max<qint64>(0, m_answer_time - m_question_start);
         m_view.record_answer(m_current, {m_question.displayname, results::seconds_text(taken),
-                                         QString::number(m_errors), m_best_choice, m_details});
+                                         QString::number(m_errors), m_best_choice, m_details,
+                                         m_question.key.toInt()});
     }
     if (m_current < m_options.question_total) {
         ask_next_question();

@@ -117,6 +117,17 @@ TestOptionsDialog::TestOptionsDialog(store::GroupSession& session, QWidget* pare
 
 void TestOptionsDialog::open_for(const store::TestRow& test) {
     m_test = test;
+    m_practice_set = false;
+    show();
+}
+
+void TestOptionsDialog::open_for_practice(const store::TestRow& test) {
+    m_test = test;
+    m_practice_set = true;
+    if (cmbTesttype->currentIndex() != 0) {
+        cmbTesttype->setCurrentIndex(0);
+        cmbTesttypeChange();
+    }
     show();
 }
 
@@ -128,19 +139,23 @@ void TestOptionsDialog::showEvent(QShowEvent* event) {
 
 bool TestOptionsDialog::select_questions() {
     store::Query& query = m_session.ADOQuery1;
-    if (m_test.key <= 0 ||
-        !query.open(QStringLiteral("SELECT tests,tests2 FROM tblTests WHERE key=") +
-                    QString::number(m_test.key) + QStringLiteral(" ORDER BY tests")))
-        return false;
-    if (query.count() == 0) { // deleted in another Brevik window since the list was filled
-        query.close();
-        const store::Message message = store::vanished_test_message();
-        Dialogs::message(this, message.caption, message.text, platform::MsgIcon::Error,
-                         platform::Ok);
-        emit testVanished();
-        return false;
+    if (m_practice_set) {
+        m_test_text = m_test.tests;
+    } else {
+        if (m_test.key <= 0 ||
+            !query.open(QStringLiteral("SELECT tests,tests2 FROM tblTests WHERE key=") +
+                        QString::number(m_test.key) + QStringLiteral(" ORDER BY tests")))
+            return false;
+        if (query.count() == 0) { // deleted in another Brevik window since the list was filled
+            query.close();
+            const store::Message message = store::vanished_test_message();
+            Dialogs::message(this, message.caption, message.text, platform::MsgIcon::Error,
+                             platform::Ok);
+            emit testVanished();
+            return false;
+        }
+        m_test_text = query.text(QStringLiteral("tests")) + query.text(QStringLiteral("tests2"));
     }
-    m_test_text = query.text(QStringLiteral("tests")) + query.text(QStringLiteral("tests2"));
     const auto clause = store::question_clause(m_test_text);
     if (!clause) {
         query.close();

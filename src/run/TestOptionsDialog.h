@@ -25,6 +25,9 @@ public:
 
     // Shows the window for this test.
     void open_for(const store::TestRow& test);
+    // Shows the window for a practice of some of a test's questions: the row's stored
+    // set is their keys, asked instead of the test's own set.
+    void open_for_practice(const store::TestRow& test);
 
 signals:
     // Run was pressed with acceptable options; the window closes next.
@@ -53,6 +56,7 @@ private:
     store::TestRow m_test;
     QString m_test_text;
     bool m_in_order = false;
+    bool m_practice_set = false; // the row's own set, not the stored test's
 
     QLabel* lblRunas = nullptr;
     QComboBox* cmbType = nullptr;

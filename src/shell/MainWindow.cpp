@@ -224,6 +224,9 @@ void MainWindow::build_menus() {
     connect(ShowHints1, &QAction::triggered, this, &MainWindow::ShowHints1Click);
     connect(add_item(options, "CheckWebforUpdates1", QStringLiteral("Check Web for Updates")),
             &QAction::triggered, this, &MainWindow::CheckWebforUpdatesClick);
+    connect(add_item(options, "optProgress", QStringLiteral("Progress"),
+                     QStringLiteral("How your tests have gone over time")),
+            &QAction::triggered, this, &MainWindow::progressRequested);
     options->addSeparator()->setObjectName(QStringLiteral("N2"));
     QAction* skin = add_item(options, "N3", QStringLiteral("Default Skin"));
     skin->setCheckable(true);

@@ -68,6 +68,7 @@ signals:
     void questionsRequested(int list_mode);
     void newGroupRequested();
     void aboutRequested();
+    void progressRequested();
     void noticeRequested(const platform::Notice& notice);
     // At the first activation, before the welcome notice.
     void skinRequested();

@@ -11,6 +11,7 @@
 #include "platform/NoticeDialog.h"
 #include "platform/PendingWindow.h"
 #include "platform/RandomSource.h"
+#include "results/ProgressWindow.h"
 #include "results/ResultsWindow.h"
 #include "run/KeyTestWindow.h"
 #include "run/ScenarioTestWindow.h"
@@ -62,7 +63,9 @@ bool ProgramWindows::build(const std::function<void(int)>& progress) {
         return false;
     }
     advance();
-    m_results = std::make_unique<ResultsWindow>();
+    m_history = std::make_unique<results::HistoryStore>(
+        results::HistoryStore::file_in(app::program_folder));
+    m_results = std::make_unique<ResultsWindow>(*m_history);
     advance();
     m_key_test = std::make_unique<KeyTestWindow>(m_session);
     advance();
@@ -89,18 +92,17 @@ bool ProgramWindows::build(const std::function<void(int)>& progress) {
     m_splash = nullptr;
     splash.reset();
     m_about = std::make_unique<AboutBox>();
+    m_progress = std::make_unique<ProgressWindow>(*m_history);
     wire();
     return true;
 }
 
 QList<QWidget*> ProgramWindows::windows() const {
-    const QList<QWidget*> all{m_main.get(),          m_results.get(),
-                              m_key_test.get(),      m_questions.get(),
-                              m_key_editor.get(),    m_choice_editor.get(),
-                              m_filter_editor.get(), m_scenario_wizard.get(),
-                              m_scenario_test.get(), m_new_group.get(),
-                              m_options.get(),       m_key_capture.get(),
-                              m_notice.get(),        m_about.get()};
+    const QList<QWidget*> all{m_main.get(),          m_results.get(),         m_key_test.get(),
+                              m_questions.get(),     m_key_editor.get(),      m_choice_editor.get(),
+                              m_filter_editor.get(), m_scenario_wizard.get(), m_scenario_test.get(),
+                              m_new_group.get(),     m_options.get(),         m_key_capture.get(),
+                              m_notice.get(),        m_about.get(),           m_progress.get()};
     QList<QWidget*> built;
     for (QWidget* w : all)
         if (w)
@@ -135,6 +137,7 @@ void ProgramWindows::wire() {
     wire_run();
     wire_authoring();
     wire_editors();
+    wire_history();
     const auto notice = [this](const platform::Notice& n) { show_notice(n); };
     QObject::connect(m_about.get(), &AboutBox::noticeRequested, m_notice.get(), notice);
     QObject::connect(m_new_group.get(), &NewGroupDialog::noticeRequested, m_notice.get(), notice);
@@ -153,6 +156,7 @@ void ProgramWindows::wire_main() {
                      [this] { shell::apply_skin(app::skin_folder, windows()); });
     QObject::connect(main, &MainWindow::runRequested, m_options.get(),
                      [this](const store::TestRow& test) {
+                         m_test = test;
                          m_options->open_for(test);
                          m_main->hide();
                      });
@@ -227,13 +231,21 @@ void ProgramWindows::wire_editors() {
 }
 
 void ProgramWindows::wire_run() {
-    QObject::connect(m_options.get(), &TestOptionsDialog::runRequested, m_key_test.get(),
-                     [this](const run::RunOptions& options) {
-                         if (options.key_test)
-                             m_key_test->start(options);
-                         else
-                             m_scenario_test->start(options);
-                     });
+    QObject::connect(
+        m_options.get(), &TestOptionsDialog::runRequested, m_key_test.get(),
+        [this](const run::RunOptions& options) {
+            m_run = {app::current_group_name(),
+                     m_test.key,
+                     options.test_name,
+                     options.key_test ? QStringLiteral("Keyboard") : QStringLiteral("Scenario"),
+                     options.practice ? QStringLiteral("Practice") : QStringLiteral("Test"),
+                     options.in_order,
+                     QDateTime::currentDateTime()};
+            if (options.key_test)
+                m_key_test->start(options);
+            else
+                m_scenario_test->start(options);
+        });
     QObject::connect(m_options.get(), &TestOptionsDialog::questionCountChanged, m_main.get(),
                      &MainWindow::set_question_count);
     QObject::connect(m_options.get(), &TestOptionsDialog::testVanished, m_main.get(),
@@ -244,8 +256,9 @@ void ProgramWindows::wire_run() {
     });
     QObject::connect(m_key_test.get(), &KeyTestWindow::noticeRequested, m_notice.get(),
                      [this](const platform::Notice& n) { show_notice(n); });
-    QObject::connect(m_key_test.get(), &KeyTestWindow::finished, m_results.get(),
-                     &ResultsWindow::show_sheet);
+    QObject::connect(
+        m_key_test.get(), &KeyTestWindow::finished, m_results.get(),
+        [this](const results::ResultSheet& sheet) { m_results->show_run(sheet, m_run); });
     QObject::connect(m_key_test.get(), &KeyTestWindow::closed, m_main.get(), [this] {
         if (!m_results->isVisible())
             show_main_unless_ended();
@@ -259,11 +272,50 @@ void ProgramWindows::wire_scenario_run() {
     ScenarioTestWindow* runner = m_scenario_test.get();
     QObject::connect(runner, &ScenarioTestWindow::noticeRequested, m_notice.get(),
                      [this](const platform::Notice& n) { show_notice(n); });
-    QObject::connect(runner, &ScenarioTestWindow::finished, m_results.get(),
-                     &ResultsWindow::show_sheet);
+    QObject::connect(
+        runner, &ScenarioTestWindow::finished, m_results.get(),
+        [this](const results::ResultSheet& sheet) { m_results->show_run(sheet, m_run); });
     // A preview goes back to the wizard that opened it, which is still on the screen.
     QObject::connect(runner, &ScenarioTestWindow::closed, m_main.get(), [this] {
         if (!m_results->isVisible() && !m_scenario_test->preview_mode())
             show_main_unless_ended();
     });
+}
+
+void ProgramWindows::wire_history() {
+    QObject::connect(m_main.get(), &MainWindow::progressRequested, m_progress.get(), [this] {
+        show_progress(app::current_group_name(), m_main->selected_test().key);
+        m_main->hide();
+    });
+    QObject::connect(
+        m_results.get(), &ResultsWindow::progressRequested, m_progress.get(),
+        [this](const QString& group, int test_key) { show_progress(group, test_key); });
+    QObject::connect(m_progress.get(), &ProgressWindow::practiceRequested, m_options.get(),
+                     [this](const results::PracticeRequest& request) { practice(request); });
+    // Opened from the main window it takes its place; over the results it returns to them.
+    QObject::connect(m_progress.get(), &ProgressWindow::closed, m_main.get(), [this] {
+        for (QWidget* w : windows())
+            if (w != m_main.get() && w->isVisible())
+                return;
+        show_main_unless_ended();
+    });
+}
+
+void ProgramWindows::show_progress(const QString& group, int test_key) {
+    m_progress->set_open_group(app::current_group_name());
+    m_progress->show_test(group, test_key);
+}
+
+// The questions due, through the options window, the runner and the results window like
+// any run of the test, and kept in its history.
+void ProgramWindows::practice(const results::PracticeRequest& request) {
+    QStringList keys;
+    for (int key : request.question_keys)
+        keys << QString::number(key);
+    m_test = store::TestRow{request.test_key, int(keys.size()), request.test_name,
+                            keys.join(QLatin1Char(',')), request.kind != QLatin1String("Scenario")};
+    m_progress->close();
+    m_results->close();
+    m_options->open_for_practice(m_test);
+    m_main->hide();
 }

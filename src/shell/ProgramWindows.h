@@ -1,7 +1,11 @@
 #pragma once
 
 #include "platform/Notice.h"
+#include "results/HistoryQuery.h"
+#include "results/HistoryRecord.h"
+#include "results/HistoryStore.h"
 #include "store/GroupSession.h"
+#include "store/TestRow.h"
 
 #include <QList>
 #include <functional>
@@ -16,6 +20,7 @@ class KeyTestWindow;
 class MainWindow;
 class NewGroupDialog;
 class NoticeDialog;
+class ProgressWindow;
 class QuestionListWindow;
 class QWidget;
 class ResultsWindow;
@@ -56,8 +61,14 @@ private:
     void hand_over(QWidget* working_window);
     void show_main_unless_ended();
     void show_notice(const platform::Notice& notice);
+    void wire_history();
+    void show_progress(const QString& group, int test_key);
+    void practice(const results::PracticeRequest& request);
 
     store::GroupSession m_session;
+    std::unique_ptr<results::HistoryStore> m_history;
+    store::TestRow m_test;     // the test being run
+    results::RunContext m_run; // and how
     std::unique_ptr<MainWindow> m_main;
     std::unique_ptr<ResultsWindow> m_results;
     std::unique_ptr<KeyTestWindow> m_key_test;
@@ -72,5 +83,6 @@ private:
     std::unique_ptr<KeyCaptureDialog> m_key_capture;
     std::unique_ptr<NoticeDialog> m_notice;
     std::unique_ptr<AboutBox> m_about;
+    std::unique_ptr<ProgressWindow> m_progress;
     QWidget* m_splash = nullptr; // while the windows are built
 };

@@ -17,9 +17,11 @@ struct RecordingView : KeyTestView {
     void show_help(const QString& t) override { help = t; }
     void wrong_answer() override {}
     void record_answer(int, const QString& q, const QString& time, const QString& e, const QString&,
-                       const QString& d) override {
+                       const QString& d, int key) override {
         recorded << q + '|' + time + '|' + e + '|' + d;
+        keys << key;
     }
+    QList<int> keys;
     void run_ended(const QString& e) override { elapsed = e; }
 };
 
@@ -55,13 +57,13 @@ private slots:
 
 void TestRunLogic::entries_data() {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QStringList>("expected"); // entry text # question key
     QTest::newRow("choice order, missing and repeated")
-        << "3,9,1,3" << QStringList{"Cancel=Ctrl+Z", "Buy=Ctrl+B", "Cancel=Ctrl+Z"};
+        << "3,9,1,3" << QStringList{"Cancel=Ctrl+Z#3", "Buy=Ctrl+B#1", "Cancel=Ctrl+Z#3"};
     QTest::newRow("filter in row order")
         << "WHERE (category IN ('A')) "
-        << QStringList{"Buy=Ctrl+B", "Sell=Ctrl+S", "Cancel=Ctrl+Z"};
-    QTest::newRow("key text must match exactly") << "01,1" << QStringList{"Buy=Ctrl+B"};
+        << QStringList{"Buy=Ctrl+B#1", "Sell=Ctrl+S#2", "Cancel=Ctrl+Z#3"};
+    QTest::newRow("key text must match exactly") << "01,1" << QStringList{"Buy=Ctrl+B#1"};
 }
 
 void TestRunLogic::entries() {
@@ -69,7 +71,10 @@ void TestRunLogic::entries() {
     QFETCH(QStringList, expected);
     const QList<KeyQuestion> rows{
         {"1", "Buy", "Ctrl+B"}, {"2", "Sell", "Ctrl+S"}, {"3", "Cancel", "Ctrl+Z"}};
-    QCOMPARE(key_test_entries(text, rows), expected);
+    QStringList entries;
+    for (const KeyEntry& e : key_test_entries(text, rows))
+        entries << e.text + '#' + QString::number(e.key);
+    QCOMPARE(entries, expected);
 }
 
 void TestRunLogic::split_entries_data() {
@@ -97,12 +102,13 @@ void TestRunLogic::split_entries() {
 void TestRunLogic::in_order_cycles() {
     RecordingView view;
     KeyTestRun run(view);
-    run.begin({"A=A", "B=B", "C=C"}, RunOptions{"t", true, 7, 0, true}, 0);
+    run.begin({{"A=A", 1}, {"B=B", 2}, {"C=C", 3}}, RunOptions{"t", true, 7, 0, true}, 0);
     for (int i = 0; i < 7; ++i)
         answer(run, 100 * (i + 1));
     QCOMPARE(view.asked, (QStringList{"A", "B", "C", "A", "B", "C", "A"}));
     QCOMPARE(view.recorded.size(), 7);
     QCOMPARE(view.recorded[0], QString("A|0.1|0|"));
+    QCOMPARE(view.keys, (QList<int>{1, 2, 3, 1, 2, 3, 1}));
     QCOMPARE(view.elapsed, QString("0.70"));
 }
 
@@ -111,7 +117,7 @@ void TestRunLogic::random_order_passes_are_permutations() {
         platform::RandomSource::seed(seed);
         RecordingView view;
         KeyTestRun run(view);
-        run.begin({"A=A", "B=B", "C=C", "D=D"}, RunOptions{"t", false, 10, 0, true}, 0);
+        run.begin({{"A=A"}, {"B=B"}, {"C=C"}, {"D=D"}}, RunOptions{"t", false, 10, 0, true}, 0);
         for (int i = 0; i < 10; ++i)
             answer(run, 10 * i);
         const QSet<QString> all{"A", "B", "C", "D"};
@@ -139,7 +145,7 @@ void TestRunLogic::options_arithmetic() {
 void TestRunLogic::time_up_records_nothing_open() {
     RecordingView view;
     KeyTestRun run(view);
-    run.begin({"A=A", "B=B"}, RunOptions{"t", true, 5, 10000, false}, 1000);
+    run.begin({{"A=A"}, {"B=B"}}, RunOptions{"t", true, 5, 10000, false}, 1000);
     run.time_up(11000);
     QVERIFY(view.recorded.isEmpty());
     QCOMPARE(view.elapsed, QString("10.00"));

@@ -94,10 +94,10 @@ void TestMainWindow::startup_builds_windows_in_order_behind_the_splash() {
     QStringList names;
     for (QWidget* w : f.windows->windows())
         names << w->objectName();
-    QCOMPARE(names,
-             (QStringList{"Form1", "frmReport", "frmTest", "frmKeys", "frmKeyedit", "frmTestedit",
-                          "frmTestfilter", "frmScenedit", "frmTestscen", "frmDatasource",
-                          "frmTestoptions", "frmKeycombo", "frmMsgbox", "AboutBox"}));
+    QCOMPARE(names, (QStringList{"Form1", "frmReport", "frmTest", "frmKeys", "frmKeyedit",
+                                 "frmTestedit", "frmTestfilter", "frmScenedit", "frmTestscen",
+                                 "frmDatasource", "frmTestoptions", "frmKeycombo", "frmMsgbox",
+                                 "AboutBox", "frmProgress"}));
     // The splash is gone; only the About box proper is left of that class.
     const auto tops = QApplication::topLevelWidgets();
     QCOMPARE(std::count_if(tops.begin(), tops.end(),

@@ -57,6 +57,8 @@ void open_working(ShellFixture& f, const QString& window) {
         f.main().findChild<QRadioButton*>("chkScenario")->click();
         click(&f.main(), "btnRun");
         click(f.window("frmTestoptions"), "btnRun");
+    } else if (window == "frmProgress") {
+        trigger(f, "optProgress");
     } else if (window == "frmKeys") {
         trigger(f, "Key2");
     } else if (window == "frmTestedit") {
@@ -120,6 +122,7 @@ void TestNavigation::every_way_out_brings_back_the_main_window_data() {
         {"frmKeys", false, false, "btnCancel"},
         {"frmTestedit", false, false, "btnCancel"}, // Escape removes a question there
         {"frmTestfilter", false, true, "btnCancel"},
+        {"frmProgress", false, true, "btnClose"},
         {"frmDatasource", true, true, "btnCancel"},
         {"frmMsgbox", true, true, "btnOK"},
         {"AboutBox", true, true, nullptr},

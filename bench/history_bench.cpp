@@ -1,0 +1,187 @@
+// Opening the progress window on a large history, against a bare SQLite read of the same
+// rows, and writing one run of 200 answers.
+//   history_bench [spread|one-test]
+// spread: 10,000 runs of 50 answers over 20 tests in 2 groups; one-test: all of them in
+// one test, so the window reads all 500,000 answers.
+#include "results/HistoryStore.h"
+#include "results/ProgressWindow.h"
+
+#include <QApplication>
+#include <QChartView>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <sqlite3.h>
+
+using namespace results;
+
+namespace {
+
+constexpr int run_count = 10000;
+constexpr int answers_per_run = 50;
+constexpr int questions_per_test = 30;
+
+void fill(HistoryStore& history, bool one_test) {
+    QSqlDatabase db = history.database();
+    db.transaction();
+    QSqlQuery run(db), answer(db);
+    run.prepare("INSERT INTO runs (group_name, test_key, test_name, kind, mode, run_order, "
+                "started, question_total, answered, correct, errors, elapsed_ms, test_time_ms, "
+                "rating) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    answer.prepare("INSERT INTO answers (run_id, number, question_key, question_name, expected, "
+                   "time_ms, errors, error_details) VALUES (?,?,?,?,?,?,?,?)");
+    QRandomGenerator random(7);
+    const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-3 * 365);
+    const char* wrong[] = {"Ctrl+N", "Ctrl+M", "Alt+F", "Ctrl+Shift+B"};
+    for (int r = 0; r < run_count; ++r) {
+        const int test = one_test ? 1 : r % 20 + 1;
+        const QString group = test > 10 ? "Desk" : "General";
+        qint64 total = 0;
+        int errors = 0, correct = 0;
+        QList<QVariantList> rows;
+        for (int n = 1; n <= answers_per_run; ++n) {
+            const int q = test * 100 + int(random.bounded(questions_per_test));
+            const qint64 ms = 400 + random.bounded(4000) + (q % 7) * 150;
+            const int e = random.bounded(10) == 0 ? 1 + int(random.bounded(2)) : 0;
+            total += ms;
+            errors += e;
+            correct += e == 0;
+            rows << QVariantList{
+                n,  q, QString("Question %1").arg(q),          QString("Ctrl+F%1").arg(q % 12 + 1),
+                ms, e, e ? QString(wrong[q % 4]) : QString("")};
+        }
+        for (const QVariant& v :
+             {QVariant(group), QVariant(test), QVariant(QString("Test %1").arg(test)),
+              QVariant("Keyboard"), QVariant(r % 3 ? "Practice" : "Test"), QVariant("Random"),
+              QVariant(start.addSecs(qint64(r) * 9000).toString("yyyy-MM-ddTHH:mm:ss.zzzZ")),
+              QVariant(answers_per_run), QVariant(answers_per_run), QVariant(correct),
+              QVariant(errors), QVariant(total + 5000), QVariant(total),
+              QVariant(double(total) / answers_per_run / 1000.0)})
+            run.addBindValue(v);
+        run.exec();
+        const QVariant id = run.lastInsertId();
+        for (const QVariantList& row : rows) {
+            answer.addBindValue(id);
+            for (const QVariant& v : row)
+                answer.addBindValue(v);
+            answer.exec();
+        }
+    }
+    db.commit();
+}
+
+// The rows the window reads, through the SQLite C interface and nothing else.
+double bare_read_ms(const QString& file, const char* group, int test) {
+    QElapsedTimer timer;
+    timer.start();
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const char* statements[] = {
+        "SELECT r.id, r.started, r.rating, r.answered, r.test_time_ms FROM runs r "
+        "WHERE r.group_name = ?1 AND r.test_key = ?2 ORDER BY r.started, r.id",
+        "SELECT a.run_id, a.question_key, a.question_name, a.expected, a.time_ms, a.errors, "
+        "a.error_details FROM runs r JOIN answers a ON a.run_id = r.id "
+        "WHERE r.group_name = ?1 AND r.test_key = ?2 ORDER BY r.started, r.id, a.number"};
+    long long checksum = 0;
+    for (const char* sql : statements) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+        sqlite3_bind_text(stmt, 1, group, -1, SQLITE_STATIC);
+        sqlite3_bind_int(stmt, 2, test);
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+                checksum += sqlite3_column_bytes(stmt, c) + sqlite3_column_int64(stmt, c);
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    return checksum ? ms : ms;
+}
+
+// Until both charts have painted once.
+class PaintWatch : public QObject {
+public:
+    int painted = 0;
+    double first_ms = 0, both_ms = 0;
+    QElapsedTimer* timer = nullptr;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            const double ms = double(timer->nsecsElapsed()) / 1e6;
+            if (++painted == 1)
+                first_ms = ms;
+            both_ms = ms;
+        }
+        return false;
+    }
+};
+
+double median(QList<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const bool one_test = argc > 1 && QByteArray(argv[1]) == "one-test";
+    QTemporaryDir dir;
+    const QString file = HistoryStore::file_in(dir.path() + "/");
+    {
+        HistoryStore history(file);
+        history.open();
+        fill(history, one_test);
+    }
+    std::printf("history: %d runs, %d answers, %s\n", run_count, run_count * answers_per_run,
+                one_test ? "all in one test" : "20 tests in 2 groups");
+
+    QElapsedTimer open_timer;
+    open_timer.start();
+    HistoryStore history(file);
+    history.open();
+    std::printf("opening the history (header and schema check): %.1f ms\n",
+                double(open_timer.nsecsElapsed()) / 1e6);
+
+    QList<double> bare, first, both;
+    for (int i = 0; i < 5; ++i) {
+        bare << bare_read_ms(file, "General", 1);
+        ProgressWindow window(history);
+        PaintWatch watch;
+        QElapsedTimer timer;
+        watch.timer = &timer;
+        window.findChild<QChartView*>("chtRuns")->viewport()->installEventFilter(&watch);
+        window.findChild<QChartView*>("chtSlowest")->viewport()->installEventFilter(&watch);
+        timer.start();
+        window.show_test("General", 1);
+        while (watch.painted < 2)
+            app.processEvents();
+        first << watch.first_ms;
+        both << watch.both_ms;
+    }
+    std::printf("bare SQLite read of the same rows: %.1f ms (median of 5)\n", median(bare));
+    std::printf("progress window to first painted chart: %.1f ms, both charts %.1f ms "
+                "(median of 5)\n",
+                median(first), median(both));
+
+    QList<double> writes;
+    HistoryRecord record;
+    record.run = HistoryRun{
+        "General", 1,   "Test 1", "Keyboard", "Test", "Random", QDateTime::currentDateTime(),
+        200,       200, 190,      10,         500000, 400000,   2.1};
+    for (int n = 1; n <= 200; ++n)
+        record.answers << HistoryAnswer{
+            n, 100 + n % 30, "Question", "Ctrl+F1", 2000, n % 20 == 0, n % 20 == 0 ? "Ctrl+N" : ""};
+    for (int i = 0; i < 50; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        if (!history.write_run(record))
+            std::printf("write failed: %s\n", qPrintable(history.take_notice()));
+        writes << double(timer.nsecsElapsed()) / 1e6;
+    }
+    std::printf("writing one run of 200 answers: median %.2f ms, slowest %.2f ms (50 runs)\n",
+                median(writes), *std::max_element(writes.begin(), writes.end()));
+    return 0;
+}

@@ -1,0 +1,475 @@
+#include "results/HistoryStore.h"
+
+#include "platform/Paths.h"
+#include "results/HistoryCsv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <atomic>
+
+namespace results {
+
+namespace {
+
+const char* const schema[] = {
+    "CREATE TABLE IF NOT EXISTS runs ("
+    "id INTEGER PRIMARY KEY, group_name TEXT NOT NULL COLLATE NOCASE, "
+    "test_key INTEGER NOT NULL, test_name TEXT NOT NULL, kind TEXT NOT NULL, "
+    "mode TEXT NOT NULL, run_order TEXT NOT NULL, started TEXT NOT NULL, "
+    "question_total INTEGER NOT NULL, answered INTEGER NOT NULL, correct INTEGER NOT NULL, "
+    "errors INTEGER NOT NULL, elapsed_ms INTEGER NOT NULL, test_time_ms INTEGER NOT NULL, "
+    "rating REAL)",
+    "CREATE TABLE IF NOT EXISTS answers ("
+    "id INTEGER PRIMARY KEY, run_id INTEGER NOT NULL REFERENCES runs(id), "
+    "number INTEGER NOT NULL, question_key INTEGER, question_name TEXT NOT NULL, "
+    "expected TEXT NOT NULL, time_ms INTEGER NOT NULL, errors INTEGER NOT NULL, "
+    "error_details TEXT NOT NULL)",
+    // The progress window reads one test's runs in time order, then their answers.
+    "CREATE INDEX IF NOT EXISTS runs_by_test ON runs(group_name, test_key, started)",
+    "CREATE INDEX IF NOT EXISTS answers_by_run ON answers(run_id, number)",
+};
+
+const char* const run_columns =
+    "group_name, test_key, test_name, kind, mode, run_order, started, question_total, answered, "
+    "correct, errors, elapsed_ms, test_time_ms, rating";
+const char* const answer_columns =
+    "run_id, number, question_key, question_name, expected, time_ms, errors, error_details";
+
+QString next_connection_name() {
+    static std::atomic<int> counter{0};
+    return QStringLiteral("history-%1").arg(++counter);
+}
+
+// Times are kept in UTC, in a text form that sorts as it reads.
+QString time_text(const QDateTime& time) {
+    return time.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
+}
+
+// Qt binds a null string as NULL; the text columns hold "" instead.
+QVariant text_value(const QString& text) {
+    return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
+}
+
+QDateTime time_from(const QString& text) {
+    return QDateTime::fromString(text, Qt::ISODateWithMs);
+}
+
+// The WHERE clause of a filter and its bound values, in order.
+QString filter_clause(const HistoryFilter& filter, QVariantList& values) {
+    QString clause = QStringLiteral(" WHERE r.group_name = ? AND r.test_key = ?");
+    values << filter.group << filter.test_key;
+    if (!filter.mode.isEmpty()) {
+        clause += QStringLiteral(" AND r.mode = ?");
+        values << filter.mode;
+    }
+    if (filter.days > 0) {
+        clause += QStringLiteral(" AND r.started >= ?");
+        values << time_text(filter.now.addDays(-filter.days));
+    }
+    return clause;
+}
+
+bool run_select(QSqlQuery& q, const QString& statement, const QVariantList& values) {
+    q.setForwardOnly(true);
+    if (!q.prepare(statement))
+        return false;
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    return q.exec();
+}
+
+bool write_table(QSqlDatabase db, const QString& table, const QString& file, QString* error) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY id"))) {
+        *error = q.lastError().text();
+        return false;
+    }
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly)) {
+        *error = out.errorString();
+        return false;
+    }
+    const QSqlRecord header = q.record();
+    QStringList fields;
+    for (int c = 0; c < header.count(); ++c)
+        fields << header.fieldName(c);
+    out.write(csv_record(fields));
+    while (q.next()) {
+        fields.clear();
+        for (int c = 0; c < header.count(); ++c)
+            fields << q.value(c).toString();
+        out.write(csv_record(fields));
+    }
+    if (!out.commit()) {
+        *error = out.errorString();
+        return false;
+    }
+    return true;
+}
+
+// The figures of each question, gathered answer by answer.
+class FigureTally {
+public:
+    void add_answer(qint64 id, int key, const QString& keyless_name, qint64 ms, int errors) {
+        const qsizetype at = question(question_identity(key, keyless_name), key);
+        Tally& t = m_tallies[at];
+        t.last_id = qMax(t.last_id, id);
+        t.times << ms;
+        if (errors > 0) {
+            ++t.wrong;
+            m_with_errors.insert(id, at);
+        } else if (!m_figures[at].best_ms || ms < *m_figures[at].best_ms) {
+            m_figures[at].best_ms = ms;
+        }
+    }
+
+    // The ids of each question's latest answer, for a statement.
+    QString latest_answers() {
+        QStringList ids{QStringLiteral("0")};
+        for (qsizetype i = 0; i < m_tallies.size(); ++i) {
+            m_latest.insert(m_tallies[i].last_id, i);
+            ids << QString::number(m_tallies[i].last_id);
+        }
+        return ids.join(QLatin1Char(','));
+    }
+
+    void add_texts(qint64 id, const QString& name, const QString& error_details) {
+        if (const auto latest = m_latest.constFind(id); latest != m_latest.cend())
+            m_figures[*latest].name = name;
+        if (const auto wrong = m_with_errors.constFind(id); wrong != m_with_errors.cend())
+            m_tallies[*wrong].details << error_details;
+    }
+
+    QList<QuestionFigures> figures() {
+        for (qsizetype i = 0; i < m_figures.size(); ++i) {
+            Tally& t = m_tallies[i];
+            QuestionFigures& f = m_figures[i];
+            f.answers = int(t.times.size());
+            f.median_ms = median_of(std::move(t.times));
+            f.error_rate = double(t.wrong) / f.answers;
+            f.most_frequent_wrong = most_frequent_wrong(t.details);
+        }
+        return m_figures;
+    }
+
+private:
+    struct Tally {
+        qint64 last_id = 0;
+        QList<qint64> times;
+        int wrong = 0;
+        QStringList details;
+    };
+
+    qsizetype question(const QString& identity, int key) {
+        auto found = m_index.constFind(identity);
+        if (found == m_index.cend()) {
+            found = m_index.insert(identity, m_figures.size());
+            m_figures << QuestionFigures{identity, key, {}, 0, 0, {}, 0, {}};
+            m_tallies << Tally{};
+        }
+        return *found;
+    }
+
+    QList<QuestionFigures> m_figures; // in the order first answered
+    QList<Tally> m_tallies;
+    QHash<QString, qsizetype> m_index;
+    QHash<qint64, qsizetype> m_with_errors;
+    QHash<qint64, qsizetype> m_latest;
+};
+
+} // namespace
+
+// A full integrity check reads the whole file and grows with the history, so opening
+// looks at the header and the schema; damage deeper down shows as a failed write.
+bool HistoryStore::is_sound(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly) || f.read(16) != QByteArray("SQLite format 3", 16))
+        return false;
+    f.close();
+    const QString name = next_connection_name();
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            ok = q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && q.next();
+            q.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+HistoryStore::HistoryStore(const QString& file)
+    : m_file(file), m_connection(next_connection_name()) {}
+
+HistoryStore::~HistoryStore() {
+    if (QSqlDatabase::contains(m_connection)) {
+        QSqlDatabase::database(m_connection, false).close();
+        QSqlDatabase::removeDatabase(m_connection);
+    }
+}
+
+QString HistoryStore::file_in(const QString& program_folder) {
+    return platform::resolve_path(program_folder, QStringLiteral("History/history.db"));
+}
+
+QSqlDatabase HistoryStore::database() const {
+    return QSqlDatabase::database(m_connection, false);
+}
+
+void HistoryStore::tell(const QString& text) {
+    m_notice = m_notice.isEmpty() ? text : m_notice + QLatin1Char('\n') + text;
+}
+
+QString HistoryStore::take_notice() {
+    return std::exchange(m_notice, QString());
+}
+
+bool HistoryStore::open_file(bool read_only) {
+    QSqlDatabase db = QSqlDatabase::contains(m_connection)
+                          ? QSqlDatabase::database(m_connection, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    db.close();
+    db.setDatabaseName(m_file);
+    db.setConnectOptions(read_only ? QStringLiteral("QSQLITE_OPEN_READONLY") : QString());
+    if (!db.open())
+        return false;
+    if (read_only)
+        return true;
+    // The history is the program's own file, never copied with a group: a write-ahead log
+    // lets a run be kept without waiting for the disk, and a crash loses at most the last
+    // runs, never the file.
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("PRAGMA journal_mode = WAL")) &&
+           q.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+}
+
+bool HistoryStore::create_schema() {
+    QSqlDatabase db = database();
+    QSqlQuery q(db);
+    for (const char* statement : schema)
+        if (!q.exec(QLatin1String(statement)))
+            return false;
+    // Also the proof that the file can be written: SQLite falls back to reading a file
+    // it may not write without saying so.
+    return q.exec(QStringLiteral("PRAGMA user_version = 1"));
+}
+
+bool HistoryStore::has_schema() const {
+    QSqlQuery q(database());
+    return q.exec(QStringLiteral("SELECT ") + QLatin1String(run_columns) +
+                  QStringLiteral(" FROM runs LIMIT 0")) &&
+           q.exec(QStringLiteral("SELECT ") + QLatin1String(answer_columns) +
+                  QStringLiteral(" FROM answers LIMIT 0"));
+}
+
+bool HistoryStore::set_aside_damaged() {
+    const QFileInfo info(m_file);
+    const QString aside = info.dir().filePath(
+        info.completeBaseName() + QStringLiteral("-damaged-") +
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) +
+        QStringLiteral(".db"));
+    if (!QFile::rename(m_file, aside))
+        return false;
+    // Its journal or log goes with it, or the new file would be read through them.
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        if (QFile::exists(m_file + QLatin1String(suffix)))
+            QFile::rename(m_file + QLatin1String(suffix), aside + QLatin1String(suffix));
+    tell(QStringLiteral("The history file was damaged. It was kept as ") + aside +
+         QStringLiteral(" and a new history was started."));
+    return true;
+}
+
+HistoryStore::State HistoryStore::open() {
+    if (m_state != State::Closed)
+        return m_state;
+    m_state = State::Unavailable;
+    const QFileInfo info(m_file);
+    if (info.exists() && !is_sound(m_file) && !set_aside_damaged()) {
+        tell(QStringLiteral("The history file ") + m_file +
+             QStringLiteral(" is damaged and could not be set aside. Runs are not kept."));
+        return m_state;
+    }
+    if (!QDir().mkpath(info.absolutePath())) {
+        tell(QStringLiteral("The history folder ") + info.absolutePath() +
+             QStringLiteral(" could not be created. Runs are not kept."));
+        return m_state;
+    }
+    if (open_file(false) && create_schema()) {
+        m_state = State::Ready;
+        return m_state;
+    }
+    if (QFileInfo::exists(m_file) && open_file(true) && has_schema()) {
+        m_state = State::ReadOnly;
+        tell(QStringLiteral("The history file ") + m_file +
+             QStringLiteral(" is read-only. Runs are shown but new runs are not kept."));
+        return m_state;
+    }
+    database().close();
+    tell(QStringLiteral("The history file ") + m_file +
+         QStringLiteral(" could not be opened. Runs are not kept."));
+    return m_state;
+}
+
+bool HistoryStore::write_run(const HistoryRecord& record) {
+    if (m_state != State::Ready)
+        return false;
+    QSqlDatabase db = database();
+    QSqlQuery q(db);
+    const HistoryRun& r = record.run;
+    bool ok = db.transaction() &&
+              q.prepare(QStringLiteral("INSERT INTO runs (") + QLatin1String(run_columns) +
+                        QStringLiteral(") VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    if (ok) {
+        for (const QVariant& v :
+             {text_value(r.group), QVariant(r.test_key), text_value(r.test_name),
+              text_value(r.kind), text_value(r.mode), text_value(r.order),
+              QVariant(time_text(r.started)), QVariant(r.question_total), QVariant(r.answered),
+              QVariant(r.correct), QVariant(r.errors), QVariant(r.elapsed_ms),
+              QVariant(r.test_time_ms),
+              r.rating ? QVariant(*r.rating) : QVariant(QMetaType(QMetaType::Double))})
+            q.addBindValue(v);
+        ok = q.exec();
+    }
+    const QVariant run_id = q.lastInsertId();
+    ok = ok && q.prepare(QStringLiteral("INSERT INTO answers (") + QLatin1String(answer_columns) +
+                         QStringLiteral(") VALUES (?,?,?,?,?,?,?,?)"));
+    for (const HistoryAnswer& a : record.answers) {
+        if (!ok)
+            break;
+        q.bindValue(0, run_id);
+        q.bindValue(1, a.number);
+        q.bindValue(2, a.question_key > 0 ? QVariant(a.question_key)
+                                          : QVariant(QMetaType(QMetaType::Int)));
+        q.bindValue(3, text_value(a.question_name));
+        q.bindValue(4, text_value(a.expected));
+        q.bindValue(5, a.time_ms);
+        q.bindValue(6, a.errors);
+        q.bindValue(7, text_value(a.error_details));
+        ok = q.exec();
+    }
+    if (ok && db.commit())
+        return true;
+    const QString reason = q.lastError().isValid() ? q.lastError().text() : db.lastError().text();
+    db.rollback();
+    if (!m_told_write_failure) {
+        m_told_write_failure = true;
+        tell(QStringLiteral("This run could not be kept in the history: ") + reason);
+    }
+    return false;
+}
+
+QList<HistoryTest> HistoryStore::tests() const {
+    QList<HistoryTest> result;
+    QSqlQuery q(database());
+    // The name and kind come from the test's latest run (SQLite takes the bare columns
+    // from the row that holds the maximum).
+    if (!run_select(q,
+                    QStringLiteral("SELECT group_name, test_key, kind, test_name, MAX(started) "
+                                   "FROM runs GROUP BY group_name, test_key "
+                                   "ORDER BY group_name, test_name COLLATE NOCASE"),
+                    {}))
+        return result;
+    while (q.next())
+        result << HistoryTest{q.value(0).toString(), q.value(1).toInt(), q.value(2).toString(),
+                              q.value(3).toString()};
+    return result;
+}
+
+QList<RunPoint> HistoryStore::runs(const HistoryFilter& filter) const {
+    QList<RunPoint> result;
+    QVariantList values;
+    const QString clause = filter_clause(filter, values);
+    QSqlQuery q(database());
+    if (!run_select(q,
+                    QStringLiteral("SELECT r.id, r.started, r.rating, r.answered, r.test_time_ms "
+                                   "FROM runs r") +
+                        clause + QStringLiteral(" ORDER BY r.started, r.id"),
+                    values))
+        return result;
+    while (q.next()) {
+        RunPoint p;
+        p.id = q.value(0).toLongLong();
+        p.started = time_from(q.value(1).toString());
+        if (!q.isNull(2))
+            p.rating = q.value(2).toDouble();
+        p.answered = q.value(3).toInt();
+        p.test_time_ms = q.value(4).toLongLong();
+        result << p;
+    }
+    return result;
+}
+
+QList<AnswerPoint> HistoryStore::answers(const HistoryFilter& filter) const {
+    QList<AnswerPoint> result;
+    QVariantList values;
+    const QString clause = filter_clause(filter, values);
+    QSqlQuery q(database());
+    if (!run_select(q,
+                    QStringLiteral("SELECT a.run_id, a.question_key, a.question_name, a.expected, "
+                                   "a.time_ms, a.errors, a.error_details "
+                                   "FROM runs r JOIN answers a ON a.run_id = r.id") +
+                        clause + QStringLiteral(" ORDER BY r.started, r.id, a.number"),
+                    values))
+        return result;
+    while (q.next()) {
+        AnswerPoint a;
+        a.run_id = q.value(0).toLongLong();
+        a.question_key = q.value(1).toInt();
+        a.question_name = q.value(2).toString();
+        a.expected = q.value(3).toString();
+        a.time_ms = q.value(4).toLongLong();
+        a.errors = q.value(5).toInt();
+        a.error_details = q.value(6).toString();
+        result << a;
+    }
+    return result;
+}
+
+QList<QuestionFigures> HistoryStore::question_figures(const HistoryFilter& filter) const {
+    QVariantList values;
+    const QString clause = filter_clause(filter, values);
+    const QString from = QStringLiteral(" FROM runs r JOIN answers a ON a.run_id = r.id") + clause;
+    QSqlQuery q(database());
+    // Numbers row by row; the name only of answers kept without a key.
+    FigureTally tally;
+    if (!run_select(q,
+                    QStringLiteral("SELECT a.id, a.question_key, a.time_ms, a.errors, "
+                                   "CASE WHEN a.question_key IS NULL THEN a.question_name END") +
+                        from,
+                    values))
+        return {};
+    while (q.next())
+        tally.add_answer(q.value(0).toLongLong(), q.value(1).toInt(), q.value(4).toString(),
+                         q.value(2).toLongLong(), q.value(3).toInt());
+    // Then the texts: each question's latest name, and what was pressed instead.
+    if (run_select(q,
+                   QStringLiteral("SELECT a.id, a.question_name, a.error_details") + from +
+                       QStringLiteral(" AND (a.errors > 0 OR a.id IN (") + tally.latest_answers() +
+                       QStringLiteral(")) ORDER BY a.id"),
+                   values))
+        while (q.next())
+            tally.add_texts(q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString());
+    return tally.figures();
+}
+
+bool HistoryStore::export_csv(const QString& runs_file, const QString& answers_file,
+                              QString* error) const {
+    QString ignored;
+    QString& reason = error ? *error : ignored;
+    return write_table(database(), QStringLiteral("runs"), runs_file, &reason) &&
+           write_table(database(), QStringLiteral("answers"), answers_file, &reason);
+}
+
+} // namespace results

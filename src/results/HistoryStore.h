@@ -1,0 +1,69 @@
+#pragma once
+
+#include "results/HistoryQuery.h"
+#include "results/HistoryRecord.h"
+#include "results/QuestionFigures.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+namespace results {
+
+// The history of every finished run, kept in its own database beside the groups
+// (History/history.db in the program folder) on a connection of its own, so the groups
+// stay plain folders that can be copied and shared.
+class HistoryStore {
+public:
+    enum class State { Closed, Ready, ReadOnly, Unavailable };
+
+    explicit HistoryStore(const QString& file);
+    ~HistoryStore();
+    HistoryStore(const HistoryStore&) = delete;
+    HistoryStore& operator=(const HistoryStore&) = delete;
+
+    static QString file_in(const QString& program_folder);
+
+    // Opens the history, creating it when missing. A damaged file is renamed aside with
+    // the date and a new history started; a read-only one is opened for reading only.
+    // Both leave a notice for the user. Opening again once open does nothing.
+    State open();
+    State state() const { return m_state; }
+    QString file() const { return m_file; }
+
+    // What the user should be told about the history, each thing only once: a damaged
+    // file set aside, a read-only or unusable history, a run that could not be kept.
+    // Empty when there is nothing new to tell.
+    QString take_notice();
+
+    // Keeps one run and its answers, all or nothing.
+    bool write_run(const HistoryRecord& record);
+
+    QList<HistoryTest> tests() const;
+    QList<RunPoint> runs(const HistoryFilter& filter) const;
+    QList<AnswerPoint> answers(const HistoryFilter& filter) const;
+    // Per question, in the order first answered; worked out by the database, so a
+    // large history is not carried through row by row.
+    QList<QuestionFigures> question_figures(const HistoryFilter& filter) const;
+
+    // Each table to its own CSV file (RFC 4180, UTF-8), with a header line.
+    bool export_csv(const QString& runs_file, const QString& answers_file, QString* error) const;
+
+    QSqlDatabase database() const;
+
+private:
+    static bool is_sound(const QString& file);
+    bool open_file(bool read_only);
+    bool create_schema();
+    bool has_schema() const;
+    bool set_aside_damaged();
+    void tell(const QString& text);
+
+    QString m_file;
+    QString m_connection;
+    State m_state = State::Closed;
+    QString m_notice;
+    bool m_told_write_failure = false;
+};
+
+} // namespace results

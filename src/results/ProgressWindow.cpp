@@ -1,0 +1,421 @@
+#include "results/ProgressWindow.h"
+
+#include "platform/Dialogs.h"
+#include "platform/Widgets.h"
+#include "results/HistoryStore.h"
+#include "results/Numbers.h"
+#include "results/ReviewSchedule.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QDateTimeAxis>
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QHorizontalBarSeries>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+using namespace results;
+using platform::Dialogs;
+
+namespace {
+
+// A cell that sorts by the number behind its text.
+class NumberItem : public QTableWidgetItem {
+public:
+    NumberItem(const QString& text, double sort_value) : QTableWidgetItem(text) {
+        setData(Qt::UserRole, sort_value);
+        setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    bool operator<(const QTableWidgetItem& other) const override {
+        return data(Qt::UserRole).toDouble() < other.data(Qt::UserRole).toDouble();
+    }
+};
+
+QTableWidgetItem* text_item(const QString& text) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    return item;
+}
+
+QTableWidgetItem* number_item(const QString& text, double value) {
+    auto* item = new NumberItem(text, value);
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    return item;
+}
+
+QComboBox* make_combo(QWidget* parent, const char* name,
+                      const QList<std::pair<QString, QVariant>>& items) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(QLatin1String(name));
+    for (const auto& [text, value] : items)
+        combo->addItem(text, value);
+    return combo;
+}
+
+QChartView* make_chart_view(QWidget* parent, const char* name, const QString& title) {
+    auto* chart = new QChart;
+    chart->setTitle(title);
+    chart->setAnimationOptions(QChart::NoAnimation);
+    auto* view = new QChartView(chart, parent);
+    view->setObjectName(QLatin1String(name));
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumHeight(220);
+    return view;
+}
+
+double seconds(qint64 ms) {
+    return double(ms) / 1000.0;
+}
+
+} // namespace
+
+ProgressWindow::ProgressWindow(HistoryStore& history, QWidget* parent)
+    : QDialog(parent), m_history(history) {
+    setObjectName(QStringLiteral("frmProgress"));
+    setWindowTitle(QStringLiteral("Progress"));
+    resize(960, 720);
+    auto* layout = new QVBoxLayout(this);
+
+    auto* filters = new QHBoxLayout;
+    cmbGroup = make_combo(this, "cmbGroup", {});
+    cmbTest = make_combo(this, "cmbTest", {});
+    cmbMode = make_combo(this, "cmbMode",
+                         {{QStringLiteral("Practice and test"), QString()},
+                          {QStringLiteral("Practice"), QStringLiteral("Practice")},
+                          {QStringLiteral("Test"), QStringLiteral("Test")}});
+    cmbDays = make_combo(this, "cmbDays",
+                         {{QStringLiteral("Last 7 days"), 7},
+                          {QStringLiteral("Last 30 days"), 30},
+                          {QStringLiteral("All days"), 0}});
+    cmbDays->setCurrentIndex(2);
+    cmbTest->setMinimumContentsLength(24);
+    for (auto [caption, combo] : {std::pair{"Group:", cmbGroup}, std::pair{"Test:", cmbTest},
+                                  std::pair{"Runs:", cmbMode}, std::pair{"Period:", cmbDays}}) {
+        filters->addWidget(new QLabel(QLatin1String(caption), this));
+        filters->addWidget(combo);
+    }
+    filters->addStretch();
+    layout->addLayout(filters);
+
+    chtRuns = make_chart_view(this, "chtRuns", QStringLiteral("Rating and average time per run"));
+    chtSlowest = make_chart_view(this, "chtSlowest", QStringLiteral("Ten slowest questions"));
+    btnSaveRuns = platform::make_button(this, "btnSaveRuns", QStringLiteral("Save chart..."),
+                                        QStringLiteral("Save this chart as a PNG picture"));
+    btnSaveSlowest = platform::make_button(this, "btnSaveSlowest", QStringLiteral("Save chart..."),
+                                           QStringLiteral("Save this chart as a PNG picture"));
+    grdQuestions = new QTableWidget(0, 6, this);
+    grdQuestions->setObjectName(QStringLiteral("grdQuestions"));
+    grdQuestions->setHorizontalHeaderLabels(
+        {QStringLiteral("Question"), QStringLiteral("Answers"), QStringLiteral("Median Time"),
+         QStringLiteral("Best Time"), QStringLiteral("Error Rate"),
+         QStringLiteral("Most Frequent Wrong")});
+    grdQuestions->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdQuestions->verticalHeader()->hide();
+    grdQuestions->horizontalHeader()->setStretchLastSection(true);
+    grdQuestions->setSortingEnabled(true);
+    grdQuestions->sortByColumn(2, Qt::DescendingOrder); // the slowest first
+
+    auto* charts = new QGridLayout;
+    charts->addWidget(chtRuns, 0, 0);
+    charts->addWidget(btnSaveRuns, 1, 0, Qt::AlignRight);
+    charts->addWidget(chtSlowest, 0, 1);
+    charts->addWidget(btnSaveSlowest, 1, 1, Qt::AlignRight);
+    layout->addLayout(charts, 3);
+    layout->addWidget(grdQuestions, 2);
+
+    auto* buttons = new QHBoxLayout;
+    lblStatus = new QLabel(this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setTextFormat(Qt::PlainText);
+    lblStatus->setWordWrap(true);
+    btnPractice =
+        platform::make_button(this, "btnPractice", QStringLiteral("Practice what I &miss"));
+    btnExport = platform::make_button(this, "btnExport", QStringLiteral("&Export CSV..."),
+                                      QStringLiteral("Write the whole history to CSV files"));
+    btnClose = platform::make_button(this, "btnClose", QStringLiteral("&Close"),
+                                     QStringLiteral("Close the progress window"));
+    buttons->addWidget(lblStatus, 1);
+    for (QPushButton* b : {btnPractice, btnExport, btnClose})
+        buttons->addWidget(b);
+    layout->addLayout(buttons);
+
+    connect(cmbGroup, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_filling) {
+            fill_tests();
+            refresh();
+        }
+    });
+    for (QComboBox* combo : {cmbTest, cmbMode, cmbDays})
+        connect(combo, &QComboBox::currentIndexChanged, this, [this] {
+            if (!m_filling)
+                refresh();
+        });
+    connect(btnSaveRuns, &QPushButton::clicked, this,
+            [this] { save_chart(chtRuns, QStringLiteral("progress.png")); });
+    connect(btnSaveSlowest, &QPushButton::clicked, this,
+            [this] { save_chart(chtSlowest, QStringLiteral("slowest.png")); });
+    connect(btnPractice, &QPushButton::clicked, this, &ProgressWindow::btnPracticeClick);
+    connect(btnExport, &QPushButton::clicked, this, &ProgressWindow::btnExportClick);
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
+    // Escape rejects without a close event; the close box and Close reject too.
+    connect(this, &QDialog::finished, this, &ProgressWindow::closed);
+}
+
+void ProgressWindow::show_test(const QString& group, int test_key) {
+    m_wanted_group = group;
+    m_wanted_test = test_key;
+    if (isVisible()) {
+        fill_groups();
+        refresh();
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void ProgressWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    m_history.open();
+    show_notice();
+    fill_groups();
+    refresh();
+}
+
+void ProgressWindow::show_notice() {
+    const QString notice = m_history.take_notice();
+    if (!notice.isEmpty())
+        lblStatus->setText(notice);
+}
+
+void ProgressWindow::fill_groups() {
+    const QString current = m_wanted_group.isEmpty() ? cmbGroup->currentText() : m_wanted_group;
+    m_filling = true;
+    cmbGroup->clear();
+    m_tests = m_history.tests();
+    QStringList groups;
+    for (const HistoryTest& t : m_tests)
+        if (!groups.contains(t.group, Qt::CaseInsensitive))
+            groups << t.group;
+    cmbGroup->addItems(groups);
+    const int at = cmbGroup->findText(current, Qt::MatchFixedString);
+    cmbGroup->setCurrentIndex(at >= 0 ? at : 0);
+    m_wanted_group.clear();
+    m_filling = false;
+    fill_tests();
+}
+
+void ProgressWindow::fill_tests() {
+    const int current = m_wanted_test ? m_wanted_test : cmbTest->currentData().toInt();
+    m_filling = true;
+    cmbTest->clear();
+    for (const HistoryTest& t : m_tests)
+        if (t.group.compare(cmbGroup->currentText(), Qt::CaseInsensitive) == 0)
+            cmbTest->addItem(t.kind == QLatin1String("Scenario")
+                                 ? t.test_name + QStringLiteral(" (scenario)")
+                                 : t.test_name,
+                             t.test_key);
+    const int at = cmbTest->findData(current);
+    cmbTest->setCurrentIndex(at >= 0 ? at : 0);
+    m_wanted_test = 0;
+    m_filling = false;
+}
+
+HistoryFilter ProgressWindow::filter() const {
+    return HistoryFilter{cmbGroup->currentText(), cmbTest->currentData().toInt(),
+                         cmbMode->currentData().toString(), cmbDays->currentData().toInt(),
+                         QDateTime::currentDateTime()};
+}
+
+void ProgressWindow::refresh() {
+    const HistoryFilter f = filter();
+    const QList<QuestionFigures> figures = m_history.question_figures(f);
+    fill_run_chart(m_history.runs(f));
+    fill_question_table(figures);
+    fill_slowest_chart(figures);
+    enable_practice();
+}
+
+void ProgressWindow::set_open_group(const QString& group) {
+    m_open_group = group;
+    enable_practice();
+}
+
+// A practice asks the open group's questions, which are the only ones at hand.
+void ProgressWindow::enable_practice() {
+    const bool open_group = cmbGroup->currentText().compare(m_open_group, Qt::CaseInsensitive) == 0;
+    btnPractice->setEnabled(cmbTest->count() > 0 && open_group);
+    btnPractice->setToolTip(
+        open_group ? QStringLiteral("Practise the questions of this test that are due again")
+                   : QStringLiteral("Open the group ") + cmbGroup->currentText() +
+                         QStringLiteral(" to practise its questions"));
+}
+
+void ProgressWindow::fill_run_chart(const QList<RunPoint>& runs) {
+    QList<QPointF> rating, average;
+    double top = 0;
+    for (const RunPoint& r : runs) {
+        const double x = double(r.started.toMSecsSinceEpoch());
+        if (r.rating) {
+            rating << QPointF(x, *r.rating);
+            top = qMax(top, *r.rating);
+        }
+        if (r.answered > 0) {
+            average << QPointF(x, seconds(r.test_time_ms) / r.answered);
+            top = qMax(top, average.last().y());
+        }
+    }
+    QChart* chart = chtRuns->chart();
+    chart->removeAllSeries();
+    for (QAbstractAxis* axis : chart->axes())
+        chart->removeAxis(axis);
+    auto* x_axis = new QDateTimeAxis;
+    x_axis->setFormat(QStringLiteral("d MMM yy"));
+    x_axis->setTitleText(QStringLiteral("Run"));
+    auto* y_axis = new QValueAxis;
+    y_axis->setTitleText(QStringLiteral("Seconds per question"));
+    y_axis->setRange(0, top > 0 ? top * 1.1 : 1);
+    chart->addAxis(x_axis, Qt::AlignBottom);
+    chart->addAxis(y_axis, Qt::AlignLeft);
+    if (!runs.isEmpty()) {
+        const QDateTime first = runs.first().started, last = runs.last().started;
+        x_axis->setRange(first, last > first ? last : first.addSecs(60));
+    }
+    for (auto [name, points] :
+         {std::pair{"Rating", &rating}, std::pair{"Average time", &average}}) {
+        auto* series = new QLineSeries;
+        series->setName(QLatin1String(name));
+        series->replace(*points);
+        series->setPointsVisible(points->size() < 60);
+        chart->addSeries(series);
+        series->attachAxis(x_axis);
+        series->attachAxis(y_axis);
+    }
+}
+
+void ProgressWindow::fill_question_table(const QList<QuestionFigures>& figures) {
+    const QLocale locale = number_locale();
+    grdQuestions->setSortingEnabled(false);
+    grdQuestions->setRowCount(int(figures.size()));
+    for (int r = 0; r < figures.size(); ++r) {
+        const QuestionFigures& f = figures[r];
+        grdQuestions->setItem(r, 0, text_item(f.name));
+        grdQuestions->setItem(r, 1, number_item(QString::number(f.answers), f.answers));
+        grdQuestions->setItem(r, 2,
+                              number_item(seconds_text(f.median_ms, locale), double(f.median_ms)));
+        grdQuestions->setItem(
+            r, 3,
+            f.best_ms ? number_item(seconds_text(*f.best_ms, locale), double(*f.best_ms))
+                      : number_item(QString(), 1e18));
+        grdQuestions->setItem(
+            r, 4,
+            number_item(QString::number(qRound(f.error_rate * 100)) + QLatin1Char('%'),
+                        f.error_rate));
+        grdQuestions->setItem(r, 5, text_item(f.most_frequent_wrong));
+    }
+    grdQuestions->setSortingEnabled(true);
+}
+
+void ProgressWindow::fill_slowest_chart(const QList<QuestionFigures>& figures) {
+    const QList<QuestionFigures> slowest = slowest_questions(figures, 10);
+    QChart* chart = chtSlowest->chart();
+    chart->removeAllSeries();
+    for (QAbstractAxis* axis : chart->axes())
+        chart->removeAxis(axis);
+    auto* set = new QBarSet(QStringLiteral("Median time"));
+    QStringList names;
+    double top = 0;
+    // Bars are drawn from the bottom up: the slowest goes last, on top.
+    for (auto it = slowest.crbegin(); it != slowest.crend(); ++it) {
+        *set << seconds(it->median_ms);
+        names << it->name;
+        top = qMax(top, seconds(it->median_ms));
+    }
+    auto* series = new QHorizontalBarSeries;
+    series->append(set);
+    chart->addSeries(series);
+    auto* names_axis = new QBarCategoryAxis;
+    names_axis->append(names);
+    auto* time_axis = new QValueAxis;
+    time_axis->setTitleText(QStringLiteral("Median seconds"));
+    time_axis->setRange(0, top > 0 ? top * 1.1 : 1);
+    chart->addAxis(names_axis, Qt::AlignLeft);
+    chart->addAxis(time_axis, Qt::AlignBottom);
+    series->attachAxis(names_axis);
+    series->attachAxis(time_axis);
+    chart->legend()->hide();
+}
+
+void ProgressWindow::save_chart(QChartView* view, const QString& name) {
+    const QString path =
+        Dialogs::save_file(this, QStringLiteral("Save Chart"), QDir::home().filePath(name),
+                           QStringLiteral("PNG pictures (*.png)"));
+    if (path.isEmpty())
+        return;
+    if (view->grab().save(path, "PNG"))
+        lblStatus->setText(QStringLiteral("Chart saved as ") + path);
+    else
+        Dialogs::message(this, QStringLiteral("Save Chart"),
+                         QStringLiteral("The chart could not be saved as ") + path,
+                         platform::MsgIcon::Error, platform::Ok);
+}
+
+void ProgressWindow::btnPracticeClick() {
+    HistoryFilter whole = filter();
+    whole.mode.clear();
+    whole.days = 0;
+    const QList<Review> due =
+        due_reviews(question_histories(m_history.answers(whole), m_history.runs(whole)), whole.now);
+    PracticeRequest request{whole.group, whole.test_key, QString(), QString(), {}};
+    for (const HistoryTest& t : m_tests)
+        if (t.test_key == whole.test_key &&
+            t.group.compare(whole.group, Qt::CaseInsensitive) == 0) {
+            request.test_name = t.test_name;
+            request.kind = t.kind;
+        }
+    for (const Review& r : due)
+        if (r.question_key > 0)
+            request.question_keys << r.question_key;
+    if (request.question_keys.isEmpty()) {
+        Dialogs::message(this, QStringLiteral("Practice what I miss"),
+                         QStringLiteral("No question of this test is due for practice now."),
+                         platform::MsgIcon::Information, platform::Ok);
+        return;
+    }
+    emit practiceRequested(request);
+}
+
+void ProgressWindow::btnExportClick() {
+    const QString folder =
+        Dialogs::choose_folder(this, QStringLiteral("Export History"), QDir::homePath());
+    if (folder.isEmpty())
+        return;
+    const QString runs = QDir(folder).filePath(QStringLiteral("history-runs.csv"));
+    const QString answers = QDir(folder).filePath(QStringLiteral("history-answers.csv"));
+    if ((QFile::exists(runs) || QFile::exists(answers)) &&
+        Dialogs::message(
+            this, QStringLiteral("Export History"),
+            QStringLiteral("Replace the history files in ") + folder + QStringLiteral("?"),
+            platform::MsgIcon::Question, platform::Yes | platform::No) != platform::Yes)
+        return;
+    QString error;
+    if (m_history.export_csv(runs, answers, &error))
+        lblStatus->setText(QStringLiteral("History exported to ") + runs + QStringLiteral(" and ") +
+                           answers);
+    else
+        Dialogs::message(this, QStringLiteral("Export History"),
+                         QStringLiteral("The history could not be exported: ") + error,
+                         platform::MsgIcon::Error, platform::Ok);
+}

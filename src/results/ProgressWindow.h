@@ -1,0 +1,72 @@
+#pragma once
+
+#include "results/HistoryQuery.h"
+#include "results/QuestionFigures.h"
+
+#include <QDialog>
+
+class QChartView;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace results {
+class HistoryStore;
+}
+
+// The progress window: how a test's runs went over time, which of its questions cost the
+// most time or errors, a practice of the questions due again, and the history as CSV.
+class ProgressWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit ProgressWindow(results::HistoryStore& history, QWidget* parent = nullptr);
+
+    // Shows the window on this test, when the history has it.
+    void show_test(const QString& group, int test_key);
+    // The group whose questions a practice can ask: the open one.
+    void set_open_group(const QString& group);
+
+signals:
+    void practiceRequested(const results::PracticeRequest& request);
+    // Whatever way the window goes: Close, Escape, close box.
+    void closed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void fill_groups();
+    void fill_tests();
+    void refresh();
+    results::HistoryFilter filter() const;
+    void fill_run_chart(const QList<results::RunPoint>& runs);
+    void fill_question_table(const QList<results::QuestionFigures>& figures);
+    void fill_slowest_chart(const QList<results::QuestionFigures>& figures);
+    void save_chart(QChartView* view, const QString& name);
+    void btnPracticeClick();
+    void btnExportClick();
+    void show_notice();
+    void enable_practice();
+
+    results::HistoryStore& m_history;
+    QList<results::HistoryTest> m_tests; // as read when the groups were filled
+    QString m_open_group;
+    QString m_wanted_group;
+    int m_wanted_test = 0;
+    bool m_filling = false;
+
+    QComboBox* cmbGroup = nullptr;
+    QComboBox* cmbTest = nullptr;
+    QComboBox* cmbMode = nullptr;
+    QComboBox* cmbDays = nullptr;
+    QChartView* chtRuns = nullptr;
+    QChartView* chtSlowest = nullptr;
+    QTableWidget* grdQuestions = nullptr;
+    QPushButton* btnSaveRuns = nullptr;
+    QPushButton* btnSaveSlowest = nullptr;
+    QPushButton* btnPractice = nullptr;
+    QPushButton* btnExport = nullptr;
+    QPushButton* btnClose = nullptr;
+    QLabel* lblStatus = nullptr;
+};

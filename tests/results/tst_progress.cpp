@@ -1,0 +1,297 @@
+#include "platform/Dialogs.h"
+#include "results/HistoryStore.h"
+#include "results/ProgressWindow.h"
+
+#include <QBarSet>
+#include <QChartView>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QHorizontalBarSeries>
+#include <QImage>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace results;
+using platform::Dialogs;
+
+namespace {
+
+HistoryAnswer answer(int key, const QString& name, qint64 ms, int errors = 0,
+                     const QString& details = {}) {
+    return HistoryAnswer{0, key, name, "Ctrl+" + name.left(1), ms, errors, details};
+}
+
+void keep(HistoryStore& history, const QString& group, int test, const QString& mode,
+          double days_ago, std::optional<double> rating, const QList<HistoryAnswer>& answers) {
+    qint64 total = 0;
+    for (const HistoryAnswer& a : answers)
+        total += a.time_ms;
+    const int n = int(answers.size());
+    HistoryRecord record{{group, test, test == 7 ? "Orders" : "Quotes", "Keyboard", mode, "Random",
+                          QDateTime::currentDateTime().addSecs(-qint64(days_ago * 86400)), n, n, 0,
+                          0, total, total, rating},
+                         answers};
+    for (int i = 0; i < n; ++i)
+        record.answers[i].number = i + 1;
+    QVERIFY(history.write_run(record));
+}
+
+QString cell(QTableWidget* grid, int row, int column) {
+    return grid->item(row, column) ? grid->item(row, column)->text() : "<none>";
+}
+
+QList<QPointF> points(QChartView* view, const QString& name) {
+    for (QAbstractSeries* s : view->chart()->series())
+        if (s->name() == name)
+            return static_cast<QLineSeries*>(s)->points();
+    return {};
+}
+
+QList<qreal> bars(QChartView* view) {
+    QList<qreal> values;
+    const auto series = view->chart()->series();
+    if (series.size() != 1)
+        return values;
+    const QBarSet* set = static_cast<QHorizontalBarSeries*>(series[0])->barSets().value(0);
+    for (int i = 0; set && i < set->count(); ++i)
+        values << set->at(i);
+    return values;
+}
+
+} // namespace
+
+class TestProgress : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void figures_of_the_selected_test();
+    void filters_narrow_the_runs_data();
+    void filters_narrow_the_runs();
+    void questions_sort_by_the_clicked_column();
+    void charts_save_as_png();
+    void export_writes_both_tables();
+    void practice_asks_for_the_questions_due();
+    void a_damaged_history_is_told_in_the_window();
+    void every_way_of_closing_announces_it_data();
+    void every_way_of_closing_announces_it();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<HistoryStore> m_history;
+    std::unique_ptr<ProgressWindow> m_window;
+    template <typename T> T* control(const char* name) {
+        T* c = m_window->findChild<T*>(name);
+        if (!c)
+            qWarning("no control %s", name);
+        return c;
+    }
+};
+
+void TestProgress::init() {
+    Dialogs::set_scripted(true);
+    Dialogs::clear();
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_history = std::make_unique<HistoryStore>(HistoryStore::file_in(m_dir->path() + "/"));
+    QCOMPARE(m_history->open(), HistoryStore::State::Ready);
+    // Orders: Buy always right, getting faster; Sell wrong in the latest run.
+    keep(*m_history, "General", 7, "Practice", 20, 2.5,
+         {answer(3, "Buy", 2000), answer(4, "Sell", 3000, 1, "Ctrl+N")});
+    keep(*m_history, "General", 7, "Test", 5, 1.8,
+         {answer(3, "Buy", 1000), answer(4, "Sell", 1500)});
+    keep(*m_history, "General", 7, "Practice", 1, std::nullopt,
+         {answer(3, "Buy", 1000), answer(4, "Sell", 4000, 2, "Ctrl+N, Ctrl+M"),
+          answer(5, "Cancel", 500, 1, "Ctrl+M")});
+    keep(*m_history, "General", 8, "Practice", 0.5, 1.0, {answer(9, "Quote", 900)});
+    keep(*m_history, "Desk", 7, "Test", 1, 1.0, {answer(3, "Hit", 700)});
+    m_window = std::make_unique<ProgressWindow>(*m_history);
+    m_window->set_open_group("general");
+    m_window->show_test("General", 7);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestProgress::cleanup() {
+    m_window.reset();
+    m_history.reset();
+    Dialogs::set_scripted(false);
+}
+
+void TestProgress::figures_of_the_selected_test() {
+    QCOMPARE(control<QComboBox>("cmbGroup")->currentText(), QString("General"));
+    QCOMPARE(control<QComboBox>("cmbTest")->currentText(), QString("Orders"));
+    auto* grid = control<QTableWidget>("grdQuestions");
+    QCOMPARE(grid->rowCount(), 3);
+    QStringList rows;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            cells << cell(grid, r, c);
+        rows << cells.join('|');
+    }
+    rows.sort();
+    QCOMPARE(rows, (QStringList{"Buy|3|1|1|0%|", "Cancel|1|0.5||100%|Ctrl+M",
+                                "Sell|3|3|1.5|67%|Ctrl+N"}));
+    // Rating and average time per run, oldest first; the failed run has no rating.
+    auto* runs = control<QChartView>("chtRuns");
+    QCOMPARE(points(runs, "Rating").size(), 2);
+    QCOMPARE(points(runs, "Rating")[0].y(), 2.5);
+    QCOMPARE(points(runs, "Rating")[1].y(), 1.8);
+    const QList<QPointF> average = points(runs, "Average time");
+    QCOMPARE(average.size(), 3);
+    QCOMPARE(average[0].y(), 2.5);
+    QCOMPARE(average[2].y(), 5.5 / 3);
+    // Slowest by median, the slowest drawn last (on top).
+    QCOMPARE(bars(control<QChartView>("chtSlowest")), (QList<qreal>{0.5, 1.0, 3.0}));
+}
+
+void TestProgress::filters_narrow_the_runs_data() {
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("days");
+    QTest::addColumn<int>("runs");
+    QTest::addColumn<int>("questions");
+    QTest::newRow("test runs") << "General" << 2 << 2 << 1 << 2;
+    QTest::newRow("practice runs") << "General" << 1 << 2 << 2 << 3;
+    QTest::newRow("last 7 days") << "General" << 0 << 0 << 2 << 3;
+    QTest::newRow("last 30 days") << "General" << 0 << 1 << 3 << 3;
+    QTest::newRow("other group") << "Desk" << 0 << 2 << 1 << 1;
+}
+
+void TestProgress::filters_narrow_the_runs() {
+    QFETCH(QString, group);
+    QFETCH(int, mode);
+    QFETCH(int, days);
+    QFETCH(int, runs);
+    QFETCH(int, questions);
+    auto* cmbGroup = control<QComboBox>("cmbGroup");
+    cmbGroup->setCurrentIndex(cmbGroup->findText(group));
+    control<QComboBox>("cmbMode")->setCurrentIndex(mode);
+    control<QComboBox>("cmbDays")->setCurrentIndex(days);
+    QCOMPARE(points(control<QChartView>("chtRuns"), "Average time").size(), runs);
+    QCOMPARE(control<QTableWidget>("grdQuestions")->rowCount(), questions);
+}
+
+void TestProgress::questions_sort_by_the_clicked_column() {
+    auto* grid = control<QTableWidget>("grdQuestions");
+    QHeaderView* header = grid->horizontalHeader();
+    const auto click_header = [&](int column) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + 5, 5));
+    };
+    click_header(2); // median time
+    QStringList order;
+    for (int r = 0; r < 3; ++r)
+        order << cell(grid, r, 0);
+    const QStringList ascending{"Cancel", "Buy", "Sell"};
+    const QStringList descending{"Sell", "Buy", "Cancel"};
+    QVERIFY2(order == ascending || order == descending, qPrintable(order.join(',')));
+    click_header(2);
+    QStringList reversed;
+    for (int r = 0; r < 3; ++r)
+        reversed << cell(grid, r, 0);
+    QCOMPARE(reversed, order == ascending ? descending : ascending);
+}
+
+void TestProgress::charts_save_as_png() {
+    const QString file = m_dir->path() + "/runs.png";
+    Dialogs::answer_file(file);
+    QTest::mouseClick(control<QPushButton>("btnSaveRuns"), Qt::LeftButton);
+    QCOMPARE(Dialogs::shown_of("save").size(), 1);
+    const QImage image(file, "PNG");
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.size(), control<QChartView>("chtRuns")->grab().size());
+    // Cancelled: nothing written.
+    Dialogs::answer_file(QString());
+    QTest::mouseClick(control<QPushButton>("btnSaveSlowest"), Qt::LeftButton);
+    QCOMPARE(Dialogs::shown_of("save").size(), 2);
+    QCOMPARE(QDir(m_dir->path()).entryList({"*.png"}).size(), 1);
+}
+
+void TestProgress::export_writes_both_tables() {
+    Dialogs::answer_file(m_dir->path());
+    QTest::mouseClick(control<QPushButton>("btnExport"), Qt::LeftButton);
+    QFile runs(m_dir->path() + "/history-runs.csv"),
+        answers(m_dir->path() + "/history-answers.csv");
+    QVERIFY(runs.open(QIODevice::ReadOnly));
+    QVERIFY(answers.open(QIODevice::ReadOnly));
+    QCOMPARE(runs.readAll().count("\r\n"), 6);
+    QCOMPARE(answers.readAll().count("\r\n"), 10);
+    // A second export asks before replacing; No leaves the files alone.
+    Dialogs::answer_file(m_dir->path());
+    Dialogs::answer_message(platform::No);
+    runs.close();
+    QFile::resize(runs.fileName(), 0);
+    QTest::mouseClick(control<QPushButton>("btnExport"), Qt::LeftButton);
+    QCOMPARE(Dialogs::shown_of("message").size(), 1);
+    QCOMPARE(QFileInfo(runs.fileName()).size(), 0);
+}
+
+void TestProgress::practice_asks_for_the_questions_due() {
+    QSignalSpy spy(m_window.get(), &ProgressWindow::practiceRequested);
+    QTest::mouseClick(control<QPushButton>("btnPractice"), Qt::LeftButton);
+    QCOMPARE(spy.size(), 1);
+    const auto request = spy[0][0].value<PracticeRequest>();
+    QCOMPARE(request.group, QString("General"));
+    QCOMPARE(request.test_key, 7);
+    QCOMPARE(request.test_name, QString("Orders"));
+    QCOMPARE(request.kind, QString("Keyboard"));
+    // Sell and Cancel were wrong in the latest run; Buy was right and fast yesterday.
+    QCOMPARE(request.question_keys, (QList<int>{4, 5}));
+    // A test with nothing due (answered right and fast half a day ago) says so and asks
+    // for nothing.
+    auto* cmbTest = control<QComboBox>("cmbTest");
+    cmbTest->setCurrentIndex(cmbTest->findText("Quotes"));
+    QTest::mouseClick(control<QPushButton>("btnPractice"), Qt::LeftButton);
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(Dialogs::shown_of("message").size(), 1);
+    // Another group's questions are not at hand until that group is opened.
+    auto* cmbGroup = control<QComboBox>("cmbGroup");
+    cmbGroup->setCurrentIndex(cmbGroup->findText("Desk"));
+    QVERIFY(!control<QPushButton>("btnPractice")->isEnabled());
+    m_window->set_open_group("Desk");
+    QVERIFY(control<QPushButton>("btnPractice")->isEnabled());
+}
+
+void TestProgress::a_damaged_history_is_told_in_the_window() {
+    m_window.reset();
+    m_history.reset();
+    QFile f(HistoryStore::file_in(m_dir->path() + "/"));
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("not a history");
+    f.close();
+    m_history = std::make_unique<HistoryStore>(f.fileName());
+    m_window = std::make_unique<ProgressWindow>(*m_history);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(control<QLabel>("lblStatus")->text().contains("damaged"));
+    QCOMPARE(control<QTableWidget>("grdQuestions")->rowCount(), 0);
+    QCOMPARE(m_history->take_notice(), QString());
+}
+
+void TestProgress::every_way_of_closing_announces_it_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Close") << "Close";
+    QTest::newRow("Escape") << "Escape";
+    QTest::newRow("close box") << "close box";
+}
+
+void TestProgress::every_way_of_closing_announces_it() {
+    QFETCH(QString, how);
+    QSignalSpy spy(m_window.get(), &ProgressWindow::closed);
+    if (how == "Close")
+        QTest::mouseClick(control<QPushButton>("btnClose"), Qt::LeftButton);
+    else if (how == "Escape")
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    else
+        m_window->close();
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(spy.size(), 1);
+}
+
+QTEST_MAIN(TestProgress)
+#include "tst_progress.moc"
