@@ -78,6 +78,7 @@ int run_message_box(QWidget* parent, const QString& caption, const QString& text
     if (buttons & No)
         qt_buttons |= QMessageBox::No;
     QMessageBox box(qt_icon(icon), caption, text, qt_buttons, parent);
+    box.setTextFormat(Qt::PlainText); // messages quote names as the user typed them
     switch (box.exec()) {
     case QMessageBox::Ok:
         return Ok;
@@ -162,11 +163,15 @@ int Dialogs::show_modal(QDialog* dialog) {
         "modal", dialog->windowTitle(), dialog->objectName(), MsgIcon::None, 0, QString()};
     auto handler = take_or(script().modals, std::function<void(QDialog*)>());
     dialog->setResult(QDialog::Rejected);
+    // Modal as exec() makes it, so the other windows are blocked while it shows.
+    const bool was_modal = dialog->testAttribute(Qt::WA_ShowModal);
+    dialog->setAttribute(Qt::WA_ShowModal, true);
     dialog->show();
     if (handler)
         handler(dialog);
     if (dialog->isVisible())
         dialog->close();
+    dialog->setAttribute(Qt::WA_ShowModal, was_modal);
     return dialog->result();
 }
 

@@ -1,5 +1,6 @@
 #include "shell/MainWindow.h"
 
+#include "platform/DefaultButton.h"
 #include "platform/Dialogs.h"
 #include "platform/FileOps.h"
 #include "platform/HelpViewer.h"
@@ -138,6 +139,7 @@ void MainWindow::build_controls() {
     grdTests->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdTests->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grdTests->verticalHeader()->hide();
+    grdTests->setTabKeyNavigation(false); // Tab goes on to Run Test
     grdTests->setContextMenuPolicy(Qt::CustomContextMenu);
     // The key and the stored question set ride along, practically hidden.
     grdTests->horizontalHeader()->setMinimumSectionSize(0);
@@ -150,7 +152,6 @@ void MainWindow::build_controls() {
     buttons->setSpacing(4);
     btnRun = make_button(grpAvailable, "btnRun", QStringLiteral("&Run Test"),
                          QStringLiteral("Run the selected test now"));
-    btnRun->setDefault(true);
     btnNew = make_button(grpAvailable, "btnNew", QStringLiteral("&New"),
                          QStringLiteral("Create a new \"Key\" test"));
     btnModify = make_button(grpAvailable, "btnModify", QStringLiteral("&Modify"),
@@ -170,6 +171,7 @@ void MainWindow::build_controls() {
     bottom->addStretch();
     bottom->addWidget(btnExit);
     layout->addLayout(bottom);
+    platform::DefaultButton::install(this, btnRun);
 
     connect(cmbUse, &QComboBox::activated, this, [this] { cmbUseChange(); });
     connect(chkKey, &QRadioButton::clicked, this, &MainWindow::chkKeyClick);
@@ -179,7 +181,8 @@ void MainWindow::build_controls() {
     connect(btnModify, &QPushButton::clicked, this, &MainWindow::btnModifyClick);
     connect(btnDelete, &QPushButton::clicked, this, &MainWindow::btnDeleteClick);
     connect(btnExit, &QPushButton::clicked, this, &MainWindow::close);
-    connect(grdTests, &QTableWidget::cellDoubleClicked, this, [this] {
+    // A double click or Enter on a row runs it.
+    connect(grdTests, &QTableWidget::activated, this, [this] {
         if (!grid_cell(0).isEmpty())
             btnRunClick();
     });
@@ -479,11 +482,11 @@ bool MainWindow::open_group(const QString& group) {
 void MainWindow::handle_unopenable(const QString& group) {
     if (group.compare(general + '/', Qt::CaseInsensitive) == 0) {
         if (app::first_activation) {
-            Dialogs::message(
-                this, QStringLiteral("Critical Error"),
-                QStringLiteral("Critical Error!!!\nBRV needs ODBC and Jet drivers\nSpecial "
-                               "requirements for Windows 95/98 and NT 4"),
-                MsgIcon::Error, platform::Ok);
+            const QString file =
+                platform::resolve_path(app::program_folder, group + QStringLiteral("hotdrill.kbt"));
+            Dialogs::message(this, QStringLiteral("Critical Error"),
+                             shell::general_unopenable_message(store::database_problem(file), file),
+                             MsgIcon::Error, platform::Ok);
             platform::shell_open(nullptr, app::web_base + QStringLiteral("system/"));
         } else {
             Dialogs::message(this, QStringLiteral("Critical Error"),
@@ -545,8 +548,8 @@ void MainWindow::DeleteCategory1Click() {
         return;
     const QString text = QStringLiteral("Are you sure you want to delete the \"") + group +
                          QStringLiteral("\" Test Group?") + QStringLiteral("\n\n") +
-                         QStringLiteral("When deleted the group goes to your Recycle Bin.") + '\n' +
-                         QStringLiteral("You can restore deleted groups from the Recycle Bin.");
+                         QStringLiteral("When deleted the group goes to your Trash.") + '\n' +
+                         QStringLiteral("You can restore deleted groups from the Trash.");
     if (Dialogs::message(this, QStringLiteral("Confirm Delete"), text, MsgIcon::Question,
                          platform::Ok | platform::Cancel) != platform::Ok)
         return;

@@ -127,7 +127,9 @@ void ProgramWindows::wire() {
     wire_main();
     wire_run();
     const auto notice = [this](const platform::Notice& n) { show_notice(n); };
-    QObject::connect(m_about.get(), &AboutBox::noticeRequested, m_notice.get(), notice);
+    QObject::connect(
+        m_about.get(), &AboutBox::noticeRequested, m_notice.get(),
+        [this](const platform::Notice& n) { m_notice->show_notice(n, m_about.get()); });
     QObject::connect(m_new_group.get(), &NewGroupDialog::noticeRequested, m_notice.get(), notice);
     QObject::connect(m_new_group.get(), &NewGroupDialog::groupCreated, m_main.get(),
                      [this](const QString& name) {

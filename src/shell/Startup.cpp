@@ -42,9 +42,12 @@ bool set_program_values(const QStringList& arguments) {
     return true;
 }
 
-int run_program(QApplication& app) {
+void set_application_identity() {
     QApplication::setApplicationName(QStringLiteral("brevik"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Brevik 2.0"));
+}
+
+int run_program(QApplication& app) {
+    set_application_identity();
     QApplication::setQuitOnLastWindowClosed(false);
     if (!set_program_values(app.arguments())) {
         platform::Dialogs::message(

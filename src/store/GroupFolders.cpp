@@ -14,7 +14,10 @@ const QString root_prefix = QStringLiteral("ROOT\\");
 } // namespace
 
 bool is_reserved_folder(const QString& name) {
-    static const QStringList reserved{"REPORTS", "USERS", "HISTORY", "SKINS", "BLANK"};
+    // The program's own folders: the template, the report template, the skins, the help
+    // pages and what the program keeps for its users. Listing one as a group would offer
+    // it for deletion.
+    static const QStringList reserved{"REPORTS", "USERS", "HISTORY", "SKINS", "BLANK", "HELP"};
     return reserved.contains(name.toUpper());
 }
 

@@ -9,6 +9,8 @@ namespace store {
 // Sub-folders of `folder` that are test groups; reserved names are skipped without
 // regard to case, plain files ignored. In the order the file system gives them.
 QStringList list_group_folders(const QString& folder);
+// A folder the program itself ships or creates in the program folder: never a group,
+// never a template, never a new group's name.
 bool is_reserved_folder(const QString& name);
 
 // The run-order entry of a choice test in the group's category.cfg.
