@@ -52,11 +52,11 @@ MainWindow::MainWindow(store::GroupSession& session, QWidget* parent)
       ADOQuery1(session.ADOQuery1), ADOCommand1(session.ADOCommand1) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Brevik"));
-    resize(510, 427);
-    setMinimumSize(500, 250);
     build_controls();
     build_menus();
     build_popups();
+    fit_minimum_size();
+    resize(510, 427);
 
     // FormCreate
     app::first_activation = true;
@@ -117,9 +117,13 @@ void MainWindow::build_controls() {
     Image1->setToolTip(QStringLiteral("Click here to go to BRV on the web"));
     Image1->setCursor(Qt::PointingHandCursor);
     Image1->installEventFilter(this);
-    options->addWidget(cmbUse);
-    options->addWidget(chkKey);
-    options->addWidget(chkScenario);
+    // The kinds stacked beside the group list, so the row fits the narrowest window.
+    auto* kinds = new QVBoxLayout;
+    kinds->setSpacing(0);
+    kinds->addWidget(chkKey);
+    kinds->addWidget(chkScenario);
+    options->addWidget(cmbUse, 1);
+    options->addLayout(kinds);
     options->addStretch();
     options->addWidget(Image1);
     layout->addWidget(grpOptions);
@@ -163,14 +167,12 @@ void MainWindow::build_controls() {
         buttons->addWidget(b);
     }
     list->addLayout(buttons);
+    // Exit shares the row of the test buttons, apart from them: the list keeps the height.
+    btnExit = make_button(grpAvailable, "btnExit", QStringLiteral("&Exit"),
+                          QStringLiteral("Exit Brevik"));
+    buttons->addSpacing(12);
+    buttons->addWidget(btnExit);
     layout->addWidget(grpAvailable, 1);
-
-    auto* bottom = new QHBoxLayout;
-    btnExit =
-        make_button(central, "btnExit", QStringLiteral("&Exit"), QStringLiteral("Exit Brevik"));
-    bottom->addStretch();
-    bottom->addWidget(btnExit);
-    layout->addLayout(bottom);
     platform::DefaultButton::install(this, btnRun);
 
     connect(cmbUse, &QComboBox::activated, this, [this] { cmbUseChange(); });
@@ -188,6 +190,24 @@ void MainWindow::build_controls() {
     });
     connect(grdTests, &QTableWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { popSort->popup(grdTests->viewport()->mapToGlobal(p)); });
+}
+
+// The narrowest window is 500 by 250, or as much more as the controls need to show
+// without overlapping, with at least three rows of the test list.
+void MainWindow::fit_minimum_size() {
+    const int row = grdTests->fontMetrics().height() + 8;
+    grdTests->verticalHeader()->setDefaultSectionSize(row);
+    grdTests->setMinimumHeight(grdTests->horizontalHeader()->sizeHint().height() + 3 * row +
+                               2 * grdTests->frameWidth());
+    setMinimumSize(0, 0);
+    setMinimumSize(QSize(500, 250).expandedTo(minimumSizeHint()));
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // The skin's font changes what the controls need.
+    if (event->type() == QEvent::FontChange && grdTests)
+        fit_minimum_size();
 }
 
 void MainWindow::build_menus() {

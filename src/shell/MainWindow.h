@@ -75,6 +75,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void FormActivate();
@@ -93,6 +94,7 @@ private:
     void build_controls();
     void build_menus();
     void build_popups();
+    void fit_minimum_size();
     void handle_unopenable(const QString& group);
     void open_general_after_failure();
     void end_program();

@@ -104,6 +104,8 @@ private slots:
     void tab_leaves_a_grid();
     void titles_are_the_programs_own();
     void hints_off_silences_menu_status_lines();
+    void layout_at_start_and_minimum_data();
+    void layout_at_start_and_minimum();
 };
 
 void TestMainWindow::startup_builds_windows_in_order_behind_the_splash() {
@@ -455,7 +457,10 @@ void TestMainWindow::hints_resize_and_addresses() {
 
     main_window->show();
     main_window->resize(300, 200);
-    QCOMPARE(main_window->size(), QSize(500, 250));
+    // 500 by 250, or taller where the controls need it (see the layout test).
+    QCOMPARE(main_window->size(), main_window->minimumSize());
+    QCOMPARE(main_window->width(), 500);
+    QVERIFY(main_window->height() >= 250);
     QVERIFY(
         shell::update_address("https://x/brv/?", app::version_digits).endsWith("V=20014&U=F&P=F"));
 }
@@ -585,6 +590,43 @@ void TestMainWindow::hints_off_silences_menu_status_lines() {
     main_window->findChild<QAction*>("ShowHints1")->trigger();
     open_help_menu(shown);
     QCOMPARE(shown, QString("Help on the Main screen"));
+}
+
+void TestMainWindow::layout_at_start_and_minimum_data() {
+    QTest::addColumn<QSize>("asked");
+    QTest::newRow("start size") << QSize();
+    QTest::newRow("minimum size") << QSize(300, 200);
+}
+
+// Dressed with the skin, at the start size and the smallest size the window allows: no
+// control covers another, all lie inside the window, and the list shows three rows.
+void TestMainWindow::layout_at_start_and_minimum() {
+    QFETCH(QSize, asked);
+    ShellFixture f;
+    QVERIFY(f.build());
+    main_window = &f.main();
+    show_main(f);
+    if (asked.isValid())
+        main_window->resize(asked);
+    QCOMPARE(main_window->size(), asked.isValid() ? main_window->minimumSize() : QSize(510, 427));
+    QApplication::processEvents();
+    QList<QWidget*> controls;
+    for (const char* name : {"cmbUse", "chkKey", "chkScenario", "Image1", "grdTests", "btnRun",
+                             "btnNew", "btnModify", "btnDelete", "btnExit"})
+        controls << main_window->findChild<QWidget*>(name);
+    const auto frame = [](QWidget* w) { return QRect(w->mapTo(main_window, QPoint()), w->size()); };
+    const QRect inside = frame(main_window->centralWidget());
+    for (int i = 0; i < controls.size(); ++i) {
+        QVERIFY2(inside.contains(frame(controls[i])), qPrintable(controls[i]->objectName()));
+        QVERIFY2(controls[i]->width() >= controls[i]->minimumSizeHint().width(),
+                 qPrintable(controls[i]->objectName()));
+        for (int j = i + 1; j < controls.size(); ++j)
+            QVERIFY2(
+                !frame(controls[i]).intersects(frame(controls[j])),
+                qPrintable(controls[i]->objectName() + " covers " + controls[j]->objectName()));
+    }
+    QVERIFY(grid()->rowCount() >= 3);
+    QVERIFY(grid()->rowViewportPosition(2) + grid()->rowHeight(2) <= grid()->viewport()->height());
 }
 
 QTEST_MAIN(TestMainWindow)
