@@ -590,10 +590,15 @@ void MainWindow::update_failed_msg() {
 
 // ---- activation, skin, menus ----------------------------------------------------------
 
-void MainWindow::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    if (app::first_activation)
+// The first activation waits for the first paint, so the window is on screen before the
+// other windows are built and dressed.
+bool MainWindow::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::Paint && app::first_activation && !m_activation_queued) {
+        m_activation_queued = true;
         QMetaObject::invokeMethod(this, &MainWindow::FormActivate, Qt::QueuedConnection);
+    }
+    return handled;
 }
 
 void MainWindow::FormActivate() {

@@ -72,7 +72,7 @@ signals:
     void closed();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -107,6 +107,7 @@ private:
     store::Command& ADOCommand1;
     bool m_created = false;
     bool m_ended = false;
+    bool m_activation_queued = false;
 
     QGroupBox* grpOptions = nullptr;
     QComboBox* cmbUse = nullptr;

@@ -39,22 +39,45 @@ ProgramWindows::ProgramWindows() {
 ProgramWindows::~ProgramWindows() = default;
 
 bool ProgramWindows::build(const std::function<void(int)>& progress) {
-    platform::RandomSource::seed(quint32(QDateTime::currentMSecsSinceEpoch()));
-    const QList<int> steps = shell::splash_steps();
-    int step = 0;
+    m_progress = progress;
     // The splash goes whatever happens below.
-    auto splash = std::make_unique<AboutBox>();
-    splash->show_as_splash();
-    auto advance = [&] {
-        splash->advance(steps[step]);
-        if (progress)
-            progress(steps[step]);
-        ++step;
-    };
+    m_splash = std::make_unique<AboutBox>();
+    m_splash->show_as_splash();
+    const bool built = build_main();
+    if (built)
+        build_rest();
+    m_splash.reset();
+    return built;
+}
+
+void ProgramWindows::advance() {
+    const QList<int> steps = shell::splash_steps();
+    if (m_step >= steps.size())
+        return;
+    if (m_splash)
+        m_splash->advance(steps[m_step]);
+    if (m_progress)
+        m_progress(steps[m_step]);
+    ++m_step;
+}
+
+bool ProgramWindows::build_main() {
+    platform::RandomSource::seed(quint32(QDateTime::currentMSecsSinceEpoch()));
     advance();
     m_main = std::make_unique<MainWindow>(m_session);
     if (!m_main->created())
         return false;
+    // The first activation dresses every window: by then they all exist.
+    QObject::connect(m_main.get(), &MainWindow::skinRequested, m_main.get(), [this] {
+        build_rest();
+        shell::apply_skin(app::skin_folder, windows());
+    });
+    return true;
+}
+
+void ProgramWindows::build_rest() {
+    if (m_about)
+        return;
     advance();
     m_results = std::make_unique<ResultsWindow>();
     advance();
@@ -80,10 +103,9 @@ bool ProgramWindows::build(const std::function<void(int)>& progress) {
     advance();
     m_notice = std::make_unique<NoticeDialog>();
     advance();
-    splash.reset();
+    m_splash.reset();
     m_about = std::make_unique<AboutBox>();
     wire();
-    return true;
 }
 
 QList<QWidget*> ProgramWindows::windows() const {
@@ -150,8 +172,6 @@ void ProgramWindows::wire_main() {
     MainWindow* main = m_main.get();
     QObject::connect(main, &MainWindow::noticeRequested, m_notice.get(),
                      [this](const platform::Notice& n) { show_notice(n); });
-    QObject::connect(main, &MainWindow::skinRequested, main,
-                     [this] { shell::apply_skin(app::skin_folder, windows()); });
     QObject::connect(main, &MainWindow::runRequested, m_options.get(),
                      [this](const store::TestRow& test) {
                          m_options->open_for(test);

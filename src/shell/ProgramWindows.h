@@ -37,6 +37,9 @@ public:
     // False when the main window could not open "General". `progress` sees each step's
     // advance.
     bool build(const std::function<void(int)>& progress = {});
+    // The quick start: only the main window, without a splash. The other windows follow
+    // at the main window's first activation, after its first paint, in the same order.
+    bool build_main();
 
     // In start-up order; only those built so far.
     QList<QWidget*> windows() const;
@@ -47,6 +50,8 @@ public:
     MainWindow& main() { return *m_main; }
 
 private:
+    void advance();
+    void build_rest();
     void wire();
     void wire_main();
     void wire_run();
@@ -55,6 +60,9 @@ private:
     void show_notice(const platform::Notice& notice);
 
     store::GroupSession m_session;
+    std::function<void(int)> m_progress;
+    int m_step = 0;
+    std::unique_ptr<AboutBox> m_splash;
     std::unique_ptr<MainWindow> m_main;
     std::unique_ptr<ResultsWindow> m_results;
     std::unique_ptr<KeyTestWindow> m_key_test;

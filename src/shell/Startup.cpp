@@ -57,7 +57,7 @@ int run_program(QApplication& app) {
         return 1;
     }
     ProgramWindows windows;
-    if (!windows.build())
+    if (!windows.build_main())
         return 1;
     windows.main().show();
     return app.exec();

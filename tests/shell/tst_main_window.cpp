@@ -104,6 +104,7 @@ private slots:
     void tab_leaves_a_grid();
     void titles_are_the_programs_own();
     void hints_off_silences_menu_status_lines();
+    void quick_start_builds_the_rest_after_the_first_paint();
     void layout_at_start_and_minimum_data();
     void layout_at_start_and_minimum();
 };
@@ -590,6 +591,32 @@ void TestMainWindow::hints_off_silences_menu_status_lines() {
     main_window->findChild<QAction*>("ShowHints1")->trigger();
     open_help_menu(shown);
     QCOMPARE(shown, QString("Help on the Main screen"));
+}
+
+// The program's own start: the main window alone, then, once it has painted, every other
+// window in start-up order, dressed, before the welcome notice shows.
+void TestMainWindow::quick_start_builds_the_rest_after_the_first_paint() {
+    ShellFixture f;
+    shell::set_program_values({"brevik", "--program-folder", f.program_folder});
+    app::first_activation = true;
+    ProgramWindows windows;
+    QVERIFY(windows.build_main());
+    QCOMPARE(windows.windows().size(), 1);
+    const auto tops = QApplication::topLevelWidgets();
+    QVERIFY(std::none_of(tops.begin(), tops.end(),
+                         [](QWidget* w) { return w->objectName() == "AboutBox"; }));
+    Dialogs::clear();
+    windows.main().show();
+    QTRY_VERIFY(!app::first_activation);
+    QStringList names;
+    for (QWidget* w : windows.windows())
+        names << w->objectName();
+    QCOMPARE(names,
+             (QStringList{"Form1", "frmReport", "frmTest", "frmKeys", "frmKeyedit", "frmTestedit",
+                          "frmTestfilter", "frmScenedit", "frmTestscen", "frmDatasource",
+                          "frmTestoptions", "frmKeycombo", "frmMsgbox", "AboutBox"}));
+    QCOMPARE(windows.window("frmDatasource")->font().family(), QString("Arial"));
+    QCOMPARE(captions_of("modal"), QStringList{"Welcome to BRV 2.0"});
 }
 
 void TestMainWindow::layout_at_start_and_minimum_data() {
