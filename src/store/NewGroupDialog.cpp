@@ -31,6 +31,7 @@ NewGroupDialog::NewGroupDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmDatasource"));
     setWindowTitle(QStringLiteral("New Test Group"));
     auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize); // a fixed border: nothing squeezes
     auto* intro = new QLabel(
         QStringLiteral("Test Groups allow you organize your tests. The most common use is to "
                        "create a group for each software/game/class. See help for more info."),

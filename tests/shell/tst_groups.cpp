@@ -80,6 +80,7 @@ private slots:
     void help_usable_over_a_modal_window();
     void about_box_texts_readable_data();
     void about_box_texts_readable();
+    void new_group_window_never_squeezed();
 };
 
 void TestGroups::create_from_group_data() {
@@ -492,6 +493,22 @@ void TestGroups::about_box_texts_readable() {
     }
     QCOMPARE(texts, picture ? 3 : 4); // the picture shows the name itself
     about->hide();
+}
+
+void TestGroups::new_group_window_never_squeezed() {
+    ShellFixture f;
+    QVERIFY(f.build());
+    QStringList squeezed;
+    Dialogs::answer_modal([&](QDialog* d) {
+        d->resize(50, 50);
+        QApplication::processEvents();
+        for (QWidget* w : d->findChildren<QWidget*>())
+            if (w->isVisible() && (w->height() < w->minimumSizeHint().height() ||
+                                   w->width() < w->minimumSizeHint().width()))
+                squeezed << w->objectName();
+    });
+    open_new_group(f);
+    QCOMPARE(squeezed, QStringList());
 }
 
 QTEST_MAIN(TestGroups)
