@@ -52,6 +52,7 @@ QList<authoring::SortItem> sort_items(ListMode mode) {
 
 QTableWidget* make_grid(QWidget* parent, const char* name, const QString& hint) {
     auto* grid = new QTableWidget(parent);
+    grid->setTabKeyNavigation(false); // Tab goes on to the next control
     grid->setObjectName(QLatin1String(name));
     grid->setToolTip(hint);
     return grid;

@@ -197,11 +197,15 @@ int Dialogs::show_modal(QDialog* dialog) {
         "modal", dialog->windowTitle(), dialog->objectName(), MsgIcon::None, 0, QString()};
     auto handler = take_or(script().modals, std::function<void(QDialog*)>());
     dialog->setResult(QDialog::Rejected);
+    // Modal as exec() makes it, so the other windows are blocked while it shows.
+    const bool was_modal = dialog->testAttribute(Qt::WA_ShowModal);
+    dialog->setAttribute(Qt::WA_ShowModal, true);
     dialog->show();
     if (handler)
         handler(dialog);
     if (dialog->isVisible())
         dialog->close();
+    dialog->setAttribute(Qt::WA_ShowModal, was_modal);
     return dialog->result();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Paths.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTextBrowser>
@@ -24,6 +25,15 @@ void show_help(const QString& program_folder, int context) {
         viewer->setWindowTitle(QStringLiteral("Brevik Help"));
         viewer->resize(640, 480);
         viewer->setOpenLinks(true);
+    }
+    // Asked for from a modal window, the help goes over it, modal itself, or that window
+    // would block it; otherwise it stays beside the program's windows.
+    QWidget* modal = QApplication::activeModalWidget();
+    const Qt::WindowModality modality =
+        modal && modal != viewer ? Qt::ApplicationModal : Qt::NonModal;
+    if (viewer->windowModality() != modality) {
+        viewer->hide();
+        viewer->setWindowModality(modality);
     }
     viewer->setSource(QUrl::fromLocalFile(help_page(program_folder, context)));
     viewer->show();

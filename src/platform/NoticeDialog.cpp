@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include <QWindow>
 
 NoticeDialog::NoticeDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmMsgbox"));
@@ -24,7 +25,7 @@ NoticeDialog::NoticeDialog(QWidget* parent) : QDialog(parent) {
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
-    Label1->setTextFormat(Qt::PlainText); // headings carry group names
+    Label1->setTextFormat(Qt::PlainText); // headings carry group and test names
     Memo1 = new QTextBrowser(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
@@ -79,7 +80,20 @@ void NoticeDialog::turn_off() {
             platform::MsgIcon::Error, platform::Ok);
 }
 
-void NoticeDialog::show_notice(const platform::Notice& notice) {
+void NoticeDialog::place_over(QWidget* over) {
+    const bool on_top = over && over->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != on_top)
+        setWindowFlag(Qt::WindowStaysOnTopHint, on_top);
+    create();
+    windowHandle()->setTransientParent(over ? over->window()->windowHandle() : nullptr);
+    if (over)
+        move(over->window()->frameGeometry().center() - rect().center());
+    else
+        setAttribute(Qt::WA_Moved, false); // placed as any dialog again
+}
+
+void NoticeDialog::show_notice(const platform::Notice& notice, QWidget* over) {
+    place_over(over);
     chkDisplay->setChecked(false);
     chkDisplay->setVisible(notice.offer_checkbox);
     if (notice.offer_checkbox)

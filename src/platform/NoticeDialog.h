@@ -16,14 +16,16 @@ class NoticeDialog : public QDialog {
 public:
     explicit NoticeDialog(QWidget* parent = nullptr);
 
-    // Every caller shows a notice this way, after making sure the file exists.
-    void show_notice(const platform::Notice& notice);
+    // Every caller shows a notice this way, after making sure the file exists. Opened
+    // from a window that stays on top (the About box), the notice goes above that window.
+    void show_notice(const platform::Notice& notice, QWidget* over = nullptr);
 
 signals:
     void closed();
 
 private:
     void load_file(const QString& path);
+    void place_over(QWidget* over);
     void btnOKClick();
     void turn_off();
 

@@ -34,6 +34,7 @@ QLabel* value_box(QWidget* parent, const char* name, const QString& hint) {
     auto* l = new QLabel(parent);
     l->setObjectName(QLatin1String(name));
     l->setToolTip(hint);
+    l->setTextFormat(Qt::PlainText); // a test name shows as typed, markup and all
     l->setFrameShape(QFrame::Panel);
     l->setFrameShadow(QFrame::Sunken);
     l->setAlignment(Qt::AlignCenter);
@@ -89,6 +90,7 @@ ResultsWindow::ResultsWindow(results::HistoryStore& history, QWidget* parent)
     auto* details = new QGroupBox(QStringLiteral("Details"), this);
     auto* details_layout = new QVBoxLayout(details);
     lstReport = new QTableWidget(0, 5, details);
+    lstReport->setTabKeyNavigation(false); // Tab leaves the grid, not cell by cell
     lstReport->setObjectName(QStringLiteral("lstReport"));
     lstReport->setToolTip(QStringLiteral("List of every question and the results."));
     lstReport->setSelectionBehavior(QAbstractItemView::SelectRows);

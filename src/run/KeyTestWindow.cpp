@@ -24,6 +24,7 @@ QLabel* make_label(QWidget* parent, const char* name, const QString& family, int
     auto* l = new QuestionLabel(parent);
     l->setObjectName(QLatin1String(name));
     l->setAlignment(Qt::AlignCenter);
+    l->setTextFormat(Qt::PlainText); // names and combinations show as typed
     QFont font(family);
     font.setPixelSize(pixels);
     font.setBold(true);

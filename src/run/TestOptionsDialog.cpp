@@ -37,6 +37,7 @@ TestOptionsDialog::TestOptionsDialog(store::GroupSession& session, QWidget* pare
     lblRunas = new QLabel(this);
     lblRunas->setObjectName(QStringLiteral("lblRunas"));
     lblRunas->setWordWrap(true);
+    lblRunas->setTextFormat(Qt::PlainText); // it names the test as typed
     lblRunas->setMinimumHeight(lblRunas->fontMetrics().lineSpacing() * 2 + 6);
     setMinimumWidth(540);
     layout->addWidget(lblRunas);
@@ -54,6 +55,7 @@ TestOptionsDialog::TestOptionsDialog(store::GroupSession& session, QWidget* pare
     layout->addLayout(times);
     lblTests = new QLabel(this);
     lblTests->setObjectName(QStringLiteral("lblTests"));
+    lblTests->setTextFormat(Qt::PlainText);
     layout->addWidget(lblTests);
 
     cmbTesttype = new QComboBox(this);

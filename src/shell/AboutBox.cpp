@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 
 namespace {
@@ -40,18 +41,16 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("About Brevik 2.0"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setFixedSize(522, 353);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    palette.setColor(QPalette::WindowText, Qt::white);
-    setPalette(palette);
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(11);
     setFont(font);
 
-    imgPicture = make_label(this, "imgPicture", {}, QRect(0, 0, 521, 400));
+    // The picture carries its own name mark: it is drawn in the upper part of the ellipse,
+    // and the texts below it, where they never print over it.
+    imgPicture = make_label(this, "imgPicture", {}, QRect(99, 18, 324, 249));
+    imgPicture->setScaledContents(true);
     imgPicture->installEventFilter(this);
-    ProductName = make_label(this, "ProductName", QStringLiteral("Brevik"), QRect(0, 60, 522, 50));
+    ProductName = make_label(this, "ProductName", QStringLiteral("Brevik"), QRect(0, 110, 522, 60));
     ProductName->setAlignment(Qt::AlignCenter);
     QFont title(QStringLiteral("Century Schoolbook"));
     title.setPixelSize(32);
@@ -59,27 +58,28 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     title.setItalic(true);
     ProductName->setFont(title);
     Version =
-        make_label(this, "Version", QStringLiteral("Version: 2.00.11"), QRect(150, 250, 230, 18));
+        make_label(this, "Version", QStringLiteral("Version: 2.00.11"), QRect(120, 222, 282, 18));
     QFont small = font;
     small.setPixelSize(13);
     Version->setFont(small);
     Label2 = make_label(this, "Label2", QStringLiteral("Press any key to close this window  "),
-                        QRect(150, 270, 230, 18));
+                        QRect(120, 242, 282, 18));
     Copyright =
-        make_label(this, "Copyright", QStringLiteral("Copyright notice"), QRect(150, 290, 230, 18));
+        make_label(this, "Copyright", QStringLiteral("Copyright notice"), QRect(120, 262, 282, 18));
+    for (QLabel* l : {Version, Label2, Copyright})
+        l->setAlignment(Qt::AlignCenter);
     Copyright->setCursor(Qt::PointingHandCursor);
     Copyright->setToolTip(QStringLiteral("Display copyright information"));
     QFont link(QStringLiteral("Arial"));
     link.setPixelSize(13);
     link.setBold(true);
     Copyright->setFont(link);
-    set_text_colour(Copyright, Qt::blue);
     Copyright->installEventFilter(this);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
-    ProgressBar1->setGeometry(120, 312, 282, 14);
+    ProgressBar1->setGeometry(120, 290, 282, 14);
     ProgressBar1->hide();
 
     // FormCreate
@@ -87,15 +87,19 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     const QString logo = platform::resolve_path(app::program_folder,
                                                 QStringLiteral("skins/default/images/logo.jpg"));
     if (QFile::exists(logo)) {
-        palette.setColor(QPalette::Window, Qt::white);
-        setPalette(palette);
+        m_background = Qt::white;
         imgPicture->setPixmap(logo_picture(logo));
+        ProductName->hide(); // the picture shows the name
         set_text_colour(Version, Qt::black);
         set_text_colour(Label2, Qt::black);
+        set_text_colour(Copyright, Qt::blue);
         Version->setText(QStringLiteral("Version ") + app::version_dotted);
     } else {
+        m_background = Qt::black;
+        set_text_colour(ProductName, Qt::white);
         set_text_colour(Version, Qt::white);
         set_text_colour(Label2, Qt::white);
+        set_text_colour(Copyright, QColor(0x8c, 0xb4, 0xff)); // a blue that reads on black
     }
     ProductName->raise();
     Version->raise();
@@ -103,6 +107,12 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     Copyright->raise();
     ProgressBar1->raise();
     connect(this, &QDialog::finished, this, &AboutBox::closed);
+}
+
+// The box keeps its own background whatever colours the skin gives the windows: its
+// texts are coloured for it.
+void AboutBox::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), m_background);
 }
 
 void AboutBox::show_as_splash() {
@@ -123,8 +133,23 @@ void AboutBox::CopyrightClick() {
             {file, QStringLiteral("Copyright"), QStringLiteral("Brevik Copyright."), false});
 }
 
-void AboutBox::keyReleaseEvent(QKeyEvent*) {
+// Only a key pressed while the box is up closes it: the release of the Enter that chose
+// the menu item, or that closed the notice shown over the box, is not the user's answer.
+void AboutBox::keyPressEvent(QKeyEvent* event) {
+    if (!event->isAutoRepeat())
+        m_pressed.insert(event->key());
+    event->accept();
+}
+
+void AboutBox::keyReleaseEvent(QKeyEvent* event) {
+    if (event->isAutoRepeat() || !m_pressed.contains(event->key()))
+        return;
     close();
+}
+
+void AboutBox::showEvent(QShowEvent* event) {
+    m_pressed.clear();
+    QDialog::showEvent(event);
 }
 
 void AboutBox::mouseReleaseEvent(QMouseEvent*) {

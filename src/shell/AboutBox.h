@@ -2,7 +2,9 @@
 
 #include "platform/Notice.h"
 
+#include <QColor>
 #include <QDialog>
+#include <QSet>
 
 class QLabel;
 class QProgressBar;
@@ -23,7 +25,10 @@ signals:
     void closed();
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -36,4 +41,6 @@ private:
     QLabel* Label2 = nullptr;
     QLabel* Copyright = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
+    QColor m_background;
+    QSet<int> m_pressed; // keys that went down while the box was shown
 };

@@ -1,6 +1,7 @@
 #include "shell/MainWindow.h"
 
 #include "platform/CopyIntoPlace.h"
+#include "platform/DefaultButton.h"
 #include "platform/Dialogs.h"
 #include "platform/FileOps.h"
 #include "platform/HelpViewer.h"
@@ -53,11 +54,11 @@ MainWindow::MainWindow(store::GroupSession& session, QWidget* parent)
       ADOQuery1(session.ADOQuery1), ADOCommand1(session.ADOCommand1) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Brevik"));
-    resize(510, 427);
-    setMinimumSize(500, 250);
     build_controls();
     build_menus();
     build_popups();
+    fit_minimum_size();
+    resize(510, 427);
 
     // FormCreate
     app::first_activation = true;
@@ -118,9 +119,13 @@ void MainWindow::build_controls() {
     Image1->setToolTip(QStringLiteral("Click here to go to BRV on the web"));
     Image1->setCursor(Qt::PointingHandCursor);
     Image1->installEventFilter(this);
-    options->addWidget(cmbUse);
-    options->addWidget(chkKey);
-    options->addWidget(chkScenario);
+    // The kinds stacked beside the group list, so the row fits the narrowest window.
+    auto* kinds = new QVBoxLayout;
+    kinds->setSpacing(0);
+    kinds->addWidget(chkKey);
+    kinds->addWidget(chkScenario);
+    options->addWidget(cmbUse, 1);
+    options->addLayout(kinds);
     options->addStretch();
     options->addWidget(Image1);
     layout->addWidget(grpOptions);
@@ -140,6 +145,7 @@ void MainWindow::build_controls() {
     grdTests->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdTests->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grdTests->verticalHeader()->hide();
+    grdTests->setTabKeyNavigation(false); // Tab goes on to Run Test
     grdTests->setContextMenuPolicy(Qt::CustomContextMenu);
     // The key and the stored question set ride along, practically hidden.
     grdTests->horizontalHeader()->setMinimumSectionSize(0);
@@ -152,7 +158,6 @@ void MainWindow::build_controls() {
     buttons->setSpacing(4);
     btnRun = make_button(grpAvailable, "btnRun", QStringLiteral("&Run Test"),
                          QStringLiteral("Run the selected test now"));
-    btnRun->setDefault(true);
     btnNew = make_button(grpAvailable, "btnNew", QStringLiteral("&New"),
                          QStringLiteral("Create a new \"Key\" test"));
     btnModify = make_button(grpAvailable, "btnModify", QStringLiteral("&Modify"),
@@ -164,14 +169,13 @@ void MainWindow::build_controls() {
         buttons->addWidget(b);
     }
     list->addLayout(buttons);
+    // Exit shares the row of the test buttons, apart from them: the list keeps the height.
+    btnExit = make_button(grpAvailable, "btnExit", QStringLiteral("&Exit"),
+                          QStringLiteral("Exit Brevik"));
+    buttons->addSpacing(12);
+    buttons->addWidget(btnExit);
     layout->addWidget(grpAvailable, 1);
-
-    auto* bottom = new QHBoxLayout;
-    btnExit =
-        make_button(central, "btnExit", QStringLiteral("&Exit"), QStringLiteral("Exit Brevik"));
-    bottom->addStretch();
-    bottom->addWidget(btnExit);
-    layout->addLayout(bottom);
+    platform::DefaultButton::install(this, btnRun);
 
     connect(cmbUse, &QComboBox::activated, this, [this] { cmbUseChange(); });
     connect(chkKey, &QRadioButton::clicked, this, &MainWindow::chkKeyClick);
@@ -181,12 +185,31 @@ void MainWindow::build_controls() {
     connect(btnModify, &QPushButton::clicked, this, &MainWindow::btnModifyClick);
     connect(btnDelete, &QPushButton::clicked, this, &MainWindow::btnDeleteClick);
     connect(btnExit, &QPushButton::clicked, this, &MainWindow::close);
-    connect(grdTests, &QTableWidget::cellDoubleClicked, this, [this] {
+    // A double click or Enter on a row runs it.
+    connect(grdTests, &QTableWidget::activated, this, [this] {
         if (!grid_cell(0).isEmpty())
             btnRunClick();
     });
     connect(grdTests, &QTableWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { popSort->popup(grdTests->viewport()->mapToGlobal(p)); });
+}
+
+// The narrowest window is 500 by 250, or as much more as the controls need to show
+// without overlapping, with at least three rows of the test list.
+void MainWindow::fit_minimum_size() {
+    const int row = grdTests->fontMetrics().height() + 8;
+    grdTests->verticalHeader()->setDefaultSectionSize(row);
+    grdTests->setMinimumHeight(grdTests->horizontalHeader()->sizeHint().height() + 3 * row +
+                               2 * grdTests->frameWidth());
+    setMinimumSize(0, 0);
+    setMinimumSize(QSize(500, 250).expandedTo(minimumSizeHint()));
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // The skin's font changes what the controls need.
+    if (event->type() == QEvent::FontChange && grdTests)
+        fit_minimum_size();
 }
 
 void MainWindow::build_menus() {
@@ -502,11 +525,11 @@ void MainWindow::handle_unopenable(const QString& group) {
     }
     if (group.compare(general + '/', Qt::CaseInsensitive) == 0) {
         if (app::first_activation) {
-            Dialogs::message(
-                this, QStringLiteral("Critical Error"),
-                QStringLiteral("Critical Error!!!\nBRV needs ODBC and Jet drivers\nSpecial "
-                               "requirements for Windows 95/98 and NT 4"),
-                MsgIcon::Error, platform::Ok);
+            const QString file =
+                platform::resolve_path(app::program_folder, group + QStringLiteral("hotdrill.kbt"));
+            Dialogs::message(this, QStringLiteral("Critical Error"),
+                             shell::general_unopenable_message(store::database_problem(file), file),
+                             MsgIcon::Error, platform::Ok);
             platform::shell_open(nullptr, app::web_base + QStringLiteral("system/"));
         } else {
             Dialogs::message(this, QStringLiteral("Critical Error"),
@@ -582,8 +605,8 @@ void MainWindow::DeleteCategory1Click() {
         return;
     const QString text = QStringLiteral("Are you sure you want to delete the \"") + group +
                          QStringLiteral("\" Test Group?") + QStringLiteral("\n\n") +
-                         QStringLiteral("When deleted the group goes to your Recycle Bin.") + '\n' +
-                         QStringLiteral("You can restore deleted groups from the Recycle Bin.");
+                         QStringLiteral("When deleted the group goes to your Trash.") + '\n' +
+                         QStringLiteral("You can restore deleted groups from the Trash.");
     if (Dialogs::message(this, QStringLiteral("Confirm Delete"), text, MsgIcon::Question,
                          platform::Ok | platform::Cancel) != platform::Ok)
         return;
@@ -616,10 +639,15 @@ void MainWindow::update_failed_msg() {
 
 // ---- activation, skin, menus ----------------------------------------------------------
 
-void MainWindow::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    if (app::first_activation)
+// The first activation waits for the first paint, so the window is on screen before the
+// other windows are built and dressed.
+bool MainWindow::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::Paint && app::first_activation && !m_activation_queued) {
+        m_activation_queued = true;
         QMetaObject::invokeMethod(this, &MainWindow::FormActivate, Qt::QueuedConnection);
+    }
+    return handled;
 }
 
 void MainWindow::FormActivate() {

@@ -75,9 +75,10 @@ signals:
     void closed();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void FormActivate();
@@ -96,6 +97,7 @@ private:
     void build_controls();
     void build_menus();
     void build_popups();
+    void fit_minimum_size();
     void handle_unopenable(const QString& group);
     void report_unreadable(const QString& group, const QString& detail);
     bool selected_key_sound();
@@ -110,6 +112,7 @@ private:
     store::Command& ADOCommand1;
     bool m_created = false;
     bool m_ended = false;
+    bool m_activation_queued = false;
 
     QGroupBox* grpOptions = nullptr;
     QComboBox* cmbUse = nullptr;

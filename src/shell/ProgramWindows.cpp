@@ -30,9 +30,9 @@ ProgramWindows::ProgramWindows() {
     // Set before the main window opens its first group.
     QObject::connect(&m_session, &store::GroupSession::engineError, [this](const QString& message) {
         // Above the splash while it stays on top during start-up.
-        platform::Dialogs::message(m_splash ? m_splash : QApplication::activeWindow(),
-                                   QStringLiteral("Brevik"), message, platform::MsgIcon::Error,
-                                   platform::Ok);
+        QWidget* over = m_splash ? m_splash.get() : QApplication::activeWindow();
+        platform::Dialogs::message(over, QStringLiteral("Brevik"), message,
+                                   platform::MsgIcon::Error, platform::Ok);
     });
     QObject::connect(&m_session, &store::GroupSession::updateFailed, [this] {
         if (m_main)
@@ -43,25 +43,45 @@ ProgramWindows::ProgramWindows() {
 ProgramWindows::~ProgramWindows() = default;
 
 bool ProgramWindows::build(const std::function<void(int)>& progress) {
-    platform::RandomSource::seed(quint32(QDateTime::currentMSecsSinceEpoch()));
-    const QList<int> steps = shell::splash_steps();
-    int step = 0;
+    m_build_progress = progress;
     // The splash goes whatever happens below.
-    auto splash = std::make_unique<AboutBox>();
-    splash->show_as_splash();
-    m_splash = splash.get();
-    auto advance = [&] {
-        splash->advance(steps[step]);
-        if (progress)
-            progress(steps[step]);
-        ++step;
-    };
+    m_splash = std::make_unique<AboutBox>();
+    m_splash->show_as_splash();
+    const bool built = build_main();
+    if (built)
+        build_rest();
+    m_splash.reset();
+    return built;
+}
+
+void ProgramWindows::advance() {
+    const QList<int> steps = shell::splash_steps();
+    if (m_step >= steps.size())
+        return;
+    if (m_splash)
+        m_splash->advance(steps[m_step]);
+    if (m_build_progress)
+        m_build_progress(steps[m_step]);
+    ++m_step;
+}
+
+bool ProgramWindows::build_main() {
+    platform::RandomSource::seed(quint32(QDateTime::currentMSecsSinceEpoch()));
     advance();
     m_main = std::make_unique<MainWindow>(m_session);
-    if (!m_main->created()) {
-        m_splash = nullptr;
+    if (!m_main->created())
         return false;
-    }
+    // The first activation dresses every window: by then they all exist.
+    QObject::connect(m_main.get(), &MainWindow::skinRequested, m_main.get(), [this] {
+        build_rest();
+        shell::apply_skin(app::skin_folder, windows());
+    });
+    return true;
+}
+
+void ProgramWindows::build_rest() {
+    if (m_about)
+        return;
     advance();
     m_history = std::make_unique<results::HistoryStore>(
         results::HistoryStore::file_in(app::program_folder));
@@ -89,12 +109,10 @@ bool ProgramWindows::build(const std::function<void(int)>& progress) {
     advance();
     m_notice = std::make_unique<NoticeDialog>();
     advance();
-    m_splash = nullptr;
-    splash.reset();
+    m_splash.reset();
     m_about = std::make_unique<AboutBox>();
     m_progress = std::make_unique<ProgressWindow>(*m_history);
     wire();
-    return true;
 }
 
 QList<QWidget*> ProgramWindows::windows() const {
@@ -139,7 +157,9 @@ void ProgramWindows::wire() {
     wire_editors();
     wire_history();
     const auto notice = [this](const platform::Notice& n) { show_notice(n); };
-    QObject::connect(m_about.get(), &AboutBox::noticeRequested, m_notice.get(), notice);
+    QObject::connect(
+        m_about.get(), &AboutBox::noticeRequested, m_notice.get(),
+        [this](const platform::Notice& n) { m_notice->show_notice(n, m_about.get()); });
     QObject::connect(m_new_group.get(), &NewGroupDialog::noticeRequested, m_notice.get(), notice);
     QObject::connect(m_new_group.get(), &NewGroupDialog::groupCreated, m_main.get(),
                      [this](const QString& name) {
@@ -152,8 +172,6 @@ void ProgramWindows::wire_main() {
     MainWindow* main = m_main.get();
     QObject::connect(main, &MainWindow::noticeRequested, m_notice.get(),
                      [this](const platform::Notice& n) { show_notice(n); });
-    QObject::connect(main, &MainWindow::skinRequested, main,
-                     [this] { shell::apply_skin(app::skin_folder, windows()); });
     QObject::connect(main, &MainWindow::runRequested, m_options.get(),
                      [this](const store::TestRow& test) {
                          m_test = test;

@@ -42,6 +42,9 @@ public:
     // False when the main window could not open "General". `progress` sees each step's
     // advance.
     bool build(const std::function<void(int)>& progress = {});
+    // The quick start: only the main window, without a splash. The other windows follow
+    // at the main window's first activation, after its first paint, in the same order.
+    bool build_main();
 
     // In start-up order; only those built so far.
     QList<QWidget*> windows() const;
@@ -52,6 +55,8 @@ public:
     MainWindow& main() { return *m_main; }
 
 private:
+    void advance();
+    void build_rest();
     void wire();
     void wire_main();
     void wire_run();
@@ -69,6 +74,9 @@ private:
     std::unique_ptr<results::HistoryStore> m_history;
     store::TestRow m_test;     // the test being run
     results::RunContext m_run; // and how
+    std::function<void(int)> m_build_progress;
+    int m_step = 0;
+    std::unique_ptr<AboutBox> m_splash;
     std::unique_ptr<MainWindow> m_main;
     std::unique_ptr<ResultsWindow> m_results;
     std::unique_ptr<KeyTestWindow> m_key_test;
@@ -84,5 +92,4 @@ private:
     std::unique_ptr<NoticeDialog> m_notice;
     std::unique_ptr<AboutBox> m_about;
     std::unique_ptr<ProgressWindow> m_progress;
-    QWidget* m_splash = nullptr; // while the windows are built
 };

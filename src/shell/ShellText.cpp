@@ -39,4 +39,14 @@ QList<int> splash_steps() {
     return steps;
 }
 
+QString general_unopenable_message(store::DatabaseProblem problem, const QString& file) {
+    QString what = QStringLiteral("is damaged");
+    if (problem == store::DatabaseProblem::Missing)
+        what = QStringLiteral("is missing");
+    else if (problem == store::DatabaseProblem::NotDatabase)
+        what = QStringLiteral("is not a database");
+    return QStringLiteral("Critical Error!!!\nThe database of the \"General\" test group ") + what +
+           QStringLiteral(":\n") + file;
+}
+
 } // namespace shell

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include "store/DatabaseFile.h"
+
 // The main window's texts and addresses that need no window to be worked out.
 namespace shell {
 
@@ -20,6 +22,10 @@ struct NoTests {
 };
 NoTests no_tests_message(const QString& group, const QString& kind_text, int question_count,
                          bool key_tests);
+
+// The start-up message when "General" cannot be opened: what is wrong with its database
+// file and where it is.
+QString general_unopenable_message(store::DatabaseProblem problem, const QString& file);
 
 // How far the splash's progress bar moves before each step of start-up.
 QList<int> splash_steps();

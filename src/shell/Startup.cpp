@@ -41,9 +41,12 @@ bool set_program_values(const QStringList& arguments) {
     return true;
 }
 
-int run_program(QApplication& app) {
+void set_application_identity() {
     QApplication::setApplicationName(QStringLiteral("brevik"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Brevik 2.0"));
+}
+
+int run_program(QApplication& app) {
+    set_application_identity();
     QApplication::setQuitOnLastWindowClosed(false);
     if (!set_program_values(app.arguments())) {
         platform::Dialogs::message(
@@ -53,7 +56,7 @@ int run_program(QApplication& app) {
         return 1;
     }
     ProgramWindows windows;
-    if (!windows.build())
+    if (!windows.build_main())
         return 1;
     windows.main().show();
     return app.exec();

@@ -10,6 +10,10 @@ namespace shell {
 // False when no program folder could be had.
 bool set_program_values(const QStringList& arguments);
 
+// The application's name. No display name is set: the window system would append it to
+// every window and message box title, and the program sets its titles in full.
+void set_application_identity();
+
 // The whole start: values, windows, main window shown, message loop.
 int run_program(QApplication& app);
 

@@ -11,7 +11,8 @@ namespace store {
 // Sub-folders of `folder` that are test groups; reserved names are skipped without
 // regard to case, plain files ignored. In the order the file system gives them.
 QStringList list_group_folders(const QString& folder);
-// Reserved names, and the staging folders of copies in progress.
+// A folder the program itself ships or creates in the program folder (and the staging
+// folder of a copy in progress): never a group, never a template, never a new group's name.
 bool is_reserved_folder(const QString& name);
 
 // Makes the group `name` in the program folder as a copy of the group or template folder

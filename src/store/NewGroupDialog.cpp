@@ -26,18 +26,13 @@
 namespace {
 const QString blank_template = QStringLiteral("Blank Template");
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption,
-                    const QString& hint) {
-    QPushButton* b = platform::make_button(parent, name, caption, hint);
-    b->setAutoDefault(false); // Enter in the name field means Create
-    return b;
-}
 } // namespace
 
 NewGroupDialog::NewGroupDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmDatasource"));
     setWindowTitle(QStringLiteral("New Test Group"));
     auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize); // a fixed border: nothing squeezes
     auto* intro = new QLabel(
         QStringLiteral("Test Groups allow you organize your tests. The most common use is to "
                        "create a group for each software/game/class. See help for more info."),
@@ -67,15 +62,18 @@ NewGroupDialog::NewGroupDialog(QWidget* parent) : QDialog(parent) {
     form->addRow(template_label, cmbNew);
     layout->addWidget(frame);
 
-    btnCheckweb = button(this, "btnCheckweb", QStringLiteral("Check &Web for New Groups"),
-                         QStringLiteral("Check our website for additional groups"));
-    btnCreate = button(this, "btnCreate", QStringLiteral(" &Create Group"),
-                       QStringLiteral("Create the new test group"));
+    // Enter presses the focused button; in the name field or the list, Create.
+    btnCheckweb =
+        platform::make_button(this, "btnCheckweb", QStringLiteral("Check &Web for New Groups"),
+                              QStringLiteral("Check our website for additional groups"));
+    btnCreate = platform::make_button(this, "btnCreate", QStringLiteral(" &Create Group"),
+                                      QStringLiteral("Create the new test group"));
     btnCreate->setDefault(true);
-    btnHelp =
-        button(this, "btnHelp", QStringLiteral("&Help"), QStringLiteral("Get help on this screen"));
-    btnCancel = button(this, "btnCancel", QStringLiteral("&Cancel"),
-                       QStringLiteral("Cancel creating test group and close window"));
+    btnHelp = platform::make_button(this, "btnHelp", QStringLiteral("&Help"),
+                                    QStringLiteral("Get help on this screen"));
+    btnCancel =
+        platform::make_button(this, "btnCancel", QStringLiteral("&Cancel"),
+                              QStringLiteral("Cancel creating test group and close window"));
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {btnCheckweb, btnCreate, btnHelp, btnCancel})
         buttons->addWidget(b);

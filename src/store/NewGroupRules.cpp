@@ -1,5 +1,7 @@
 #include "store/NewGroupRules.h"
 
+#include "store/GroupFolders.h"
+
 namespace store {
 
 bool group_name_key_allowed(int vk) {
@@ -21,12 +23,12 @@ bool group_name_key_allowed(int vk) {
 
 std::optional<NameProblem> check_new_group_name(const QString& name, const QStringList& templates,
                                                 bool template_chosen) {
-    // "SKINS" too: a group of that name would land in the skin folder and never be listed.
-    static const QStringList reserved{"BLANK", "BLANK TEMPLATE", "GENERAL", "REPORTS",
-                                      "USERS", "HISTORY",        "SKINS"};
+    // Besides the program's own folders (a group named like one would never be listed),
+    // the template's display name and the default group.
+    static const QStringList reserved{"BLANK TEMPLATE", "GENERAL"};
     if (name.size() < 2)
         return NameProblem{QStringLiteral("The category name must be at least 2 characters long")};
-    if (reserved.contains(name.toUpper()))
+    if (reserved.contains(name.toUpper()) || is_reserved_folder(name))
         return NameProblem{QStringLiteral(
             "The name you entered is a reserved word.\nPlease choose another name.")};
     // Pasted text skips the typing filter: a name must stay one folder inside the program folder.

@@ -1,6 +1,9 @@
+#include "support/Controls.h"
+#include "support/KeySender.h"
 #include "support/ShellFixture.h"
 
 #include "shell/AboutBox.h"
+#include "shell/Skin.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -15,6 +18,25 @@ using namespace test_support;
 using platform::Dialogs;
 
 namespace {
+double luminance(const QColor& c) {
+    const auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+bool near(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+               std::abs(a.blue() - b.blue()) <=
+           48;
+}
+
 // Types the name, picks the template and presses Create in the new-group window.
 void fill_in_and_create(QDialog* window, const QString& name, const QString& template_name) {
     window->findChild<QLineEdit*>("txtCategory")->setText(name);
@@ -47,6 +69,18 @@ private slots:
     void failed_copy_leaves_no_group();
     void typing_filter_drops_punctuation_and_keypad();
     void about_box_and_notices();
+    void shipped_folders_are_never_groups();
+    void keys_in_new_group_window_data();
+    void keys_in_new_group_window();
+    void shared_mnemonic_only_moves_focus();
+    void about_box_keys_data();
+    void about_box_keys();
+    void copyright_notice_over_the_about_box_data();
+    void copyright_notice_over_the_about_box();
+    void help_usable_over_a_modal_window();
+    void about_box_texts_readable_data();
+    void about_box_texts_readable();
+    void new_group_window_never_squeezed();
 };
 
 void TestGroups::create_from_group_data() {
@@ -99,6 +133,8 @@ void TestGroups::refused_names_data() {
                            << "General" << reserved;
     QTest::newRow("Skins") << "skins"
                            << "General" << reserved;
+    QTest::newRow("help folder") << "Help"
+                                 << "General" << reserved;
     QTest::newRow("in use other case")
         << "general use"
         << "General"
@@ -214,9 +250,9 @@ void TestGroups::about_box_and_notices() {
     QVERIFY(memo->toHtml().contains("font-weight:700") ||
             memo->toHtml().contains("font-weight:600"));
 
-    // Any key or mouse release closes it.
+    // Any key pressed and released, or a mouse release, closes it.
     about->show();
-    QTest::keyRelease(about, Qt::Key_Space);
+    QTest::keyClick(about, Qt::Key_Space);
     QVERIFY(!about->isVisible());
     about->show();
     QTest::mouseRelease(about->findChild<QLabel*>("imgPicture"), Qt::LeftButton);
@@ -241,6 +277,238 @@ void TestGroups::about_box_and_notices() {
     AboutBox plain_box;
     QCOMPARE(plain_box.findChild<QLabel*>("Version")->text(), QString("Version: 2.00.11"));
     QVERIFY(plain_box.findChild<QLabel*>("imgPicture")->pixmap().isNull());
+}
+
+void TestGroups::shipped_folders_are_never_groups() {
+    ShellFixture f;
+    QVERIFY(QFileInfo(f.program_folder + "help").isDir());
+    QVERIFY(f.build());
+    const QStringList groups = f.main().group_names();
+    QVERIFY(groups.contains("General"));
+    QVERIFY(!groups.contains("help", Qt::CaseInsensitive));
+    QStringList templates;
+    Dialogs::answer_modal([&](QDialog* d) {
+        auto* list = d->findChild<QComboBox*>("cmbNew");
+        for (int i = 0; i < list->count(); ++i)
+            templates << list->itemText(i);
+    });
+    open_new_group(f);
+    QVERIFY(templates.contains("Blank Template"));
+    QVERIFY(!templates.contains("help", Qt::CaseInsensitive));
+}
+
+void TestGroups::keys_in_new_group_window_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("created");
+    QTest::addColumn<bool>("still_open");
+    QTest::addColumn<bool>("help_shown");
+    QTest::newRow("Enter in the name")
+        << "txtCategory" << int(Qt::Key_Return) << true << false << false;
+    QTest::newRow("Enter in the list") << "cmbNew" << int(Qt::Key_Return) << true << false << false;
+    QTest::newRow("Enter on Create") << "btnCreate" << int(Qt::Key_Enter) << true << false << false;
+    QTest::newRow("Enter on Cancel")
+        << "btnCancel" << int(Qt::Key_Return) << false << false << false;
+    QTest::newRow("Enter on Help") << "btnHelp" << int(Qt::Key_Return) << false << true << true;
+    QTest::newRow("Escape in the name")
+        << "txtCategory" << int(Qt::Key_Escape) << false << false << false;
+}
+
+void TestGroups::keys_in_new_group_window() {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(bool, created);
+    QFETCH(bool, still_open);
+    QFETCH(bool, help_shown);
+    ShellFixture f;
+    QVERIFY(f.build());
+    bool open_after = false;
+    Dialogs::answer_modal([&](QDialog* d) {
+        QTest::keyClicks(d->findChild<QLineEdit*>("txtCategory"), "Desk");
+        auto* templates = d->findChild<QComboBox*>("cmbNew");
+        templates->setCurrentIndex(templates->findText("General"));
+        d->findChild<QWidget*>(focus)->setFocus();
+        const Key k{key, 0, key == Qt::Key_Escape ? QString(QChar(27)) : QString("\r")};
+        press(d, k);
+        release(d, k);
+        open_after = d->isVisible();
+    });
+    open_new_group(f);
+    QCOMPARE(QFileInfo::exists(f.program_folder + "Desk"), created);
+    QCOMPARE(open_after, still_open);
+    QWidget* help = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "helpViewer" && w->isVisible())
+            help = w;
+    QCOMPARE(help != nullptr, help_shown);
+    if (help)
+        help->close();
+}
+
+// " &Create Group" and "&Cancel" share Alt+C: pressing it moves the focus between the two
+// and presses neither.
+void TestGroups::shared_mnemonic_only_moves_focus() {
+    ShellFixture f;
+    QVERIFY(f.build());
+    QStringList focused;
+    bool open_after = false;
+    Dialogs::answer_modal([&](QDialog* d) {
+        QTest::keyClicks(d->findChild<QLineEdit*>("txtCategory"), "Desk");
+        auto* templates = d->findChild<QComboBox*>("cmbNew");
+        templates->setCurrentIndex(templates->findText("General"));
+        for (int i = 0; i < 2; ++i) {
+            chord(d, {alt, letter('C')});
+            focused << (d->focusWidget() ? d->focusWidget()->objectName() : QString());
+        }
+        open_after = d->isVisible();
+    });
+    open_new_group(f);
+    QVERIFY(open_after);
+    QVERIFY(!QFileInfo::exists(f.program_folder + "Desk"));
+    focused.sort();
+    QCOMPARE(focused, (QStringList{"btnCancel", "btnCreate"}));
+}
+
+void TestGroups::about_box_keys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("pressed");
+    QTest::addColumn<bool>("stays");
+    // The release of the Enter that chose "About Brevik" in the menu.
+    QTest::newRow("lone Enter release") << int(Qt::Key_Return) << false << true;
+    QTest::newRow("Enter") << int(Qt::Key_Return) << true << false;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << true << false;
+    QTest::newRow("a letter") << int(Qt::Key_A) << true << false;
+}
+
+void TestGroups::about_box_keys() {
+    QFETCH(int, key);
+    QFETCH(bool, pressed);
+    QFETCH(bool, stays);
+    ShellFixture f;
+    QVERIFY(f.build());
+    bool open_after = false;
+    Dialogs::answer_modal([&](QDialog* about) {
+        const Key k{key};
+        if (pressed)
+            press(about, k);
+        release(about, k);
+        open_after = about->isVisible();
+    });
+    f.main().findChild<QAction*>("About1")->trigger();
+    QCOMPARE(captions_of("modal"), QStringList{"About Brevik 2.0"});
+    QCOMPARE(open_after, stays);
+}
+
+void TestGroups::copyright_notice_over_the_about_box_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+}
+
+// The notice closes at the key's press; its release then goes to the About box, which
+// stays.
+void TestGroups::copyright_notice_over_the_about_box() {
+    QFETCH(int, key);
+    ShellFixture f;
+    QVERIFY(f.build());
+    bool notice_on_top = false;
+    bool notice_closed = false;
+    bool about_open_after = false;
+    QDialog* about_box = nullptr;
+    Dialogs::answer_modal([&](QDialog* about) {
+        about_box = about;
+        QTest::mouseRelease(about->findChild<QLabel*>("Copyright"), Qt::LeftButton);
+        about_open_after = about->isVisible();
+    });
+    Dialogs::answer_modal([&](QDialog* notice) {
+        notice_on_top = notice->windowFlags().testFlag(Qt::WindowStaysOnTopHint) &&
+                        notice->windowHandle()->transientParent() == about_box->windowHandle();
+        const Key k{key, 0, key == Qt::Key_Escape ? QString(QChar(27)) : QString("\r")};
+        press(notice, k);
+        notice_closed = !notice->isVisible();
+        release(about_box, k);
+    });
+    f.main().findChild<QAction*>("About1")->trigger();
+    QCOMPARE(captions_of("modal"), (QStringList{"About Brevik 2.0", "Copyright"}));
+    QVERIFY(notice_on_top);
+    QVERIFY(notice_closed);
+    QVERIFY(about_open_after);
+}
+
+// New Test Group's Help: the help window takes keys while the modal window is open.
+void TestGroups::help_usable_over_a_modal_window() {
+    ShellFixture f;
+    QVERIFY(f.build());
+    QWidget* help = nullptr;
+    bool selected = false;
+    Dialogs::answer_modal([&](QDialog* d) {
+        d->findChild<QPushButton*>("btnHelp")->click();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "helpViewer" && w->isVisible())
+                help = w;
+        if (!help)
+            return;
+        chord(help, {ctrl, letter('A')});
+        selected = static_cast<QTextBrowser*>(help)->textCursor().hasSelection();
+        help->close();
+    });
+    open_new_group(f);
+    QVERIFY(help);
+    QVERIFY(selected);
+}
+
+void TestGroups::about_box_texts_readable_data() {
+    QTest::addColumn<bool>("picture");
+    QTest::newRow("with the picture") << true;
+    QTest::newRow("without the picture") << false;
+}
+
+// Under every text of the dressed About box lies plain background (no part of the picture)
+// of a colour the text stands out from.
+void TestGroups::about_box_texts_readable() {
+    QFETCH(bool, picture);
+    ShellFixture f;
+    if (!picture)
+        QVERIFY(QFile::remove(f.program_folder + "Skins/Default/images/logo.jpg"));
+    QVERIFY(f.build());
+    QWidget* about = f.window("AboutBox");
+    shell::apply_skin(app::skin_folder, {about});
+    about->show();
+    int texts = 0;
+    for (QLabel* label : about->findChildren<QLabel*>()) {
+        if (label->text().isEmpty() || !label->isVisibleTo(about))
+            continue;
+        ++texts;
+        label->hide();
+        const QImage under = about->grab(label->geometry()).toImage();
+        label->show();
+        const QColor background = under.pixelColor(0, 0);
+        for (int y = 0; y < under.height(); ++y)
+            for (int x = 0; x < under.width(); ++x)
+                QVERIFY2(near(under.pixelColor(x, y), background),
+                         qPrintable(label->objectName() + " lies over the picture"));
+        const QColor text = label->palette().color(QPalette::WindowText);
+        QVERIFY2(contrast(text, background) >= 4.5,
+                 qPrintable(label->objectName() + " does not stand out"));
+    }
+    QCOMPARE(texts, picture ? 3 : 4); // the picture shows the name itself
+    about->hide();
+}
+
+void TestGroups::new_group_window_never_squeezed() {
+    ShellFixture f;
+    QVERIFY(f.build());
+    QStringList squeezed;
+    Dialogs::answer_modal([&](QDialog* d) {
+        d->resize(50, 50);
+        QApplication::processEvents();
+        for (QWidget* w : d->findChildren<QWidget*>())
+            if (w->isVisible() && (w->height() < w->minimumSizeHint().height() ||
+                                   w->width() < w->minimumSizeHint().width()))
+                squeezed << w->objectName();
+    });
+    open_new_group(f);
+    QCOMPARE(squeezed, QStringList());
 }
 
 QTEST_MAIN(TestGroups)

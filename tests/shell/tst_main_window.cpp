@@ -1,3 +1,4 @@
+#include "support/KeySender.h"
 #include "support/ShellFixture.h"
 
 #include "shell/ShellText.h"
@@ -12,9 +13,14 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
+#include <QStatusBar>
 #include <QTableWidget>
+#include <qpa/qplatformwindow.h>
 
 using namespace test_support;
 using platform::Dialogs;
@@ -47,6 +53,14 @@ void run_sql(ShellFixture& f, const QString& sql) {
     QVERIFY(f.session().ADOCommand1.execute(sql));
 }
 
+// The main window shown as the user sees it, the welcome notice already answered.
+void show_main(ShellFixture& f) {
+    f.main().show();
+    QTRY_VERIFY(!app::first_activation);
+    f.main().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.main()));
+}
+
 QByteArray tree_digest(const QString& folder) {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
@@ -69,7 +83,9 @@ class TestMainWindow : public QObject {
 private slots:
     void startup_builds_windows_in_order_behind_the_splash();
     void first_start_seeds_user_folder_and_leaves_shipped_alone();
-    void general_missing_is_restored_and_broken_general_ends_the_start();
+    void general_missing_is_restored();
+    void broken_general_ends_the_start_data();
+    void broken_general_ends_the_start();
     void welcome_shows_at_first_activation_only();
     void switching_copies_category_cfg_once();
     void description_shows_until_ticked();
@@ -82,6 +98,15 @@ private slots:
     void deleting_last_test_refills_with_message();
     void delete_group_menu_only_away_from_general();
     void hints_resize_and_addresses();
+    void enter_runs_the_selected_test_data();
+    void enter_runs_the_selected_test();
+    void tab_leaves_a_grid_data();
+    void tab_leaves_a_grid();
+    void titles_are_the_programs_own();
+    void hints_off_silences_menu_status_lines();
+    void quick_start_builds_the_rest_after_the_first_paint();
+    void layout_at_start_and_minimum_data();
+    void layout_at_start_and_minimum();
 };
 
 void TestMainWindow::startup_builds_windows_in_order_behind_the_splash() {
@@ -136,7 +161,7 @@ void TestMainWindow::first_start_seeds_user_folder_and_leaves_shipped_alone() {
     QCOMPARE(tree_digest(shipped), before);
 }
 
-void TestMainWindow::general_missing_is_restored_and_broken_general_ends_the_start() {
+void TestMainWindow::general_missing_is_restored() {
     {
         ShellFixture f;
         QVERIFY(QDir(f.program_folder + "General").removeRecursively());
@@ -148,19 +173,38 @@ void TestMainWindow::general_missing_is_restored_and_broken_general_ends_the_sta
                 "original copy."));
         QCOMPARE(app::current_group, QString("General/"));
     }
+}
+
+void TestMainWindow::broken_general_ends_the_start_data() {
+    QTest::addColumn<QByteArray>("content"); // empty: no file at all
+    QTest::addColumn<QString>("what");
+    QTest::newRow("missing") << QByteArray() << "is missing";
+    QTest::newRow("not a database") << QByteArray("not a database") << "is not a database";
+    QByteArray damaged("SQLite format 3", 16);
+    damaged += QByteArray(4080, '\x7f');
+    QTest::newRow("damaged") << damaged << "is damaged";
+}
+
+void TestMainWindow::broken_general_ends_the_start() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, what);
     ShellFixture f;
-    QFile db(f.program_folder + "General/hotdrill.kbt");
-    QVERIFY(db.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    db.write("not a database");
-    db.close();
+    const QString path = f.program_folder + "General/hotdrill.kbt";
+    QFile db(path);
+    QVERIFY(db.remove());
+    if (!content.isEmpty()) {
+        QVERIFY(db.open(QIODevice::WriteOnly));
+        db.write(content);
+        db.close();
+    }
     Dialogs::clear();
     QVERIFY(!f.build());
     const auto shown = Dialogs::shown_of("message");
     QCOMPARE(shown.size(), 2); // the critical message, then the address it opens offscreen
     QCOMPARE(shown[0].caption, QString("Critical Error"));
-    QCOMPARE(shown[0].text,
-             QString("Critical Error!!!\nBRV needs ODBC and Jet drivers\nSpecial requirements "
-                     "for Windows 95/98 and NT 4"));
+    QCOMPARE(shown[0].icon, platform::MsgIcon::Error);
+    QCOMPARE(shown[0].text, "Critical Error!!!\nThe database of the \"General\" test group " +
+                                what + ":\n" + path);
     QVERIFY(shown[1].text.endsWith(app::web_base + "system/"));
     QVERIFY(f.main().ended());
     // The splash went even though start-up stopped, before any About box was built.
@@ -168,7 +212,8 @@ void TestMainWindow::general_missing_is_restored_and_broken_general_ends_the_sta
     const auto tops = QApplication::topLevelWidgets();
     QVERIFY(std::none_of(tops.begin(), tops.end(),
                          [](QWidget* w) { return w->objectName() == "AboutBox"; }));
-    QCOMPARE(db.size(), qint64(14)); // left as it was
+    QCOMPARE(db.exists(), !content.isEmpty());   // never created
+    QCOMPARE(db.size(), qint64(content.size())); // left as it was
 }
 
 void TestMainWindow::welcome_shows_at_first_activation_only() {
@@ -389,7 +434,7 @@ void TestMainWindow::delete_group_menu_only_away_from_general() {
     QCOMPARE(Dialogs::shown_of("message")[0].text,
              QString("Are you sure you want to delete the \"Desk\" Test Group?\n\nWhen deleted the "
                      "group goes "
-                     "to your Recycle Bin.\nYou can restore deleted groups from the Recycle Bin."));
+                     "to your Trash.\nYou can restore deleted groups from the Trash."));
     QCOMPARE(app::current_group, QString("General/"));
     QVERIFY(!item->isEnabled());
     QVERIFY(!QFileInfo::exists(f.program_folder + "Desk"));
@@ -413,9 +458,202 @@ void TestMainWindow::hints_resize_and_addresses() {
 
     main_window->show();
     main_window->resize(300, 200);
-    QCOMPARE(main_window->size(), QSize(500, 250));
+    // 500 by 250, or taller where the controls need it (see the layout test).
+    QCOMPARE(main_window->size(), main_window->minimumSize());
+    QCOMPARE(main_window->width(), 500);
+    QVERIFY(main_window->height() >= 250);
     QVERIFY(
         shell::update_address("https://x/brv/?", app::version_digits).endsWith("V=20014&U=F&P=F"));
+}
+
+void TestMainWindow::enter_runs_the_selected_test_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("double_click");
+    QTest::addColumn<int>("runs");
+    QTest::newRow("Enter in the test list") << "grdTests" << false << 1;
+    QTest::newRow("double click on a row") << "grdTests" << true << 1;
+    QTest::newRow("Enter in the group list") << "cmbUse" << false << 1;
+    QTest::newRow("Enter on a radio button") << "chkScenario" << false << 1;
+    QTest::newRow("Enter on Run Test") << "btnRun" << false << 1;
+    // A focused button takes Enter itself.
+    QTest::newRow("Enter on Delete") << "btnDelete" << false << 0;
+}
+
+void TestMainWindow::enter_runs_the_selected_test() {
+    QFETCH(QString, focus);
+    QFETCH(bool, double_click);
+    QFETCH(int, runs);
+    ShellFixture f;
+    QVERIFY(f.build());
+    main_window = &f.main();
+    show_main(f);
+    select_test("Cancels in order");
+    QSignalSpy run(main_window, &MainWindow::runRequested);
+    Dialogs::clear();
+    Dialogs::answer_message(platform::No);
+    QWidget* control = main_window->findChild<QWidget*>(focus);
+    control->setFocus();
+    if (double_click) {
+        const QRect row = grid()->visualRect(grid()->model()->index(grid()->currentRow(), 2));
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, row.center());
+        QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, row.center());
+    } else {
+        const Key enter{Qt::Key_Return, 0, "\r"};
+        press(main_window, enter);
+        release(main_window, enter);
+    }
+    QCOMPARE(run.count(), runs);
+    if (runs)
+        QCOMPARE(run[0][0].value<store::TestRow>().name, QString("Cancels in order"));
+    else
+        QCOMPARE(captions_of("message"), QStringList{"Confirm Delete Request"});
+}
+
+void TestMainWindow::tab_leaves_a_grid_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QString>("next");
+    QTest::newRow("test list") << "Form1"
+                               << "grdTests"
+                               << "btnRun";
+    QTest::newRow("results") << "frmReport"
+                             << "lstReport" << QString();
+}
+
+void TestMainWindow::tab_leaves_a_grid() {
+    QFETCH(QString, window);
+    QFETCH(QString, grid);
+    QFETCH(QString, next);
+    ShellFixture f;
+    QVERIFY(f.build());
+    show_main(f);
+    QWidget* w = f.window(window);
+    w->show();
+    auto* table = w->findChild<QTableWidget*>(grid);
+    if (table->rowCount() == 0)
+        table->setRowCount(2);
+    table->setFocus();
+    table->setCurrentCell(0, 0);
+    const Key tab{Qt::Key_Tab, 0, "\t"};
+    press(w, tab);
+    release(w, tab);
+    QVERIFY(w->focusWidget() != table);
+    if (!next.isEmpty())
+        QCOMPARE(w->focusWidget()->objectName(), next);
+}
+
+namespace {
+// The title the window system shows for a window title the program sets.
+struct ShownTitle : QPlatformWindow {
+    using QPlatformWindow::formatWindowTitle;
+};
+} // namespace
+
+void TestMainWindow::titles_are_the_programs_own() {
+    ShellFixture f;
+    shell::set_application_identity();
+    QVERIFY(f.build());
+    for (QWidget* w : f.windows->windows())
+        if (!w->windowTitle().isEmpty())
+            QCOMPARE(ShownTitle::formatWindowTitle(w->windowTitle(), " - "), w->windowTitle());
+    QCOMPARE(ShownTitle::formatWindowTitle("Hints Enabled", " - "), QString("Hints Enabled"));
+    QCOMPARE(f.main().windowTitle(), QString("Brevik 2.0 - General Key Tests"));
+}
+
+namespace {
+// Alt+H opens the Help menu on its first item, "On This Screen"; what the status bar
+// then shows is kept, and Escape closes the menu.
+void open_help_menu(QString& shown) {
+    chord(main_window, {alt, letter('H')});
+    QMenu* menu = main_window->findChild<QMenu*>("Help1");
+    QTRY_VERIFY(menu->isVisible());
+    shown = main_window->statusBar()->currentMessage();
+    const Key escape{Qt::Key_Escape, 0, QString(QChar(27))};
+    press(menu, escape);
+    release(menu, escape);
+    QTRY_VERIFY(!menu->isVisible());
+}
+} // namespace
+
+void TestMainWindow::hints_off_silences_menu_status_lines() {
+    ShellFixture f;
+    QVERIFY(f.build());
+    main_window = &f.main();
+    show_main(f);
+    QStatusBar* status = main_window->statusBar();
+    QString shown;
+    open_help_menu(shown);
+    QCOMPARE(shown, QString("Help on the Main screen"));
+    status->clearMessage();
+    main_window->findChild<QAction*>("ShowHints1")->trigger();
+    open_help_menu(shown);
+    QCOMPARE(shown, QString());
+    main_window->findChild<QAction*>("ShowHints1")->trigger();
+    open_help_menu(shown);
+    QCOMPARE(shown, QString("Help on the Main screen"));
+}
+
+// The program's own start: the main window alone, then, once it has painted, every other
+// window in start-up order, dressed, before the welcome notice shows.
+void TestMainWindow::quick_start_builds_the_rest_after_the_first_paint() {
+    ShellFixture f;
+    shell::set_program_values({"brevik", "--program-folder", f.program_folder});
+    app::first_activation = true;
+    ProgramWindows windows;
+    QVERIFY(windows.build_main());
+    QCOMPARE(windows.windows().size(), 1);
+    const auto tops = QApplication::topLevelWidgets();
+    QVERIFY(std::none_of(tops.begin(), tops.end(),
+                         [](QWidget* w) { return w->objectName() == "AboutBox"; }));
+    Dialogs::clear();
+    windows.main().show();
+    QTRY_VERIFY(!app::first_activation);
+    QStringList names;
+    for (QWidget* w : windows.windows())
+        names << w->objectName();
+    QCOMPARE(names,
+             (QStringList{"Form1", "frmReport", "frmTest", "frmKeys", "frmKeyedit", "frmTestedit",
+                          "frmTestfilter", "frmScenedit", "frmTestscen", "frmDatasource",
+                          "frmTestoptions", "frmKeycombo", "frmMsgbox", "AboutBox"}));
+    QCOMPARE(windows.window("frmDatasource")->font().family(), QString("Arial"));
+    QCOMPARE(captions_of("modal"), QStringList{"Welcome to BRV 2.0"});
+}
+
+void TestMainWindow::layout_at_start_and_minimum_data() {
+    QTest::addColumn<QSize>("asked");
+    QTest::newRow("start size") << QSize();
+    QTest::newRow("minimum size") << QSize(300, 200);
+}
+
+// Dressed with the skin, at the start size and the smallest size the window allows: no
+// control covers another, all lie inside the window, and the list shows three rows.
+void TestMainWindow::layout_at_start_and_minimum() {
+    QFETCH(QSize, asked);
+    ShellFixture f;
+    QVERIFY(f.build());
+    main_window = &f.main();
+    show_main(f);
+    if (asked.isValid())
+        main_window->resize(asked);
+    QCOMPARE(main_window->size(), asked.isValid() ? main_window->minimumSize() : QSize(510, 427));
+    QApplication::processEvents();
+    QList<QWidget*> controls;
+    for (const char* name : {"cmbUse", "chkKey", "chkScenario", "Image1", "grdTests", "btnRun",
+                             "btnNew", "btnModify", "btnDelete", "btnExit"})
+        controls << main_window->findChild<QWidget*>(name);
+    const auto frame = [](QWidget* w) { return QRect(w->mapTo(main_window, QPoint()), w->size()); };
+    const QRect inside = frame(main_window->centralWidget());
+    for (int i = 0; i < controls.size(); ++i) {
+        QVERIFY2(inside.contains(frame(controls[i])), qPrintable(controls[i]->objectName()));
+        QVERIFY2(controls[i]->width() >= controls[i]->minimumSizeHint().width(),
+                 qPrintable(controls[i]->objectName()));
+        for (int j = i + 1; j < controls.size(); ++j)
+            QVERIFY2(
+                !frame(controls[i]).intersects(frame(controls[j])),
+                qPrintable(controls[i]->objectName() + " covers " + controls[j]->objectName()));
+    }
+    QVERIFY(grid()->rowCount() >= 3);
+    QVERIFY(grid()->rowViewportPosition(2) + grid()->rowHeight(2) <= grid()->viewport()->height());
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -34,8 +34,8 @@ void click(QWidget* window, const char* button) {
 }
 
 // Run Test, then Run in the options: a test run with a time limit.
-void start_key_test(ShellFixture& f) {
-    select_test(f.main(), "Cancels in order");
+void start_key_test(ShellFixture& f, const QString& test = "Cancels in order") {
+    select_test(f.main(), test);
     click(&f.main(), "btnRun");
     pick(f.control<QComboBox>("frmTestoptions", "cmbTesttype"), 1);
     f.control<QSpinBox>("frmTestoptions", "txtLimit")->setValue(10);
@@ -100,6 +100,7 @@ class TestNavigation : public QObject {
 private slots:
     void every_way_out_brings_back_the_main_window_data();
     void every_way_out_brings_back_the_main_window();
+    void names_show_as_typed();
 };
 
 void TestNavigation::every_way_out_brings_back_the_main_window_data() {
@@ -182,6 +183,27 @@ void TestNavigation::every_way_out_brings_back_the_main_window() {
     QVERIFY(gone);
     QCOMPARE(closed.count(), 1);
     QVERIFY(f.main().isVisible());
+}
+
+// A test named with markup shows its name as typed wherever a label shows it.
+void TestNavigation::names_show_as_typed() {
+    const QString name = "<b>Cancels</b> in order";
+    ShellFixture f;
+    QVERIFY(f.build());
+    app::first_activation = false;
+    f.main().show();
+    QVERIFY(f.session().ADOCommand1.execute("UPDATE tblTests SET testname='" + name +
+                                            "' WHERE testname='Cancels in order'"));
+    f.main().cmbTestChange();
+    const auto shows_as_typed = [&](QLabel* label) {
+        return label->text().contains(name) &&
+               label->sizeHint().width() >= label->fontMetrics().horizontalAdvance(label->text());
+    };
+    start_key_test(f, name);
+    QVERIFY(shows_as_typed(f.control<QLabel>("frmTest", "lblTestName")));
+    f.window<KeyTestWindow>("frmTest")->Timer1Timer();
+    QTRY_VERIFY(f.window("frmReport")->isVisible());
+    QVERIFY(shows_as_typed(f.control<QLabel>("frmReport", "lblTestname")));
 }
 
 QTEST_MAIN(TestNavigation)

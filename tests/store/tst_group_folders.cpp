@@ -77,7 +77,7 @@ private slots:
 void TestGroupFolders::lists_groups_without_reserved_or_files() {
     QTemporaryDir dir;
     for (const char* d :
-         {"General", "Trading desk", "skins", "Reports", "BLANK", "users", "History"})
+         {"General", "Trading desk", "skins", "Reports", "BLANK", "users", "History", "help"})
         QDir(dir.path()).mkdir(d);
     touch(dir.filePath("Futures"));
     QStringList groups = store::list_group_folders(dir.path());
