@@ -181,8 +181,13 @@ struct Wizard {
             static_cast<QPlainTextEdit*>(field)->selectAll();
         if (text.isEmpty())
             QTest::keyClick(field, Qt::Key_Delete);
-        else
-            QTest::keyClicks(field, text);
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80)
+                QTest::keyClick(field, char(c.unicode()));
+            else // a letter no key of the test keyboard has, typed as an input method would
+                QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c),
+                                    Qt::NoModifier);
+        }
     }
     void pick(const char* name, const QString& entry) {
         QComboBox* l = list(name);
@@ -191,8 +196,9 @@ struct Wizard {
         test_support::pick(l, index);
     }
     void click_kind(bool key_answer) {
-        QTest::mouseClick(control<QRadioButton>(w, key_answer ? "radSpecific" : "radMultiple"),
-                          Qt::LeftButton);
+        auto* button = control<QRadioButton>(w, key_answer ? "radSpecific" : "radMultiple");
+        // On the round mark: the button reaches across the page, its text does not.
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
     }
     // Fills page `page` with valid entries and leaves it.
     void pass(int page, bool key_answer) {
