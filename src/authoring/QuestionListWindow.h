@@ -31,6 +31,8 @@ public:
 
     // Refills the list in the stored sort order.
     void refill();
+    // Stores the sort order and refills the list in it.
+    void sort_by(const QString& order);
 
     void done(int result) override;
 
@@ -54,7 +56,6 @@ private:
     void btnModifyClick();
     void btnDeleteClick();
     void grdCustomDblClick();
-    void sort_by(const QString& order);
     authoring::QuestionRow selected_row() const;
 
     store::GroupSession& m_session;

@@ -6,6 +6,7 @@
 #include "authoring/FilterTestEditor.h"
 #include "authoring/QuestionListWindow.h"
 #include "authoring/ScenarioWizard.h"
+#include "authoring/ScenarioWizards.h"
 #include "keys/KeyCaptureDialog.h"
 #include "platform/Dialogs.h"
 #include "platform/NoticeDialog.h"
@@ -97,7 +98,7 @@ void ProgramWindows::build_rest() {
     advance();
     m_filter_editor = std::make_unique<FilterTestEditor>(m_session);
     advance();
-    m_scenario_wizard = std::make_unique<ScenarioWizard>();
+    m_scenario_wizard = std::make_unique<ScenarioWizard>(m_session);
     advance();
     m_scenario_test = std::make_unique<ScenarioTestWindow>(m_session);
     advance();
@@ -207,16 +208,8 @@ void ProgramWindows::wire_main() {
 
 void ProgramWindows::wire_authoring() {
     authoring::link_custom_key_windows(*m_questions, *m_key_editor, *m_key_capture);
-    // Scenario questions are made in the wizard.
-    const auto wizard = [this](authoring::ListMode mode) {
-        if (mode == authoring::ListMode::Scenarios)
-            platform::Dialogs::show_modal(m_scenario_wizard.get());
-    };
-    QObject::connect(m_questions.get(), &QuestionListWindow::newRequested, m_scenario_wizard.get(),
-                     wizard);
-    QObject::connect(
-        m_questions.get(), &QuestionListWindow::modifyRequested, m_scenario_wizard.get(),
-        [wizard](authoring::ListMode mode, const authoring::QuestionRow&) { wizard(mode); });
+    authoring::link_scenario_windows(*m_questions, *m_scenario_wizard, *m_key_editor,
+                                     *m_scenario_test);
     QObject::connect(m_questions.get(), &QuestionListWindow::questionsChanged, m_main.get(),
                      &MainWindow::questions_counted);
     QObject::connect(m_questions.get(), &QuestionListWindow::closed, m_main.get(),

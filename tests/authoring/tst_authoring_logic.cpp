@@ -1,6 +1,11 @@
 #include "authoring/KeyEditRules.h"
 #include "authoring/QuestionSort.h"
 #include "authoring/QuestionStatements.h"
+#include "authoring/ScenarioRules.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <QTest>
 
@@ -12,6 +17,8 @@ Q_DECLARE_METATYPE(ListMode)
 Q_DECLARE_METATYPE(MissingField)
 Q_DECLARE_METATYPE(NewCategoryOutcome::Kind)
 Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(authoring::Choices)
+Q_DECLARE_METATYPE(authoring::ScenarioEntries)
 
 class TestAuthoringLogic : public QObject {
     Q_OBJECT
@@ -27,6 +34,13 @@ private slots:
     void category_entries_data();
     void category_entries();
     void stored_none_reads_as_no_combination();
+    void choices_close_gaps_and_name_what_is_missing_data();
+    void choices_close_gaps_and_name_what_is_missing();
+    void scenario_statements_data();
+    void scenario_statements();
+    void picture_inside_images_folder_data();
+    void picture_inside_images_folder();
+    void picture_copy_never_replaces_a_file();
 };
 
 void TestAuthoringLogic::order_carries_over_data() {
@@ -180,6 +194,129 @@ void TestAuthoringLogic::stored_none_reads_as_no_combination() {
     for (const char* stored : {"None", "none", "NONE"})
         QCOMPARE(authoring::combination_caption(stored), authoring::no_combination_caption);
     QCOMPARE(authoring::combination_caption("Ctrl+N"), QString("Ctrl+N"));
+}
+
+void TestAuthoringLogic::choices_close_gaps_and_name_what_is_missing_data() {
+    QTest::addColumn<authoring::Choices>("entered");
+    QTest::addColumn<authoring::Choices>("kept");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("focus");
+    const QString head = "Please correct the following to continue:\n\n";
+    const QString best = "Please specify the \"Best\" choice\n";
+    const QString first = "Please specify the first \"Wrong\" choice\n";
+    const QString second = "Please specify the second \"Wrong\" choice\n";
+    QTest::newRow("fourth moves up to third")
+        << authoring::Choices{"a", "b", "", "d", ""} << authoring::Choices{"a", "b", "d", "", ""}
+        << QString() << -1;
+    QTest::newRow("fifth moves up twice")
+        << authoring::Choices{"a", "b", "", "", "e"} << authoring::Choices{"a", "b", "e", "", ""}
+        << QString() << -1;
+    QTest::newRow("only the first gap is named")
+        << authoring::Choices{"a", "", "c", "", ""} << authoring::Choices{"a", "", "c", "", ""}
+        << head + first << 1;
+    QTest::newRow("all empty, in order")
+        << authoring::Choices{} << authoring::Choices{} << head + best + first + second << 0;
+    QTest::newRow("spaces count as filled")
+        << authoring::Choices{" ", " ", " ", "", ""} << authoring::Choices{" ", " ", " ", "", ""}
+        << QString() << -1;
+}
+
+void TestAuthoringLogic::choices_close_gaps_and_name_what_is_missing() {
+    QFETCH(authoring::Choices, entered);
+    QFETCH(authoring::Choices, kept);
+    QFETCH(QString, message);
+    QFETCH(int, focus);
+    const authoring::ChoiceCheck check = authoring::check_choices(entered);
+    QCOMPARE(check.choices, kept);
+    QCOMPARE(check.message, message);
+    QCOMPARE(check.focus, focus);
+}
+
+void TestAuthoringLogic::scenario_statements_data() {
+    QTest::addColumn<authoring::ScenarioEntries>("entries");
+    QTest::addColumn<QString>("insert");
+    QTest::addColumn<QString>("update");
+    authoring::ScenarioEntries choice;
+    choice.name = " Bob's chart ";
+    choice.category = "Gaps";
+    choice.type = "Open";
+    choice.imagepath = "ROOT\\";
+    choice.imagefile = "O'Neil chart.jpg";
+    choice.choices = {"Buy", " Sell ", "Wait", "  ", ""};
+    choice.scenario = " It gaps up ";
+    choice.reason = "Momentum";
+    QTest::newRow("multiple choice with picture")
+        << choice
+        << "INSERT INTO tblScenarios (displayname,category,type,optiontype,imagepath,imagefile,"
+           "choice1,choice2,choice3,choice4,choice5,scenario,reason) VALUES ('Bob''s chart',"
+           "'Gaps','Open','M','ROOT\\','O''Neil chart.jpg','Buy','Sell','Wait','','','It gaps "
+           "up','Momentum')"
+        << "UPDATE tblScenarios SET displayname='Bob''s chart', category='Gaps', type='Open', "
+           "optiontype='M', imagepath='ROOT\\', imagefile='O''Neil chart.jpg', choice1='Buy', "
+           "choice2='Sell', choice3='Wait', choice4='', choice5='', scenario='It gaps up', "
+           "reason='Momentum' WHERE key=7";
+    authoring::ScenarioEntries key;
+    key.name = "Hit it";
+    key.category = "None";
+    key.type = "None";
+    key.multiple = false;
+    key.choices = {"left", "over", "", "", ""};
+    key.answer_key = 12;
+    key.scenario = "Bid drops";
+    QTest::newRow("key answer without picture")
+        << key
+        << "INSERT INTO tblScenarios (displayname,category,type,optiontype,imagepath,imagefile,"
+           "choice1,choice2,choice3,choice4,choice5,scenario,reason) VALUES ('Hit it','None',"
+           "'None','K','','','12','','','','','Bid drops','')"
+        << "UPDATE tblScenarios SET displayname='Hit it', category='None', type='None', "
+           "optiontype='K', imagepath='', imagefile='', choice1='12', choice2='', choice3='', "
+           "choice4='', choice5='', scenario='Bid drops', reason='' WHERE key=7";
+}
+
+void TestAuthoringLogic::scenario_statements() {
+    QFETCH(authoring::ScenarioEntries, entries);
+    QFETCH(QString, insert);
+    QFETCH(QString, update);
+    QCOMPARE(authoring::insert_scenario_statement(entries), insert);
+    QCOMPARE(authoring::update_scenario_statement(entries, 7), update);
+}
+
+void TestAuthoringLogic::picture_inside_images_folder_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("inside");
+    QTest::newRow("directly") << "/g/General/images/a.jpg" << true;
+    QTest::newRow("sub-folder") << "/g/General/images/charts/a.jpg" << true;
+    QTest::newRow("other letter case") << "/g/General/IMAGES/a.jpg" << true;
+    QTest::newRow("elsewhere") << "/home/u/a.jpg" << false;
+    QTest::newRow("name only contains it") << "/home/u/g/General/images/a.jpg" << false;
+    QTest::newRow("leads out again") << "/g/General/images/../a.jpg" << false;
+    QTest::newRow("sibling folder") << "/g/General/images2/a.jpg" << false;
+}
+
+void TestAuthoringLogic::picture_inside_images_folder() {
+    QFETCH(QString, path);
+    QFETCH(bool, inside);
+    QCOMPARE(authoring::inside_folder("/g/General/images/", path), inside);
+}
+
+void TestAuthoringLogic::picture_copy_never_replaces_a_file() {
+    QTemporaryDir dir;
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write("new.jpg", "new picture");
+    write("old.jpg", "old picture");
+    write("twin.jpg", "new picture");
+    QVERIFY(!authoring::copy_picture(dir.filePath("new.jpg"), dir.filePath("old.jpg")));
+    QFile old(dir.filePath("old.jpg"));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("old picture"));
+    QVERIFY(!authoring::same_file_content(dir.filePath("new.jpg"), dir.filePath("old.jpg")));
+    QVERIFY(authoring::same_file_content(dir.filePath("new.jpg"), dir.filePath("twin.jpg")));
+    QCOMPARE(authoring::copy_target(dir.path() + "/images/", "/else/where/Bob's ü.jpg"),
+             dir.path() + "/images/Bob's ü.jpg");
 }
 
 QTEST_MAIN(TestAuthoringLogic)

@@ -8,12 +8,19 @@
 #include "authoring/QuestionStatements.h"
 #include "results/ResultsWindow.h"
 #include "run/KeyTestWindow.h"
+#include "run/PictureBox.h"
+#include "run/ScenarioTestWindow.h"
 #include "store/GroupSession.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -72,6 +79,7 @@ private slots:
     void menu_opens_the_list_in_its_mode();
     void third_question_enables_new_tests();
     void new_key_is_asked_and_reported_exactly();
+    void scenario_question_made_previewed_and_run_with_its_picture();
 };
 
 void TestAuthoringProgram::menu_opens_the_list_in_its_mode_data() {
@@ -142,6 +150,68 @@ void TestAuthoringProgram::new_key_is_asked_and_reported_exactly() {
     QVERIFY(page.open(QIODevice::ReadOnly));
     QVERIFY(QString::fromUtf8(page.readAll()).contains("Bob's &lt;b&gt;\\best&lt;/b&gt; Ωμέγα"));
     results->close();
+}
+
+void TestAuthoringProgram::scenario_question_made_previewed_and_run_with_its_picture() {
+    DeskFixture f;
+    QTemporaryDir outside;
+    const QString picture = outside.filePath("gap chart.png");
+    QImage image(30, 20, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QVERIFY(image.save(picture));
+    QDir().mkpath(app::group_images_folder);
+    f.open_list("Scenario2");
+    Dialogs::answer_modal([&](QDialog* w) {
+        auto* step = w->findChild<QPushButton*>("btnSave");
+        step->click();
+        Dialogs::answer_file(picture);
+        w->findChild<QPushButton*>("btnPicture")->click();
+        step->click();
+        QTest::keyClicks(w->findChild<QPlainTextEdit*>("txtScenario"), "Gap up on news");
+        step->click();
+        auto* multiple = w->findChild<QRadioButton*>("radMultiple");
+        QTest::mouseClick(multiple, Qt::LeftButton, {}, QPoint(6, multiple->height() / 2));
+        for (const char* name : {"txtChoice1", "txtChoice2", "txtChoice3"})
+            QTest::keyClicks(w->findChild<QLineEdit*>(name), name);
+        step->click();
+        step->click();
+        Dialogs::answer_input("Gaps");
+        w->findChild<QPushButton*>("btnCategory")->click();
+        Dialogs::answer_input("Open");
+        w->findChild<QPushButton*>("btnSubcategory")->click();
+        step->click();
+        QTest::keyClicks(w->findChild<QLineEdit*>("txtName"), "Gap chart");
+        step->click(); // Preview
+    });
+    f.control<QPushButton>("frmKeys", "btnNew")->click();
+    auto* runner = f.window<ScenarioTestWindow>("frmTestscen");
+    QVERIFY(runner->isVisible());
+    QVERIFY(runner->preview_mode());
+    QVERIFY(!f.control<PictureBox>("frmTestscen", "imgPicture")->image().isNull());
+    bool saved = false;
+    Dialogs::answer_modal([&](QDialog* w) {
+        w->findChild<QPushButton*>("btnFinish")->click();
+        saved = !w->isVisible();
+    });
+    runner->close();
+    QTRY_VERIFY(saved);
+    auto* list = f.control<QTableWidget>("frmKeys", "grdCustom");
+    QCOMPARE(list->item(0, 1)->text(), QString("Gap chart"));
+    QVERIFY(QFile::exists(app::group_images_folder + "gap chart.png"));
+    const QString key = list->item(0, 0)->text();
+    f.control<QPushButton>("frmKeys", "btnCancel")->click();
+
+    QVERIFY(f.session().ADOCommand1.execute(
+        "INSERT INTO tblTests (testname,testtype,numtests,tests,tests2) VALUES "
+        "('Gaps','Scenario',1,'" +
+        key + "','')"));
+    f.main().findChild<QRadioButton*>("chkScenario")->click();
+    f.control<QPushButton>("Form1", "btnRun")->click();
+    f.control<QPushButton>("frmTestoptions", "btnRun")->click();
+    QTRY_VERIFY(runner->scenario_run().running());
+    QCOMPARE(runner->findChild<QLabel*>("lblScenario")->text(), QString("Gap up on news"));
+    QCOMPARE(f.control<PictureBox>("frmTestscen", "imgPicture")->image().size(), QSize(30, 20));
+    runner->close();
 }
 
 QTEST_MAIN(TestAuthoringProgram)

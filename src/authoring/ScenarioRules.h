@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/FileOps.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+
+// The rules of the scenario question wizard that need no window: its checks, where a
+// chosen picture goes, and the statements that read and store a question.
+namespace authoring {
+
+inline constexpr int choice_count = 5;
+using Choices = std::array<QString, choice_count>;
+
+// The multiple-choice page: gaps at the end closed, and what is still missing.
+struct ChoiceCheck {
+    Choices choices;
+    QString message; // empty when the page passes
+    int focus = -1;  // the first missing of choices 1 to 3 (0-based)
+};
+ChoiceCheck check_choices(const Choices& entered);
+
+// A picture lies in the images folder, or one of its sub-folders, and is used in place.
+bool inside_folder(const QString& folder, const QString& path);
+// Where a picture from elsewhere is copied first.
+QString copy_target(const QString& images_folder, const QString& picture);
+// Two files with the same bytes count as the same picture.
+bool same_file_content(const QString& a, const QString& b);
+// Copies without ever replacing a file; complete or not at all, with the reason when not.
+platform::FileResult copy_picture(const QString& source, const QString& target);
+
+// One scenario question as it is stored.
+struct ScenarioEntries {
+    QString name;
+    QString category;
+    QString type;
+    bool multiple = true;
+    QString imagepath; // empty for no picture
+    QString imagefile;
+    Choices choices;       // multiple choice
+    qint64 answer_key = 0; // key answer: the custom key
+    QString scenario;
+    QString reason;
+};
+
+QString insert_scenario_statement(const ScenarioEntries& entries);
+QString update_scenario_statement(const ScenarioEntries& entries, qint64 key);
+
+QString scenario_row_statement(qint64 key);
+QString custom_key_name_statement(qint64 key);
+QString custom_key_by_name_statement(const QString& name);
+QString custom_key_count_statement();
+// The custom keys a question can be answered with: those with a combination.
+QString custom_key_list_statement();
+
+} // namespace authoring
