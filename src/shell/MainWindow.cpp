@@ -528,8 +528,8 @@ void MainWindow::handle_unopenable(const QString& group) {
             const QString file =
                 platform::resolve_path(app::program_folder, group + QStringLiteral("hotdrill.kbt"));
             Dialogs::message(this, QStringLiteral("Critical Error"),
-                             shell::general_unopenable_message(store::database_problem(file), file),
-                             MsgIcon::Error, platform::Ok);
+                             shell::general_unopenable_message(check.problem, file), MsgIcon::Error,
+                             platform::Ok);
             platform::shell_open(nullptr, app::web_base + QStringLiteral("system/"));
         } else {
             Dialogs::message(this, QStringLiteral("Critical Error"),

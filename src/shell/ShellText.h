@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-#include "store/DatabaseFile.h"
+#include "store/Connection.h"
 
 // The main window's texts and addresses that need no window to be worked out.
 namespace shell {
