@@ -130,11 +130,15 @@ void TestXvfbKeys::combinations_typed_on_a_real_keyboard_path() {
 // question.
 void TestXvfbKeys::print_screen_answers_one_question() {
     KeyTestWindow w;
-    w.begin({"Snapshot=PrintScreen", "Buy=Ctrl+B"}, false);
+    w.begin(
+        {"Snapshot=PrintScreen", "Window=Alt+PrintScreen", "Copy=Ctrl+PrintScreen", "Buy=Ctrl+B"},
+        false);
     xdotool({"key", "Print"});
+    xdotool({"key", "--delay", "30", "alt+Print"});
+    xdotool({"key", "--delay", "30", "ctrl+Print"});
     xdotool({"key", "--delay", "30", "ctrl+b"});
     QTRY_VERIFY_WITH_TIMEOUT(w.ended, 10000);
-    QCOMPARE(w.rows, (QStringList{"Snapshot|0|", "Buy|0|"}));
+    QCOMPARE(w.rows, (QStringList{"Snapshot|0|", "Window|0|", "Copy|0|", "Buy|0|"}));
 }
 
 // A key held past the auto-repeat delay is one press and one release.
