@@ -1,6 +1,6 @@
 #pragma once
 
-#include "keys/key_recorder.h"
+#include "keys/KeyRecorder.h"
 #include "platform/KeyStroke.h"
 
 #include <QSet>
@@ -26,7 +26,7 @@ struct StrokeResult {
 // press is delivered.
 class CombinationInput {
 public:
-    explicit CombinationInput(key_recorder& recorder = keys::recorder()) : m_recorder(recorder) {}
+    explicit CombinationInput(KeyRecorder& recorder = keys::recorder()) : m_recorder(recorder) {}
 
     StrokeResult key(const platform::KeyStroke& stroke);
 
@@ -35,7 +35,7 @@ private:
     StrokeResult release(const platform::KeyStroke& stroke);
     void spend_held();
 
-    key_recorder& m_recorder;
+    KeyRecorder& m_recorder;
     QSet<quint32> m_held;  // pressed in the window and not yet released
     QSet<quint32> m_spent; // held keys whose combination is over
 };

@@ -1,6 +1,6 @@
 #include "run/KeyTestRun.h"
 
-#include "keys/key_recorder.h"
+#include "keys/KeyRecorder.h"
 #include "results/Numbers.h"
 #include "store/TestEncoding.h"
 

@@ -93,7 +93,7 @@ void TestCombinationInput::strokes() {
     QFETCH(QString, target);
     QFETCH(QString, script);
     QFETCH(QStringList, seen);
-    keys::key_recorder recorder;
+    keys::KeyRecorder recorder;
     recorder.recorder_set_target(target);
     keys::CombinationInput input(recorder);
     QCOMPARE(play(input, script), seen);

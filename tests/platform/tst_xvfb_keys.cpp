@@ -44,7 +44,7 @@ void focus(QWidget& window) {
 struct CaptureWindow {
     QWidget window;
     QStringList texts;
-    keys::key_recorder recorder;
+    keys::KeyRecorder recorder;
     keys::CombinationInput input{recorder};
     platform::KeyFilter filter{&window, [this](const platform::KeyStroke& s) { feed(s); }};
 
