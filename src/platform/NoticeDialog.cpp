@@ -69,7 +69,7 @@ void NoticeDialog::btnOKClick() {
     accept();
 }
 
-void NoticeDialog::show_notice(const platform::Notice& notice) {
+bool NoticeDialog::show_notice(const platform::Notice& notice) {
     chkDisplay->setChecked(false);
     chkDisplay->setVisible(notice.offer_checkbox);
     if (notice.offer_checkbox)
@@ -78,5 +78,5 @@ void NoticeDialog::show_notice(const platform::Notice& notice) {
     Label1->setText(notice.heading);
     load_file(notice.file);
     btnOK->setFocus();
-    platform::Dialogs::show_modal(this);
+    return platform::Dialogs::show_modal(this) == QDialog::Accepted;
 }

@@ -16,8 +16,9 @@ class NoticeDialog : public QDialog {
 public:
     explicit NoticeDialog(QWidget* parent = nullptr);
 
-    // Every caller shows a notice this way, after making sure the file exists.
-    void show_notice(const platform::Notice& notice);
+    // Every caller shows a notice this way, after making sure the file exists. True when
+    // the user went on (OK or Enter), false when Escape or the close box dismissed it.
+    bool show_notice(const platform::Notice& notice);
 
 signals:
     void closed();

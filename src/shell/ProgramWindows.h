@@ -52,7 +52,7 @@ private:
     void wire_run();
     void hand_over(QWidget* working_window);
     void show_main_unless_ended();
-    void show_notice(const platform::Notice& notice);
+    bool show_notice(const platform::Notice& notice);
 
     store::GroupSession m_session;
     std::unique_ptr<MainWindow> m_main;
