@@ -7,6 +7,8 @@
 #include "keys/CombinationInput.h"
 #include "platform/KeyFilter.h"
 #include "run/KeyTestRun.h"
+#include "run/KeyTestWindow.h"
+#include "store/GroupSession.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,6 +28,13 @@ void run_tool(const QString& tool, const QStringList& args) {
     QTRY_VERIFY_WITH_TIMEOUT(p.state() == QProcess::NotRunning, 10000);
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), 0);
+}
+
+QString tool_output(const QString& tool, const QStringList& args) {
+    QProcess p;
+    p.start(tool, args);
+    [&p] { QTRY_VERIFY_WITH_TIMEOUT(p.state() == QProcess::NotRunning, 10000); }();
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 void xdotool(const QStringList& args) {
@@ -56,7 +65,7 @@ struct CaptureWindow {
 };
 
 // A key test run in a plain window; rows read "question|errors|error details".
-struct KeyTestWindow : run::KeyTestView {
+struct RunWindow : run::KeyTestView {
     QWidget window;
     run::KeyTestRun run{*this};
     platform::KeyFilter filter{&window, [this](const platform::KeyStroke& s) { run.key(s); }};
@@ -88,6 +97,7 @@ private slots:
     void combinations_typed_on_a_real_keyboard_path();
     void print_screen_answers_one_question();
     void held_wrong_key_is_one_error();
+    void key_test_window_offers_only_a_close_box();
     void letters_by_layout_data();
     void letters_by_layout();
 };
@@ -129,7 +139,7 @@ void TestXvfbKeys::combinations_typed_on_a_real_keyboard_path() {
 // X delivers Print's press: it answers at once, and its release must not answer the next
 // question.
 void TestXvfbKeys::print_screen_answers_one_question() {
-    KeyTestWindow w;
+    RunWindow w;
     w.begin(
         {"Snapshot=PrintScreen", "Window=Alt+PrintScreen", "Copy=Ctrl+PrintScreen", "Buy=Ctrl+B"},
         false);
@@ -143,13 +153,30 @@ void TestXvfbKeys::print_screen_answers_one_question() {
 
 // A key held past the auto-repeat delay is one press and one release.
 void TestXvfbKeys::held_wrong_key_is_one_error() {
-    KeyTestWindow w;
+    RunWindow w;
     w.begin({"Buy=Ctrl+B"}, true);
     xdotool({"keydown", "s", "sleep", "1.5", "keyup", "s"});
     QTRY_COMPARE(w.help, QString("Oops, you pressed S. Try again"));
     xdotool({"key", "--delay", "30", "ctrl+b"});
     QTRY_VERIFY_WITH_TIMEOUT(w.ended, 10000);
     QCOMPARE(w.rows, QStringList{"Buy|1|S"});
+}
+
+// What any window manager reads: the Motif functions without minimise (8) or maximise
+// (16), and a size that cannot change.
+void TestXvfbKeys::key_test_window_offers_only_a_close_box() {
+    store::GroupSession session;
+    ::KeyTestWindow window(session);
+    const QString id = QString::number(window.winId());
+    const QString motif = tool_output("xprop", {"-id", id, "_MOTIF_WM_HINTS"});
+    const QStringList fields = motif.section('=', 1).split(',');
+    QCOMPARE(fields.size(), 5);
+    const uint functions = fields[1].trimmed().toUInt(nullptr, 16);
+    QVERIFY2((functions & 0x20) && !(functions & 0x18), qPrintable(motif));
+    const QString hints = tool_output("xprop", {"-id", id, "WM_NORMAL_HINTS"});
+    const QString min = hints.section("minimum size:", 1).section('\n', 0, 0).trimmed();
+    const QString max = hints.section("maximum size:", 1).section('\n', 0, 0).trimmed();
+    QVERIFY2(!min.isEmpty() && min == max, qPrintable(hints));
 }
 
 void TestXvfbKeys::letters_by_layout_data() {
