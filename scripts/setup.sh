@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libqt6sql6-sqlite
-          libgl-dev libx11-dev fonts-liberation xvfb xauth xdotool x11-xkb-utils)
+          libgl-dev libx11-dev fonts-liberation xvfb xauth xdotool x11-xkb-utils xkb-data x11-utils)
 
 missing=()
 for p in "${packages[@]}"; do
