@@ -30,11 +30,12 @@ void run_tool(const QString& tool, const QStringList& args) {
     QCOMPARE(p.exitCode(), 0);
 }
 
-QString tool_output(const QString& tool, const QStringList& args) {
+void read_tool(const QString& tool, const QStringList& args, QString& output) {
     QProcess p;
     p.start(tool, args);
-    [&p] { QTRY_VERIFY_WITH_TIMEOUT(p.state() == QProcess::NotRunning, 10000); }();
-    return QString::fromUtf8(p.readAllStandardOutput());
+    QTRY_VERIFY_WITH_TIMEOUT(p.state() == QProcess::NotRunning, 10000);
+    QCOMPARE(p.exitCode(), 0);
+    output = QString::fromUtf8(p.readAllStandardOutput());
 }
 
 void xdotool(const QStringList& args) {
@@ -166,14 +167,15 @@ void TestXvfbKeys::held_wrong_key_is_one_error() {
 // (16), and a size that cannot change.
 void TestXvfbKeys::key_test_window_offers_only_a_close_box() {
     store::GroupSession session;
-    ::KeyTestWindow window(session);
+    KeyTestWindow window(session);
     const QString id = QString::number(window.winId());
-    const QString motif = tool_output("xprop", {"-id", id, "_MOTIF_WM_HINTS"});
+    QString motif, hints;
+    read_tool("xprop", {"-id", id, "_MOTIF_WM_HINTS"}, motif);
+    read_tool("xprop", {"-id", id, "WM_NORMAL_HINTS"}, hints);
     const QStringList fields = motif.section('=', 1).split(',');
     QCOMPARE(fields.size(), 5);
     const uint functions = fields[1].trimmed().toUInt(nullptr, 16);
     QVERIFY2((functions & 0x20) && !(functions & 0x18), qPrintable(motif));
-    const QString hints = tool_output("xprop", {"-id", id, "WM_NORMAL_HINTS"});
     const QString min = hints.section("minimum size:", 1).section('\n', 0, 0).trimmed();
     const QString max = hints.section("maximum size:", 1).section('\n', 0, 0).trimmed();
     QVERIFY2(!min.isEmpty() && min == max, qPrintable(hints));
