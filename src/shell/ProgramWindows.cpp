@@ -71,7 +71,7 @@ bool ProgramWindows::build(const std::function<void(int)>& progress) {
     advance();
     m_scenario_wizard = std::make_unique<ScenarioWizard>();
     advance();
-    m_scenario_test = std::make_unique<ScenarioTestWindow>();
+    m_scenario_test = std::make_unique<ScenarioTestWindow>(m_session);
     advance();
     m_new_group = std::make_unique<NewGroupDialog>();
     advance();
@@ -137,10 +137,6 @@ void ProgramWindows::wire() {
                          m_main->set_testtype(name);
                          m_main->cmbUseChange();
                      });
-    // The working windows opened from the main window give it back when they close;
-    // the modal ones return to whoever opened them.
-    QObject::connect(m_scenario_test.get(), &PendingWindow::closed, m_main.get(),
-                     [this] { show_main_unless_ended(); });
 }
 
 void ProgramWindows::wire_main() {
@@ -230,7 +226,7 @@ void ProgramWindows::wire_run() {
                          if (options.key_test)
                              m_key_test->start(options);
                          else
-                             m_scenario_test->show();
+                             m_scenario_test->start(options);
                      });
     QObject::connect(m_options.get(), &TestOptionsDialog::questionCountChanged, m_main.get(),
                      &MainWindow::set_question_count);
@@ -252,6 +248,20 @@ void ProgramWindows::wire_run() {
         if (!m_results->isVisible() && !m_options->isVisible())
             show_main_unless_ended();
     });
+    wire_scenario_run();
     QObject::connect(m_results.get(), &ResultsWindow::closed, m_main.get(),
                      [this] { show_main_unless_ended(); });
+}
+
+void ProgramWindows::wire_scenario_run() {
+    ScenarioTestWindow* runner = m_scenario_test.get();
+    QObject::connect(runner, &ScenarioTestWindow::noticeRequested, m_notice.get(),
+                     [this](const platform::Notice& n) { show_notice(n); });
+    QObject::connect(runner, &ScenarioTestWindow::finished, m_results.get(),
+                     &ResultsWindow::show_sheet);
+    // A preview goes back to the wizard that opened it, which is still on the screen.
+    QObject::connect(runner, &ScenarioTestWindow::closed, m_main.get(), [this] {
+        if (!m_results->isVisible() && !m_scenario_test->preview_mode())
+            show_main_unless_ended();
+    });
 }

@@ -52,6 +52,7 @@ private:
     void wire_run();
     void wire_authoring();
     void wire_editors();
+    void wire_scenario_run();
     void hand_over(QWidget* working_window);
     void show_main_unless_ended();
     bool show_notice(const platform::Notice& notice);

@@ -116,7 +116,7 @@ void TestNavigation::every_way_out_brings_back_the_main_window_data() {
         {"frmTestoptions", false, true, "btnCancel"},
         {"frmTest", false, false, nullptr},
         {"frmReport", false, true, "btnCancel"},
-        {"frmTestscen", false, true, nullptr},
+        {"frmTestscen", false, false, nullptr},
         // Escape deletes the selected question there (after asking).
         {"frmKeys", false, false, "btnCancel"},
         {"frmTestedit", false, false, "btnCancel"}, // Escape removes a question there
