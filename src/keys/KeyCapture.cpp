@@ -22,23 +22,18 @@ void KeyCapture::begin(const QString& selection) {
 }
 
 bool KeyCapture::key(const platform::KeyStroke& stroke) {
-    if (!stroke.press)
-        return key_up(stroke);
-    m_down.insert(stroke.vk);
-    if (!m_recorder.recorder_preview(stroke.vk))
-        m_recorder.recorder_key_down(stroke.vk, stroke.modifiers);
-    return false;
-}
-
-bool KeyCapture::key_up(const platform::KeyStroke& stroke) {
+    bool press_seen = true;
+    if (stroke.press)
+        m_down.insert(stroke.vk);
+    else
+        press_seen = m_down.remove(stroke.vk);
+    const StrokeResult result = m_input.key(stroke);
+    if (result.kind != StrokeResult::Completed)
+        return false;
     // Print Screen is expected to come as a release only; modifiers held when the window
     // opened were pressed before it had the keyboard.
-    const bool press_seen = m_down.remove(stroke.vk);
     const bool unpaired = !press_seen && !is_modifier(stroke.vk) && stroke.vk != vk_print_screen;
-    if (!m_recorder.recorder_is_active() && stroke.vk != vk_print_screen)
-        return false;
-    m_selection = m_recorder.recorder_key_up(stroke.vk);
-    m_recorder.recorder_reset();
+    m_selection = result.text;
     m_trainable = !unpaired && !desktop_keeps(m_selection);
     return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "keys/CombinationInput.h"
 #include "keys/KeyRecorder.h"
-#include "platform/KeyFilter.h"
+#include "platform/KeyStroke.h"
 
 #include <QSet>
 #include <QString>
@@ -14,7 +15,8 @@ namespace keys {
 // release arrived without its press (the desktop took the press).
 class KeyCapture {
 public:
-    explicit KeyCapture(KeyRecorder& recorder = keys::recorder()) : m_recorder(recorder) {}
+    explicit KeyCapture(KeyRecorder& recorder = keys::recorder())
+        : m_recorder(recorder), m_input(recorder) {}
 
     // The selection of a key without combination.
     static QString no_selection() { return QStringLiteral("Select Keys"); }
@@ -29,9 +31,8 @@ public:
     bool trainable() const { return m_trainable; }
 
 private:
-    bool key_up(const platform::KeyStroke& stroke);
-
     KeyRecorder& m_recorder;
+    CombinationInput m_input;
     QSet<int> m_down;
     QString m_selection;
     bool m_trainable = true;

@@ -1,6 +1,7 @@
 #include "platform/KeyFilter.h"
 
 #include "platform/Clock.h"
+#include "platform/X11Keyboard.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -10,8 +11,9 @@
 
 namespace platform {
 
-KeyEventFacts facts_of(const QKeyEvent& event) {
-    return {event.key(), event.modifiers().testFlag(Qt::KeypadModifier), event.nativeScanCode()};
+KeyEventFacts facts_of(const QKeyEvent& event, bool ctrl_held) {
+    return {event.key(), event.modifiers().testFlag(Qt::KeypadModifier), event.nativeScanCode(),
+            ctrl_held};
 }
 
 KeyFilter::KeyFilter(QWidget* window, Sink sink) : m_window(window), m_sink(std::move(sink)) {}
@@ -26,6 +28,8 @@ void KeyFilter::attach() {
     const Qt::KeyboardModifiers now = QGuiApplication::queryKeyboardModifiers();
     m_modifiers.resync({now.testFlag(Qt::ShiftModifier), now.testFlag(Qt::AltModifier),
                         now.testFlag(Qt::ControlModifier)});
+    m_held.clear();
+    use_detectable_auto_repeat();
     qApp->installEventFilter(this);
     m_attached = true;
 }
@@ -73,13 +77,20 @@ void KeyFilter::deliver(const QKeyEvent& event) {
     if (!press && event.isAutoRepeat())
         return;
     KeyStroke stroke;
-    stroke.vk = virtual_key(facts_of(event));
+    stroke.vk = virtual_key(facts_of(event, m_modifiers.held().ctrl));
+    // Without a scan code the key's code stands in; a Qt key would change with Shift.
+    stroke.key_id = event.nativeScanCode() ? event.nativeScanCode()
+                    : stroke.vk            ? 0x10000u + quint32(stroke.vk)
+                                           : 0x20000u + quint32(event.key() & 0xFFFF);
     stroke.press = press;
-    stroke.auto_repeat = event.isAutoRepeat();
     stroke.instant_ms = Clock::event_instant_ms(event.timestamp(), Clock::now_ms());
-    const quint32 key_id =
-        event.nativeScanCode() ? event.nativeScanCode() : 0x10000u + quint32(event.key() & 0xFFFF);
-    m_modifiers.key_event(stroke.vk, key_id, press);
+    if (press) {
+        stroke.auto_repeat = event.isAutoRepeat() || m_held.contains(stroke.key_id);
+        m_held.insert(stroke.key_id);
+    } else {
+        m_held.remove(stroke.key_id);
+    }
+    m_modifiers.key_event(stroke.vk, stroke.key_id, press);
     stroke.modifiers = m_modifiers.held();
     if (m_sink)
         m_sink(stroke);

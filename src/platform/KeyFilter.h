@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/KeyStroke.h"
 #include "platform/ModifierTracker.h"
-#include "platform/VirtualKeys.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <functional>
 
 class QKeyEvent;
@@ -12,20 +13,15 @@ class QWidget;
 
 namespace platform {
 
-// One key press or release as a window that takes combinations sees it.
-struct KeyStroke {
-    int vk = 0;              // Windows virtual-key code, 0 when the key has none
-    HeldModifiers modifiers; // Shift, Alt and Ctrl held, this key included
-    bool press = true;
-    bool auto_repeat = false;
-    qint64 instant_ms = 0; // when the key moved, on the monotonic clock
-};
-
 // Takes the keyboard at window level: while attached, every key event meant for the
 // window (or any of its controls) goes to the sink before any control sees it, and is
 // consumed together with the shortcut-override and keyboard context-menu events, so no
-// mnemonic, shortcut, focus change or menu steals a key. Auto-repeat releases are
-// dropped, or a held key would complete a combination; repeat presses are kept.
+// mnemonic, shortcut, focus change or menu steals a key.
+//
+// A held key must never look released: on X the server is asked for detectable
+// auto-repeat (a held key sends presses only), since Qt does not always flag the
+// release+press pairs of plain auto-repeat; releases Qt does flag are dropped. A press
+// of a key already held is a repeat, whatever Qt says.
 class KeyFilter : public QObject {
 public:
     using Sink = std::function<void(const KeyStroke&)>;
@@ -47,9 +43,10 @@ private:
     QPointer<QWidget> m_window;
     Sink m_sink;
     ModifierTracker m_modifiers;
+    QSet<quint32> m_held;
     bool m_attached = false;
 };
 
-KeyEventFacts facts_of(const QKeyEvent& event);
+KeyEventFacts facts_of(const QKeyEvent& event, bool ctrl_held = false);
 
 } // namespace platform

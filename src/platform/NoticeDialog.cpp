@@ -92,7 +92,7 @@ void NoticeDialog::place_over(QWidget* over) {
         setAttribute(Qt::WA_Moved, false); // placed as any dialog again
 }
 
-void NoticeDialog::show_notice(const platform::Notice& notice, QWidget* over) {
+bool NoticeDialog::show_notice(const platform::Notice& notice, QWidget* over) {
     place_over(over);
     chkDisplay->setChecked(false);
     chkDisplay->setVisible(notice.offer_checkbox);
@@ -102,5 +102,5 @@ void NoticeDialog::show_notice(const platform::Notice& notice, QWidget* over) {
     Label1->setText(notice.heading);
     load_file(notice.file);
     btnOK->setFocus();
-    platform::Dialogs::show_modal(this);
+    return platform::Dialogs::show_modal(this) == QDialog::Accepted;
 }

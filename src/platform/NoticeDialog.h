@@ -18,7 +18,9 @@ public:
 
     // Every caller shows a notice this way, after making sure the file exists. Opened
     // from a window that stays on top (the About box), the notice goes above that window.
-    void show_notice(const platform::Notice& notice, QWidget* over = nullptr);
+    // True when the user went on (OK or Enter), false when Escape or the close box
+    // dismissed it.
+    bool show_notice(const platform::Notice& notice, QWidget* over = nullptr);
 
 signals:
     void closed();

@@ -1,6 +1,8 @@
 #include "platform/VirtualKeys.h"
 
+#include <QChar>
 #include <Qt>
+#include <string_view>
 #include <unordered_map>
 
 namespace platform {
@@ -23,8 +25,30 @@ int keypad_key(int qt_key) {
     return it == table.end() ? 0 : it->second;
 }
 
+constexpr quint32 scan_pause = 127;
+constexpr int vk_cancel = 3, vk_pause = 19;
+
+// The Latin letter at an X keycode's place on a US keyboard, 0 off the letter rows.
+int letter_at(quint32 scan) {
+    static constexpr std::string_view rows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+    static constexpr quint32 first[] = {24, 38, 52};
+    for (int r = 0; r < 3; ++r) {
+        if (scan >= first[r] && scan - first[r] < rows[r].size())
+            return rows[r][scan - first[r]];
+    }
+    return 0;
+}
+
+// A letter key of a layout whose letters are not Latin.
+bool is_other_script_letter(int qt_key) {
+    if (qt_key <= 0x7F || qt_key > 0xFFFF)
+        return false;
+    const QChar c{char16_t(qt_key)};
+    return c.isLetter() && c.script() != QChar::Script_Latin;
+}
+
 // X keycodes (evdev + 8) of keys whose code depends on their place on the keyboard.
-int scan_key(quint32 scan, int qt_key) {
+int scan_key(quint32 scan, bool ctrl) {
     if (scan >= 10 && scan <= 18)
         return '1' + int(scan - 10); // digit row 1..9
     if (scan >= 67 && scan <= 76)
@@ -39,13 +63,16 @@ int scan_key(quint32 scan, int qt_key) {
         {113, 37}, {114, 39}, {115, 35}, {116, 40}, {117, 34}, {118, 45},  {119, 46}, {133, 91},
         {134, 92}, {135, 93}, {63, 106}, {82, 109}, {86, 107}, {106, 111}, {104, 13},
     };
-    if (scan == 127) // Pause; Ctrl+Pause is Break
-        return qt_key == Qt::Key_Cancel ? 3 : 19;
+    // Ctrl+Pause is Break, for which Qt has no key.
+    if (scan == scan_pause)
+        return ctrl ? vk_cancel : vk_pause;
     const auto it = table.find(scan);
     return it == table.end() ? 0 : it->second;
 }
 
-int qt_key_fallback(int qt_key) {
+int qt_key_fallback(int qt_key, bool ctrl) {
+    if (qt_key == Qt::Key_Pause && ctrl)
+        return vk_cancel;
     if (qt_key >= Qt::Key_0 && qt_key <= Qt::Key_9)
         return '0' + (qt_key - Qt::Key_0);
     if (qt_key >= Qt::Key_F1 && qt_key <= Qt::Key_F24)
@@ -89,11 +116,15 @@ int virtual_key(const KeyEventFacts& facts) {
     }
     if (facts.qt_key >= Qt::Key_A && facts.qt_key <= Qt::Key_Z)
         return 'A' + (facts.qt_key - Qt::Key_A);
-    if (facts.scan_code != 0) {
-        if (const int vk = scan_key(facts.scan_code, facts.qt_key))
+    if (is_other_script_letter(facts.qt_key)) {
+        if (const int vk = letter_at(facts.scan_code))
             return vk;
     }
-    return qt_key_fallback(facts.qt_key);
+    if (facts.scan_code != 0) {
+        if (const int vk = scan_key(facts.scan_code, facts.ctrl))
+            return vk;
+    }
+    return qt_key_fallback(facts.qt_key, facts.ctrl);
 }
 
 } // namespace platform

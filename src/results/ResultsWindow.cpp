@@ -6,6 +6,7 @@
 #include "platform/Shell.h"
 #include "platform/TextFile.h"
 #include "platform/Widgets.h"
+#include "results/ColumnWidths.h"
 #include "results/HistoryStore.h"
 #include "results/Numbers.h"
 #include "results/ReportBuilder.h"
@@ -102,6 +103,8 @@ ResultsWindow::ResultsWindow(results::HistoryStore& history, QWidget* parent)
                                           QStringLiteral("Errors"), QStringLiteral("Best Choice"),
                                           QStringLiteral("Error Details")});
     lstReport->horizontalHeader()->setStretchLastSection(true);
+    // Columns follow the grid's width: the window's size and the scroll bar.
+    lstReport->viewport()->installEventFilter(this);
     details_layout->addWidget(lstReport);
     auto* buttons = new QHBoxLayout;
     btnReport = platform::make_button(details, "btnReport", QStringLiteral("&Print Report"),
@@ -186,6 +189,27 @@ void ResultsWindow::fill_grid() {
         for (int c = 0; c < 5; ++c)
             lstReport->setItem(r, c, new QTableWidgetItem(cells[c]));
     }
+    size_columns();
+}
+
+// Every column as wide as its widest text while they fit; "Error Details" takes the rest.
+void ResultsWindow::size_columns() {
+    QHeaderView* header = lstReport->horizontalHeader();
+    const QAbstractItemView* view = lstReport; // the table view hides the content width
+    const int last = lstReport->columnCount() - 1;
+    QList<int> wanted;
+    for (int c = 0; c < last; ++c)
+        wanted << std::max(view->sizeHintForColumn(c), header->sectionSizeHint(c));
+    const QList<int> widths = results::fit_column_widths(wanted, lstReport->viewport()->width(),
+                                                         header->sectionSizeHint(last));
+    for (int c = 0; c < last; ++c)
+        lstReport->setColumnWidth(c, widths[c]);
+}
+
+bool ResultsWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lstReport->viewport() && event->type() == QEvent::Resize)
+        size_columns();
+    return QDialog::eventFilter(watched, event);
 }
 
 void ResultsWindow::FormActivate() {

@@ -38,11 +38,13 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormActivate();
     void btnReportClick();
     void fill_grid();
+    void size_columns();
     void window_closed();
     void keep_in_history();
     void btnProgressClick();

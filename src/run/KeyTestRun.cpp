@@ -89,40 +89,38 @@ void KeyTestRun::finish_question(qint64 now) {
         return;
     }
     m_running = false;
-    m_view.run_ended(results::fixed_number(double(now - m_test_start) / 1000.0, 2));
+    const qint64 elapsed = m_stopped ? m_options.time_limit_ms : now - m_test_start;
+    m_view.run_ended(results::fixed_number(double(elapsed) / 1000.0, 2));
+}
+
+bool KeyTestRun::past_limit(qint64 instant) const {
+    return m_options.time_limit_ms > 0 && instant - m_test_start >= m_options.time_limit_ms;
 }
 
 void KeyTestRun::key(const platform::KeyStroke& stroke) {
     if (!m_running)
         return;
-    keys::KeyRecorder& recorder = keys::recorder();
-    if (stroke.press) {
-        if (!recorder.recorder_preview(stroke.vk))
-            recorder.recorder_key_down(stroke.vk, stroke.modifiers);
-        else if (!recorder.recorder_is_active() && !m_stopped)
-            finish_question(stroke.instant_ms);
+    if (past_limit(stroke.instant_ms)) {
+        time_up(stroke.instant_ms);
         return;
     }
-    key_up(stroke);
+    const keys::StrokeResult result = m_input.key(stroke);
+    if (result.kind == keys::StrokeResult::Matched)
+        finish_question(stroke.instant_ms);
+    else if (result.kind == keys::StrokeResult::Completed && result.text == m_expected)
+        finish_question(stroke.instant_ms);
+    else if (result.kind == keys::StrokeResult::Completed)
+        wrong_answer(result.text, stroke.instant_ms);
 }
 
-void KeyTestRun::key_up(const platform::KeyStroke& stroke) {
-    keys::KeyRecorder& recorder = keys::recorder();
-    if (m_stopped || !(stroke.vk == 44 || recorder.recorder_is_active()))
-        return;
-    const QString text = recorder.recorder_key_up(stroke.vk);
-    recorder.recorder_reset();
-    if (text == m_expected) {
-        finish_question(stroke.instant_ms);
-        return;
-    }
+void KeyTestRun::wrong_answer(const QString& text, qint64 now) {
     ++m_errors;
     m_details = m_details.isEmpty() ? text : m_details + QStringLiteral(", ") + text;
     m_view.wrong_answer();
     if (m_options.practice)
         m_view.show_help(practice_help(m_errors, text, m_expected));
     else
-        finish_question(stroke.instant_ms);
+        finish_question(now);
 }
 
 void KeyTestRun::time_up(qint64 now) {

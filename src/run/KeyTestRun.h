@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/KeyFilter.h"
+#include "keys/CombinationInput.h"
+#include "platform/KeyStroke.h"
 #include "run/QuestionDeck.h"
 #include "run/RunOptions.h"
 
@@ -47,7 +48,9 @@ public:
 
 // A key test from its first question to its end: takes the window's key strokes through
 // the combination recorder, times each question from when it is shown to the instant of
-// the key that answers it, and counts wrong combinations.
+// the key that answers it, and counts wrong combinations. A time limit is measured on the
+// same clock as the answers: a key that moved at or after the limit is too late, and a
+// run the limit ended lasted exactly the limit.
 class KeyTestRun {
 public:
     explicit KeyTestRun(KeyTestView& view) : m_view(view) {}
@@ -68,9 +71,11 @@ public:
 private:
     void ask_next_question(qint64 now);
     void finish_question(qint64 now);
-    void key_up(const platform::KeyStroke& stroke);
+    void wrong_answer(const QString& text, qint64 now);
+    bool past_limit(qint64 instant) const;
 
     KeyTestView& m_view;
+    keys::CombinationInput m_input;
     QuestionDeck<KeyEntry> m_deck;
     RunOptions m_options;
     int m_current = 0;

@@ -3,6 +3,7 @@
 #include "keys/KeyRecorder.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/LimitTimer.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
 #include "platform/SystemKeys.h"
@@ -16,7 +17,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QScreen>
-#include <QTimer>
 
 namespace {
 QLabel* make_label(QWidget* parent, const char* name, const QString& family, int pixels,
@@ -37,18 +37,18 @@ QLabel* make_label(QWidget* parent, const char* name, const QString& family, int
 } // namespace
 
 KeyTestWindow::KeyTestWindow(store::GroupSession& session, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowCloseButtonHint), m_session(session),
-      m_keys(this, [this](const platform::KeyStroke& s) { on_key(s); }) {
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      m_session(session), m_keys(this, [this](const platform::KeyStroke& s) { on_key(s); }) {
     setObjectName(QStringLiteral("frmTest"));
     // Placed by resizeEvent rather than a layout: a new question then repaints its label
     // and nothing else.
     lblTestName = make_label(this, "lblTestName", QStringLiteral("Arial"), 16, Qt::black);
     lblTest = make_label(this, "lblTest", QStringLiteral("Courier New"), 32, Qt::black);
     lblError = make_label(this, "lblError", QStringLiteral("Arial"), 27, Qt::red);
-    Timer1 = new QTimer(this);
+    Timer1 = new platform::LimitTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setSingleShot(true);
-    connect(Timer1, &QTimer::timeout, this, &KeyTestWindow::Timer1Timer);
+    connect(Timer1, &platform::LimitTimer::expired, this, &KeyTestWindow::Timer1Timer);
     layout_for_screen();
 }
 
@@ -68,7 +68,8 @@ void KeyTestWindow::layout_for_screen() {
         f.setPixelSize(f.pixelSize() + grow_points * 4 / 3);
         l->setFont(f);
     }
-    resize(width, width > 640 ? 350 : 220);
+    // A fixed size leaves the window no maximise function: only its close box.
+    setFixedSize(width, width > 640 ? 350 : 220);
 }
 
 void KeyTestWindow::resizeEvent(QResizeEvent* event) {
@@ -108,6 +109,8 @@ void KeyTestWindow::show_instructions() {
 }
 
 void KeyTestWindow::FormActivate() {
+    // Nothing of the previous run shows behind the instructions.
+    lblTest->clear();
     lblError->clear();
     lblTestName->setText(m_options.test_name);
     setWindowTitle(QStringLiteral("Question 0 of ") + QString::number(m_options.question_total));
@@ -126,9 +129,11 @@ void KeyTestWindow::FormActivate() {
     m_keys.attach();
     platform::SystemKeys::off(this);
     app::keyboard_captured = true;
+    // The limit and the answers are measured from the same reading.
+    const qint64 start = platform::Clock::now_ms();
     if (m_options.time_limit_ms > 100)
-        Timer1->start(m_options.time_limit_ms);
-    m_run.begin(entries, m_options, platform::Clock::now_ms());
+        Timer1->start_limit(start, m_options.time_limit_ms);
+    m_run.begin(entries, m_options, start);
 }
 
 void KeyTestWindow::on_key(const platform::KeyStroke& stroke) {

@@ -8,8 +8,10 @@
 #include <QWidget>
 
 class QLabel;
-class QTimer;
 
+namespace platform {
+class LimitTimer;
+}
 namespace store {
 class GroupSession;
 }
@@ -67,5 +69,5 @@ private:
     QLabel* lblTest = nullptr;
     QLabel* lblError = nullptr;
     QLabel* lblTestName = nullptr;
-    QTimer* Timer1 = nullptr;
+    platform::LimitTimer* Timer1 = nullptr;
 };

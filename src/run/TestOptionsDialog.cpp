@@ -195,6 +195,14 @@ void TestOptionsDialog::set_run_order() {
         cmbType->setCurrentIndex(wanted);
         cmbTypeChange();
     }
+    // Already in runs mode, the count would still be the previous test's.
+    show_run_count();
+}
+
+void TestOptionsDialog::show_run_count() {
+    lblTests->setText(QStringLiteral("Test will include ") + QString::number(m_test.numtests) +
+                      QStringLiteral(" questions if run 1 time."));
+    lblTests->setVisible(cmbType->currentIndex() == 1);
 }
 
 void TestOptionsDialog::FormActivate() {
@@ -229,15 +237,11 @@ void TestOptionsDialog::FormActivate() {
 }
 
 void TestOptionsDialog::cmbTypeChange() {
-    if (cmbType->currentIndex() == 1) {
+    if (cmbType->currentIndex() == 1)
         set_spin(txtTimes, 1, 1, 99, 1);
-        lblTests->setText(QStringLiteral("Test will include ") + QString::number(m_test.numtests) +
-                          QStringLiteral(" questions if run 1 time."));
-        lblTests->show();
-    } else {
+    else
         set_spin(txtTimes, 5, 5, 995, 25);
-        lblTests->hide();
-    }
+    show_run_count();
 }
 
 void TestOptionsDialog::cmbTesttypeChange() {

@@ -51,6 +51,7 @@ private:
     bool select_questions();
     bool refresh_numtests();
     void set_run_order();
+    void show_run_count();
 
     store::GroupSession& m_session;
     store::TestRow m_test;

@@ -147,8 +147,8 @@ void ProgramWindows::hand_over(QWidget* working_window) {
     m_main->hide();
 }
 
-void ProgramWindows::show_notice(const platform::Notice& notice) {
-    m_notice->show_notice(notice);
+bool ProgramWindows::show_notice(const platform::Notice& notice) {
+    return m_notice->show_notice(notice);
 }
 
 void ProgramWindows::wire() {
@@ -265,13 +265,19 @@ void ProgramWindows::wire_run() {
         if (!m_key_test->isVisible() && !m_scenario_test->isVisible())
             show_main_unless_ended();
     });
+    // Escape on the instructions backs out of the run to the options it came from.
     QObject::connect(m_key_test.get(), &KeyTestWindow::noticeRequested, m_notice.get(),
-                     [this](const platform::Notice& n) { show_notice(n); });
+                     [this](const platform::Notice& n) {
+                         if (show_notice(n))
+                             return;
+                         m_options->show();
+                         m_key_test->close();
+                     });
     QObject::connect(
         m_key_test.get(), &KeyTestWindow::finished, m_results.get(),
         [this](const results::ResultSheet& sheet) { m_results->show_run(sheet, m_run); });
     QObject::connect(m_key_test.get(), &KeyTestWindow::closed, m_main.get(), [this] {
-        if (!m_results->isVisible())
+        if (!m_results->isVisible() && !m_options->isVisible())
             show_main_unless_ended();
     });
     wire_scenario_run();

@@ -129,6 +129,7 @@ void TestAuthoringProgram::new_key_is_asked_and_reported_exactly() {
     f.main().cmbTestChange();
     f.control<QPushButton>("Form1", "btnRun")->click();
     pick(f.control<QComboBox>("frmTestoptions", "cmbTesttype"), 1); // test: one chance each
+    answer_notice_ok();
     f.control<QPushButton>("frmTestoptions", "btnRun")->click();
     auto* runner = f.window<KeyTestWindow>("frmTest");
     QTRY_VERIFY(runner->key_run().running());

@@ -6,6 +6,7 @@
 #include "run/KeyTestWindow.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -307,6 +308,8 @@ void TestChoiceEditor::arranging_the_list() {
 // back unchanged.
 void TestChoiceEditor::six_hundred_questions_round_trip() {
     ShellFixture f;
+    // The welcome notice would take the answer queued for the instructions.
+    QFile::remove(f.program_folder + "welcome.rtf");
     QVERIFY(open_desk(f, {}));
     QVERIFY(f.session().ADOCommand1.execute(
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<600) "
@@ -335,6 +338,7 @@ void TestChoiceEditor::six_hundred_questions_round_trip() {
     click(&f.main(), "btnRun");
     QVERIFY(f.window("frmTestoptions")->isVisible());
     QCOMPARE(f.session().ADOQuery1.count(), 600);
+    answer_notice_ok();
     click(f.window("frmTestoptions"), "btnRun");
     QTRY_VERIFY(f.window<KeyTestWindow>("frmTest")->key_run().running());
 }

@@ -76,6 +76,11 @@ void TestKeyCapture::capture_data() {
         << none << ""
         << "+Ctrl +Print -Print -Ctrl"
         << "Ctrl+PrintScreen" << QStringList{"Ctrl+PrintScreen"} << true;
+    // Where Print's press is delivered, its late release answers nothing more.
+    QTest::newRow("Ctrl+PrintScreen, Ctrl let go first")
+        << none << ""
+        << "+Ctrl +Print -Ctrl -Print"
+        << "Ctrl+PrintScreen" << QStringList{"Ctrl+PrintScreen"} << true;
     QTest::newRow("Print Screen released only")
         << none << ""
         << "-Print"

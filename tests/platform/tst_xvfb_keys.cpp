@@ -1,9 +1,14 @@
 // End to end under a real X server: xdotool types, the X server delivers, Qt's xcb
 // platform turns it into key events, the key filter maps them and the recorder builds
-// the combination text. This is the path a user's keyboard takes.
+// the combination text. This is the path a user's keyboard takes. The GUI thread keeps
+// handling events while xdotool types, as it does for a user: a blocked thread would
+// find a whole auto-repeat burst queued at once and hide how repeats arrive one by one.
 
-#include "keys/KeyRecorder.h"
+#include "keys/CombinationInput.h"
 #include "platform/KeyFilter.h"
+#include "run/KeyTestRun.h"
+#include "run/KeyTestWindow.h"
+#include "store/GroupSession.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,27 +22,71 @@ namespace {
 
 QString g_display;
 
-void xdotool(const QStringList& args) {
+void run_tool(const QString& tool, const QStringList& args) {
     QProcess p;
-    p.start("xdotool", args);
-    QVERIFY2(p.waitForFinished(10000), "xdotool did not finish");
+    p.start(tool, args);
+    QTRY_VERIFY_WITH_TIMEOUT(p.state() == QProcess::NotRunning, 10000);
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), 0);
 }
 
+void read_tool(const QString& tool, const QStringList& args, QString& output) {
+    QProcess p;
+    p.start(tool, args);
+    QTRY_VERIFY_WITH_TIMEOUT(p.state() == QProcess::NotRunning, 10000);
+    QCOMPARE(p.exitCode(), 0);
+    output = QString::fromUtf8(p.readAllStandardOutput());
+}
+
+void xdotool(const QStringList& args) {
+    run_tool("xdotool", args);
+}
+
+void focus(QWidget& window) {
+    window.resize(300, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    xdotool({"windowfocus", "--sync", QString::number(window.winId())});
+    QTRY_VERIFY(window.isActiveWindow());
+}
+
+// Takes combinations as the capture window does: no target, every text at its key-up.
 struct CaptureWindow {
     QWidget window;
     QStringList texts;
     keys::KeyRecorder recorder;
+    keys::CombinationInput input{recorder};
     platform::KeyFilter filter{&window, [this](const platform::KeyStroke& s) { feed(s); }};
 
     void feed(const platform::KeyStroke& s) {
-        if (s.press) {
-            if (!recorder.recorder_preview(s.vk))
-                recorder.recorder_key_down(s.vk, s.modifiers);
-        } else if (recorder.recorder_is_active() || s.vk == 44) {
-            texts << recorder.recorder_key_up(s.vk);
-            recorder.recorder_reset();
-        }
+        const keys::StrokeResult r = input.key(s);
+        if (r.kind == keys::StrokeResult::Completed)
+            texts << r.text;
+    }
+};
+
+// A key test run in a plain window; rows read "question|errors|error details".
+struct RunWindow : run::KeyTestView {
+    QWidget window;
+    run::KeyTestRun run{*this};
+    platform::KeyFilter filter{&window, [this](const platform::KeyStroke& s) { run.key(s); }};
+    QStringList rows;
+    QString help;
+    bool ended = false;
+
+    void show_question(int, int, const QString&) override { help.clear(); }
+    void show_help(const QString& text) override { help = text; }
+    void wrong_answer() override {}
+    void record_answer(int, const QString& question, const QString&, const QString& errors,
+                       const QString&, const QString& details) override {
+        rows << question + '|' + errors + '|' + details;
+    }
+    void run_ended(const QString&) override { ended = true; }
+
+    void begin(const QStringList& entries, bool practice) {
+        focus(window);
+        filter.attach();
+        run.begin(entries, run::RunOptions{"t", true, int(entries.size()), 0, practice}, 0);
     }
 };
 
@@ -47,18 +96,18 @@ class TestXvfbKeys : public QObject {
     Q_OBJECT
 private slots:
     void combinations_typed_on_a_real_keyboard_path();
+    void print_screen_answers_one_question();
+    void held_wrong_key_is_one_error();
+    void key_test_window_offers_only_a_close_box();
+    void letters_by_layout_data();
+    void letters_by_layout();
 };
 
 void TestXvfbKeys::combinations_typed_on_a_real_keyboard_path() {
     QCOMPARE(QGuiApplication::platformName(), QString("xcb"));
     CaptureWindow w;
-    w.window.resize(300, 200);
-    w.window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    focus(w.window);
     w.filter.attach();
-    const QString wid = QString::number(w.window.winId());
-    xdotool({"windowfocus", "--sync", wid});
-    QTRY_VERIFY(w.window.isActiveWindow());
 
     xdotool({"key", "--delay", "30", "ctrl+b"});
     // Ctrl+Alt+F1..F12 are console switches in the stock X keymap: the server takes
@@ -78,11 +127,83 @@ void TestXvfbKeys::combinations_typed_on_a_real_keyboard_path() {
     xdotool({"keyup", "o"});
     xdotool({"keyup", "a"});
     xdotool({"keyup", "ctrl"});
+    // Ctrl+Pause is Break: Windows calls it Cancel.
+    xdotool({"key", "--delay", "30", "ctrl+Pause"});
+    xdotool({"key", "Pause"});
 
     const QStringList expected{
-        "Ctrl+B", "Ctrl+Alt+Home", "Ctrl+Shift+F12", "Num Lock", "#2", "Num Lock",
-        "2",      "PrintScreen",   "Ctrl+A+O"};
+        "Ctrl+B", "Ctrl+Alt+Home", "Ctrl+Shift+F12", "Num Lock",    "#2",   "Num Lock",
+        "2",      "PrintScreen",   "Ctrl+A+O",       "Ctrl+Cancel", "Pause"};
     QTRY_COMPARE_WITH_TIMEOUT(w.texts, expected, 10000);
+}
+
+// X delivers Print's press: it answers at once, and its release must not answer the next
+// question.
+void TestXvfbKeys::print_screen_answers_one_question() {
+    RunWindow w;
+    w.begin(
+        {"Snapshot=PrintScreen", "Window=Alt+PrintScreen", "Copy=Ctrl+PrintScreen", "Buy=Ctrl+B"},
+        false);
+    xdotool({"key", "Print"});
+    xdotool({"key", "--delay", "30", "alt+Print"});
+    xdotool({"key", "--delay", "30", "ctrl+Print"});
+    xdotool({"key", "--delay", "30", "ctrl+b"});
+    QTRY_VERIFY_WITH_TIMEOUT(w.ended, 10000);
+    QCOMPARE(w.rows, (QStringList{"Snapshot|0|", "Window|0|", "Copy|0|", "Buy|0|"}));
+}
+
+// A key held past the auto-repeat delay is one press and one release.
+void TestXvfbKeys::held_wrong_key_is_one_error() {
+    RunWindow w;
+    w.begin({"Buy=Ctrl+B"}, true);
+    xdotool({"keydown", "s", "sleep", "1.5", "keyup", "s"});
+    QTRY_COMPARE(w.help, QString("Oops, you pressed S. Try again"));
+    xdotool({"key", "--delay", "30", "ctrl+b"});
+    QTRY_VERIFY_WITH_TIMEOUT(w.ended, 10000);
+    QCOMPARE(w.rows, QStringList{"Buy|1|S"});
+}
+
+// What any window manager reads: the Motif functions without minimise (8) or maximise
+// (16), and a size that cannot change.
+void TestXvfbKeys::key_test_window_offers_only_a_close_box() {
+    store::GroupSession session;
+    KeyTestWindow window(session);
+    const QString id = QString::number(window.winId());
+    QString motif, hints;
+    read_tool("xprop", {"-id", id, "_MOTIF_WM_HINTS"}, motif);
+    read_tool("xprop", {"-id", id, "WM_NORMAL_HINTS"}, hints);
+    const QStringList fields = motif.section('=', 1).split(',');
+    QCOMPARE(fields.size(), 5);
+    const uint functions = fields[1].trimmed().toUInt(nullptr, 16);
+    QVERIFY2((functions & 0x20) && !(functions & 0x18), qPrintable(motif));
+    const QString min = hints.section("minimum size:", 1).section('\n', 0, 0).trimmed();
+    const QString max = hints.section("maximum size:", 1).section('\n', 0, 0).trimmed();
+    QVERIFY2(!min.isEmpty() && min == max, qPrintable(hints));
+}
+
+void TestXvfbKeys::letters_by_layout_data() {
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QStringList>("names");
+    // Keys by X keycode, that is by place: A, Q, Z and Y of a US keyboard, then Ctrl with
+    // the A place and Shift with the Q place.
+    QTest::newRow("us") << "us" << QStringList{"A", "Q", "Z", "Y", "Ctrl+A", "Shift+Q"};
+    QTest::newRow("fr") << "fr" << QStringList{"Q", "A", "W", "Y", "Ctrl+Q", "Shift+A"};
+    QTest::newRow("de") << "de" << QStringList{"A", "Q", "Y", "Z", "Ctrl+A", "Shift+Q"};
+    QTest::newRow("ru,us") << "ru,us" << QStringList{"A", "Q", "Z", "Y", "Ctrl+A", "Shift+Q"};
+    QTest::newRow("ru alone") << "ru" << QStringList{"A", "Q", "Z", "Y", "Ctrl+A", "Shift+Q"};
+}
+
+void TestXvfbKeys::letters_by_layout() {
+    QFETCH(QString, layout);
+    QFETCH(QStringList, names);
+    CaptureWindow w;
+    focus(w.window);
+    w.filter.attach();
+    run_tool("setxkbmap", {"-layout", layout});
+    for (const char* keys : {"38", "24", "52", "29", "ctrl+38", "shift+24"})
+        xdotool({"key", "--delay", "30", keys});
+    QTRY_COMPARE_WITH_TIMEOUT(w.texts, names, 10000);
+    run_tool("setxkbmap", {"-layout", "us"});
 }
 
 int main(int argc, char** argv) {

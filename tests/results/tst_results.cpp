@@ -1,3 +1,4 @@
+#include "results/ColumnWidths.h"
 #include "results/Numbers.h"
 #include "results/ReportBuilder.h"
 #include "results/Statistics.h"
@@ -61,6 +62,8 @@ private slots:
     void sheet_rows_follow_answers();
     void report_data();
     void report();
+    void column_widths_data();
+    void column_widths();
 };
 
 void TestResults::time_texts_data() {
@@ -172,6 +175,30 @@ void TestResults::report() {
         out.write((lines.join('\n') + '\n').toUtf8());
     }
     QCOMPARE(lines, read_lines(expected));
+}
+
+void TestResults::column_widths_data() {
+    QTest::addColumn<QList<int>>("wanted");
+    QTest::addColumn<int>("available");
+    QTest::addColumn<QList<int>>("widths");
+    // Question, Time, Errors, Best Choice; the last column needs at least 100.
+    QTest::newRow("all fit") << QList<int>{300, 50, 40, 200} << 800 << QList<int>{300, 50, 40, 200};
+    QTest::newRow("exactly fit") << QList<int>{300, 50, 40, 200} << 690
+                                 << QList<int>{300, 50, 40, 200};
+    QTest::newRow("widest cut first")
+        << QList<int>{500, 50, 40, 200} << 690 << QList<int>{300, 50, 40, 200};
+    QTest::newRow("two long texts share the cut")
+        << QList<int>{500, 50, 40, 400} << 690 << QList<int>{250, 50, 40, 250};
+    QTest::newRow("narrow columns kept")
+        << QList<int>{900, 50, 40, 900} << 400 << QList<int>{105, 50, 40, 105};
+    QTest::newRow("no room") << QList<int>{300, 50, 40, 200} << 80 << QList<int>{0, 0, 0, 0};
+}
+
+void TestResults::column_widths() {
+    QFETCH(QList<int>, wanted);
+    QFETCH(int, available);
+    QFETCH(QList<int>, widths);
+    QCOMPARE(fit_column_widths(wanted, available, 100), widths);
 }
 
 QTEST_GUILESS_MAIN(TestResults)

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -41,6 +42,12 @@ private slots:
     void short_time_limit_is_refused();
     void limit_controls_follow_mode_and_unit();
     void report_prints_to_pdf_and_goes_with_the_window();
+    void instructions_start_or_go_back_data();
+    void instructions_start_or_go_back();
+    void previous_question_is_gone_before_the_instructions();
+    void key_after_the_limit_ends_the_run_at_the_limit();
+    void options_count_follows_the_test();
+    void results_grid_fits_its_texts();
 };
 
 void TestKeyTest::practice_help_grows_until_the_right_answer() {
@@ -56,6 +63,12 @@ void TestKeyTest::practice_help_grows_until_the_right_answer() {
     QCOMPARE(f.test_window()->width(), f.test_window()->screen()->geometry().width());
     QCOMPARE(f.test_window()->height(),
              f.test_window()->screen()->geometry().width() > 640 ? 350 : 220);
+    // Only a close box: no minimise or maximise, and a size that cannot change.
+    const Qt::WindowFlags flags = f.test_window()->windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QCOMPARE(f.test_window()->minimumSize(), f.test_window()->maximumSize());
     const int beeps = platform::beeps_sounded();
     const QStringList helps{"Oops, you pressed Ctrl+N. Try again",
                             "You pressed Ctrl+M. Think first!", "Try Ctrl+B", "Press Ctrl+B",
@@ -323,6 +336,138 @@ void TestKeyTest::report_prints_to_pdf_and_goes_with_the_window() {
     f.control<QPushButton>("frmReport", "btnReport")->click();
     QCOMPARE(Dialogs::shown_of("message")[0].caption, QString("Unable to print report!"));
     QVERIFY(!QFile::exists(ResultsWindow::report_file()));
+    f.results()->close();
+}
+
+void TestKeyTest::instructions_start_or_go_back_data() {
+    QTest::addColumn<int>("key"); // 0: the OK button
+    QTest::addColumn<bool>("starts");
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << false;
+    QTest::newRow("Enter") << int(Qt::Key_Return) << true;
+    QTest::newRow("OK") << 0 << true;
+}
+
+void TestKeyTest::instructions_start_or_go_back() {
+    QFETCH(int, key);
+    QFETCH(bool, starts);
+    KeyTestFixture f;
+    QVERIFY(f.build());
+    f.add_test("Buy drill", "1", 1);
+    Dialogs::answer_modal([key](QDialog* notice) {
+        if (key) {
+            send_key(notice, Key{key}, true);
+            send_key(notice, Key{key}, false);
+        } else {
+            notice->findChild<QPushButton*>("btnOK")->click();
+        }
+    });
+    f.run({});
+    QTRY_COMPARE(captions_of("modal"), QStringList{"Key Test Instructions"});
+    QTRY_COMPARE(f.test_window()->key_run().running(), starts);
+    QCOMPARE(f.test_window()->isVisible(), starts);
+    QCOMPARE(f.options()->isVisible(), !starts);
+    QVERIFY(!f.main().isVisible());
+    if (starts)
+        return;
+    // Back in the options: Run starts the test after all.
+    f.start({});
+    QCOMPARE(f.test_label("lblTest")->text(), QString("Buy at market"));
+}
+
+void TestKeyTest::previous_question_is_gone_before_the_instructions() {
+    KeyTestFixture f;
+    QVERIFY(f.build());
+    f.add_test("Buy drill", "1", 1);
+    f.start({false, true, 1});
+    f.combination({ctrl, letter('N')});
+    QTRY_VERIFY(f.results()->isVisible());
+    f.results()->close();
+    QString shown = "not asked";
+    Dialogs::answer_modal([&](QDialog* notice) {
+        shown = f.test_label("lblTest")->text();
+        notice->findChild<QPushButton*>("btnOK")->click();
+    });
+    f.run({false, true, 1});
+    QTRY_VERIFY(f.test_window()->key_run().running());
+    QCOMPARE(shown, QString());
+}
+
+// The limit ends the run on the clock the answers are measured on: a key that moves after
+// the limit, before the timer has fired, is not an answer.
+void TestKeyTest::key_after_the_limit_ends_the_run_at_the_limit() {
+    KeyTestFixture f;
+    QVERIFY(f.build());
+    f.add_test("Cancels", "10,11,12", 3, true);
+    const qint64 start = f.now;
+    f.start({false, false, 10, 10});
+    QCOMPARE(f.timer()->timerType(), Qt::PreciseTimer);
+    f.combination({ctrl, alt, letter('X')});
+    f.now = start + 10040;
+    f.combination({ctrl, letter('Z')});
+    QTRY_VERIFY(f.results()->isVisible());
+    QCOMPARE(f.sheet().rows().size(), 1);
+    QCOMPARE(f.sheet().elapsed(), QString("10.00"));
+    QVERIFY(!f.timer()->isActive());
+    f.results()->close();
+}
+
+void TestKeyTest::options_count_follows_the_test() {
+    KeyTestFixture f;
+    QVERIFY(f.build());
+    f.add_test("Three cancels", "10,11,12", 3, true);
+    f.add_test("Two cancels", "10,11", 2, true);
+    const QString text = "Test will include %1 questions if run 1 time.";
+    for (const auto& [name, count] : {std::pair{"Three cancels", 3}, std::pair{"Two cancels", 2},
+                                      std::pair{"Three cancels", 3}}) {
+        f.select(name);
+        f.click_run();
+        QCOMPARE(f.option<QComboBox>("cmbType")->currentIndex(), 1);
+        QVERIFY(f.option<QLabel>("lblTests")->isVisible());
+        QCOMPARE(f.option<QLabel>("lblTests")->text(), text.arg(count));
+        f.option<QPushButton>("btnCancel")->click();
+        QTRY_VERIFY(f.main().isVisible());
+    }
+}
+
+// Every column but the last as wide as its texts while they fit; the last takes the rest.
+// A text too long for the window is cut, never the narrow columns beside it.
+void TestKeyTest::results_grid_fits_its_texts() {
+    KeyTestFixture f;
+    QVERIFY(f.build());
+    const QString name = "Sell limit at the inside offer for the whole position and cancel every "
+                         "other open order on the same symbol";
+    QVERIFY(f.session().ADOCommand1.execute(
+        "INSERT INTO tblKeys (displayname,keys,category,type) VALUES ('" + name +
+        "','Ctrl+Alt+Shift+F12','Orders','Sell')"));
+    QVERIFY(f.session().ADOQuery1.open("SELECT key FROM tblKeys WHERE keys='Ctrl+Alt+Shift+F12'"));
+    f.add_test("Long", QString::number(f.session().ADOQuery1.integer("key")) + ",1", 2, true);
+    f.start({false, true, 1});
+    f.combination({ctrl, letter('N')});
+    f.combination({ctrl, letter('N')});
+    QTRY_VERIFY(f.results()->isVisible());
+    auto* grid = f.control<QTableWidget>("frmReport", "lstReport");
+    const QAbstractItemView* view = grid;
+    const auto used = [grid] {
+        int sum = 0;
+        for (int c = 0; c < 4; ++c)
+            sum += grid->columnWidth(c);
+        return sum;
+    };
+    const auto all_fit = [&] {
+        for (int c = 0; c < 4; ++c)
+            if (grid->columnWidth(c) < view->sizeHintForColumn(c))
+                return false;
+        return true;
+    };
+    f.results()->resize(600, f.results()->height());
+    QTRY_VERIFY(grid->columnWidth(0) < view->sizeHintForColumn(0));
+    QVERIFY(grid->columnWidth(1) >= view->sizeHintForColumn(1)); // Time
+    QVERIFY(grid->columnWidth(2) >= view->sizeHintForColumn(2)); // Errors
+    QVERIFY(used() <= grid->viewport()->width() - grid->horizontalHeader()->sectionSizeHint(4));
+    // Wide enough: nothing is cut, and the last column takes what is left.
+    f.results()->resize(2400, f.results()->height());
+    QTRY_VERIFY(all_fit());
+    QCOMPARE(used() + grid->columnWidth(4), grid->viewport()->width());
     f.results()->close();
 }
 

@@ -28,6 +28,7 @@ struct RecordingView : KeyTestView {
 platform::KeyStroke stroke(int vk, bool press, bool ctrl = false, qint64 at = 0) {
     platform::KeyStroke s;
     s.vk = vk;
+    s.key_id = quint32(vk) + 8;
     s.press = press;
     s.modifiers.ctrl = ctrl;
     s.instant_ms = at;
@@ -53,6 +54,8 @@ private slots:
     void random_order_passes_are_permutations();
     void options_arithmetic();
     void time_up_records_nothing_open();
+    void limit_ends_the_run_at_the_limit();
+    void print_screen_answers_one_question();
 };
 
 void TestRunLogic::entries_data() {
@@ -152,6 +155,37 @@ void TestRunLogic::time_up_records_nothing_open() {
     QVERIFY(!run.running());
     answer(run, 12000); // keys after the end change nothing
     QVERIFY(view.recorded.isEmpty());
+}
+
+// The limit is measured on the clock the answers are stamped on: a late timer does not
+// lengthen the run, and a key that moved at the limit is too late.
+void TestRunLogic::limit_ends_the_run_at_the_limit() {
+    RecordingView view;
+    KeyTestRun run(view);
+    run.begin({"A=A", "B=B"}, RunOptions{"t", true, 5, 10000, false}, 1000);
+    answer(run, 10900);
+    QCOMPARE(view.recorded, QStringList{"A|9.9|0|"});
+    run.time_up(11070); // the timer fired 70 ms late
+    QCOMPARE(view.elapsed, QString("10.00"));
+
+    RecordingView late;
+    KeyTestRun run2(late);
+    run2.begin({"A=A", "B=B"}, RunOptions{"t", true, 5, 10000, false}, 1000);
+    run2.key(stroke('A', true, false, 11000)); // handled before the timer fired
+    QVERIFY(late.recorded.isEmpty());
+    QCOMPARE(late.elapsed, QString("10.00"));
+    QVERIFY(!run2.running());
+}
+
+// Print's press answers; its release must not answer the next question.
+void TestRunLogic::print_screen_answers_one_question() {
+    RecordingView view;
+    KeyTestRun run(view);
+    run.begin({"Snap=PrintScreen", "Buy=B"}, RunOptions{"t", true, 2, 0, false}, 0);
+    run.key(stroke(44, true, false, 100));
+    run.key(stroke(44, false, false, 150));
+    answer(run, 300);
+    QCOMPARE(view.recorded, (QStringList{"Snap|0.1|0|", "Buy|0.2|0|"}));
 }
 
 QTEST_GUILESS_MAIN(TestRunLogic)

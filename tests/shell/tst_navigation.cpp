@@ -39,6 +39,7 @@ void start_key_test(ShellFixture& f, const QString& test = "Cancels in order") {
     click(&f.main(), "btnRun");
     pick(f.control<QComboBox>("frmTestoptions", "cmbTesttype"), 1);
     f.control<QSpinBox>("frmTestoptions", "txtLimit")->setValue(10);
+    answer_notice_ok();
     click(f.window("frmTestoptions"), "btnRun");
     QTRY_VERIFY(f.window<KeyTestWindow>("frmTest")->key_run().running());
 }

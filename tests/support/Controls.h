@@ -2,8 +2,12 @@
 
 // Driving controls as a user does, so their own signals run the window's handlers.
 
+#include "platform/Dialogs.h"
+
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
 #include <QTest>
 
 namespace test_support {
@@ -15,6 +19,12 @@ inline void pick(QComboBox* combo, int index) {
     QAbstractItemView* view = combo->view();
     view->setCurrentIndex(combo->model()->index(index, combo->modelColumn()));
     QTest::keyClick(view, Qt::Key_Return);
+}
+
+// The next notice (the key test's instructions, for one) is answered with its OK button.
+inline void answer_notice_ok() {
+    platform::Dialogs::answer_modal(
+        [](QDialog* notice) { notice->findChild<QPushButton*>("btnOK")->click(); });
 }
 
 } // namespace test_support

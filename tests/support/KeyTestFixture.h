@@ -15,6 +15,7 @@
 #include "store/GroupSession.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -34,6 +35,8 @@ struct Options {
 class KeyTestFixture : public ShellFixture {
 public:
     KeyTestFixture() {
+        // The welcome notice would take the answers queued for the instructions.
+        QFile::remove(program_folder + "welcome.rtf");
         platform::RandomSource::seed(7);
         platform::Clock::set_source([this] { return now; });
     }
@@ -45,17 +48,28 @@ public:
             "INSERT INTO tblTests (testname,testtype,numtests,tests,tests2) VALUES ('" + name +
             "','Keyboard'," + QString::number(numtests) + ",'" + tests + "','')"));
         main().cmbTestChange();
-        auto* grid = main().findChild<QTableWidget*>("grdTests");
-        for (int r = 0; r < grid->rowCount(); ++r)
-            if (grid->item(r, 2)->text() == name)
-                grid->selectRow(r);
+        select(name);
         if (in_order)
             store::write_run_order(program_folder + "General/category.cfg", main().grid_cell(0),
                                    true);
     }
 
+    void select(const QString& name) {
+        auto* grid = main().findChild<QTableWidget*>("grdTests");
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->item(r, 2)->text() == name)
+                grid->selectRow(r);
+    }
+
     // Run Test, the options, Run: until the first question shows.
     void start(const Options& o) {
+        answer_notice_ok();
+        run(o);
+        QTRY_VERIFY(test_window()->key_run().running());
+    }
+
+    // Run Test, the options, Run; the instructions are answered as queued before.
+    void run(const Options& o) {
         click_run();
         pick(option<QComboBox>("cmbTesttype"), o.practice ? 0 : 1);
         if (option<QComboBox>("cmbType")->currentIndex() != (o.runs_mode ? 1 : 0))
@@ -63,7 +77,6 @@ public:
         option<QSpinBox>("txtTimes")->setValue(o.times);
         option<QSpinBox>("txtLimit")->setValue(o.limit_seconds);
         option<QPushButton>("btnRun")->click();
-        QTRY_VERIFY(test_window()->key_run().running());
     }
 
     // Run Test in the main window.
