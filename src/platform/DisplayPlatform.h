@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+
+namespace platform {
+
+// The Qt platform plugins to ask for, first choice first, or empty to leave the choice to
+// Qt. On a Wayland session the X11 plugin (through XWayland) is preferred, because only it
+// stamps key events on the monotonic clock and lets a runner grab the keyboard; a
+// QT_QPA_PLATFORM set by the user always wins.
+QString preferred_qt_platform(const QProcessEnvironment& environment);
+
+// Whether the desktop's own key combinations stay active during a run on this platform,
+// because it never grants a keyboard grab.
+bool desktop_shortcuts_stay_active(const QString& platform_name);
+
+// The one sentence a run's instructions add where that is so.
+QString desktop_shortcuts_note();
+
+} // namespace platform
