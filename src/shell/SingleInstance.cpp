@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <unistd.h>
 
 namespace shell {
 
@@ -12,12 +13,14 @@ namespace {
 
 const QString lock_name = QStringLiteral(".brevik.lock");
 
-// The same folder reached by different spellings (relative, symbolic links) is one name.
+// The same folder reached by different spellings (relative, symbolic links) is one name;
+// each user has their own.
 QString server_name_for(const QString& program_folder) {
     QString canonical = QFileInfo(program_folder).canonicalFilePath();
     if (canonical.isEmpty())
         canonical = QDir(program_folder).absolutePath();
-    const QByteArray hash = QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha1);
+    const QByteArray key = QByteArray::number(getuid()) + '/' + canonical.toUtf8();
+    const QByteArray hash = QCryptographicHash::hash(key, QCryptographicHash::Sha1);
     return QStringLiteral("brevik-") + QString::fromLatin1(hash.toHex().left(16));
 }
 
@@ -28,7 +31,8 @@ SingleInstance::SingleInstance(const QString& program_folder, QObject* parent)
       m_server_name(server_name_for(program_folder)) {
     // A running copy holds its lock for hours; only a dead owner makes it stale.
     m_lock.setStaleLockTime(0);
-    m_server.setSocketOptions(QLocalServer::UserAccessOption);
+    // An abstract socket has no file, so a killed copy leaves nothing that blocks the next.
+    m_server.setSocketOptions(QLocalServer::AbstractNamespaceOption);
     connect(&m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* s = m_server.nextPendingConnection()) {
             connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
@@ -49,14 +53,13 @@ bool SingleInstance::claim() {
 }
 
 void SingleInstance::listen() {
-    // A killed holder leaves its socket file behind; the lock says it is ours now.
-    QLocalServer::removeServer(m_server_name);
     if (!m_server.listen(m_server_name))
         qWarning() << "Later starts cannot reach this copy:" << m_server.errorString();
 }
 
 bool SingleInstance::ask_holder_to_front() {
     QLocalSocket socket;
+    socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
     socket.connectToServer(m_server_name);
     if (!socket.waitForConnected(2000))
         return false;

@@ -13,7 +13,9 @@
 #include "run/UTest.h"
 #include "run/UTestopt.h"
 #include "run/UTestscen.h"
+#include "shell/FrontWindow.h"
 #include "shell/ShellText.h"
+#include "shell/SingleInstance.h"
 #include "shell/UMsgbox.h"
 #include "shell/Unit1.h"
 #include "shell/Unit3.h"
@@ -26,6 +28,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QProgressBar>
+#include <cstdio>
 #include <memory>
 #include <type_traits>
 
@@ -156,11 +159,23 @@ int run_program(QApplication& app) {
             platform::MsgIcon::Error, platform::Ok);
         return 1;
     }
+    SingleInstance instance(app::program_folder);
+    if (!instance.claim()) {
+        if (instance.ask_holder_to_front())
+            return 0;
+        std::fprintf(stderr,
+                     "brevik: another copy holds the program folder %s but does not "
+                     "answer\n",
+                     qPrintable(app::program_folder));
+        return 1;
+    }
     if (!build_windows()) {
         destroy_windows();
         return 1;
     }
     Form1->show();
+    QObject::connect(&instance, &SingleInstance::frontRequested, Form1,
+                     [] { bring_to_front(window_to_front(Form1)); });
     const int rc = app.exec();
     destroy_windows();
     return rc;

@@ -1,6 +1,8 @@
 #include "shell/SingleInstance.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,6 +14,7 @@ private slots:
     void folders_are_independent();
     void same_folder_by_another_spelling();
     void released_when_first_ends();
+    void long_running_copy_keeps_its_lock();
 };
 
 void TestSingleInstance::second_start_brings_first_to_front() {
@@ -70,6 +73,20 @@ void TestSingleInstance::released_when_first_ends() {
     QVERIFY(!later.claim());
     QVERIFY(later.ask_holder_to_front());
     QTRY_COMPARE(front.count(), 1);
+}
+
+// A lock is stale because its owner died, never because it is old.
+void TestSingleInstance::long_running_copy_keeps_its_lock() {
+    QTemporaryDir dir;
+    shell::SingleInstance first(dir.path());
+    QVERIFY(first.claim());
+    QFile lock(dir.filePath(".brevik.lock"));
+    QVERIFY(lock.open(QIODevice::ReadWrite));
+    QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addDays(-1),
+                             QFileDevice::FileModificationTime));
+    lock.close();
+    shell::SingleInstance second(dir.path());
+    QVERIFY(!second.claim());
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)
