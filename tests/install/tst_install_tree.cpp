@@ -1,6 +1,8 @@
 // Installs the build into a fresh prefix, as a package or `cmake --install` would, and
 // checks what a desktop finds there and that the installed program works from it.
 
+#include "platform/ProgramIcon.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -51,6 +53,7 @@ private slots:
     void desktop_entry_is_valid();
     void metainfo_is_valid();
     void installed_program_seeds_from_its_shipped_folder();
+    void window_icon_is_the_launcher_icon();
 
 private:
     QString path(const QString& relative) const { return m_prefix.filePath(relative); }
@@ -141,12 +144,24 @@ void TestInstallTree::installed_program_seeds_from_its_shipped_folder() {
     p.start(path("bin/brevik"), {});
     QVERIFY(p.waitForStarted());
     const QString user_folder = home.filePath("data/brevik/");
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(user_folder + "installed-copy.txt"), 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(user_folder + "General/hotdrill.kbt"), 20000);
+    // The program locks its folder once the folder is ready, before any window.
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(user_folder + ".brevik.lock"), 20000);
+    QVERIFY(QFile::exists(user_folder + "installed-copy.txt"));
+    QVERIFY(QFile::exists(user_folder + "General/hotdrill.kbt"));
     QCOMPARE(p.state(), QProcess::Running);
     p.kill();
     p.waitForFinished();
 }
 
-QTEST_GUILESS_MAIN(TestInstallTree)
+void TestInstallTree::window_icon_is_the_launcher_icon() {
+    const QIcon icon = platform::program_icon();
+    for (const int size : {48, 128, 256}) {
+        const QImage installed(
+            path(QString("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(app_id)));
+        QVERIFY(!installed.isNull());
+        QCOMPARE(icon.pixmap(size).toImage().convertToFormat(installed.format()), installed);
+    }
+}
+
+QTEST_MAIN(TestInstallTree)
 #include "tst_install_tree.moc"
