@@ -9,10 +9,11 @@
 #include "platform/Dialogs.h"
 #include "platform/FileOps.h"
 #include "platform/RandomSource.h"
-#include "run/UTest.h"
-#include "run/UTestopt.h"
+#include "run/KeyTestWindow.h"
+#include "shell/MainWindow.h"
+#include "shell/ProgramWindows.h"
 #include "shell/Startup.h"
-#include "shell/Unit1.h"
+#include "support/Controls.h"
 #include "support/KeySender.h"
 
 #include <QApplication>
@@ -77,17 +78,23 @@ void send_all(QWidget* window, const QList<Event>& events) {
     QCoreApplication::processEvents();
 }
 
+ProgramWindows* windows = nullptr;
+
+KeyTestWindow* test_window() {
+    return qobject_cast<KeyTestWindow*>(windows->window("frmTest"));
+}
+
 void start_run() {
-    auto* grid = Form1->findChild<QTableWidget*>("grdTests");
+    auto* grid = windows->main().findChild<QTableWidget*>("grdTests");
     for (int r = 0; r < grid->rowCount(); ++r)
         if (grid->item(r, 2)->text() == "Order entry basics")
             grid->selectRow(r);
-    Form1->btnRunClick();
-    frmTestoptions->cmbType->setCurrentIndex(0);
-    frmTestoptions->cmbTypeChange();
-    frmTestoptions->txtTimes->setValue(questions);
-    frmTestoptions->btnRun->click();
-    while (!frmTest->key_run().running())
+    windows->main().findChild<QPushButton*>("btnRun")->click();
+    QWidget* options = windows->window("frmTestoptions");
+    test_support::pick(options->findChild<QComboBox*>("cmbType"), 0);
+    options->findChild<QSpinBox*>("txtTimes")->setValue(questions);
+    options->findChild<QPushButton*>("btnRun")->click();
+    while (!test_window()->key_run().running())
         QCoreApplication::processEvents();
 }
 
@@ -98,12 +105,12 @@ qint64 answer_all(QList<QList<Event>>& sent, bool counted) {
     QElapsedTimer timer;
     qint64 spent = 0;
     for (int q = 0; q < questions; ++q) {
-        const QList<Event> events = events_for(frmTest->key_run().expected());
+        const QList<Event> events = events_for(test_window()->key_run().expected());
         const bool measured = q + 1 < questions;
         timer.start();
         if (counted && measured)
             CALLGRIND_TOGGLE_COLLECT;
-        send_all(frmTest, events);
+        send_all(test_window(), events);
         if (counted && measured)
             CALLGRIND_TOGGLE_COLLECT;
         if (measured) {
@@ -140,8 +147,9 @@ int main(int argc, char** argv) {
     platform::copy_folder(QCoreApplication::applicationDirPath() + "/../share/brevik", folder);
     qputenv("XDG_DATA_HOME", dir.filePath("share").toUtf8());
     platform::Dialogs::set_scripted(true);
-    if (!shell::set_program_values({"brevik", "--program-folder", folder}) ||
-        !shell::build_windows()) {
+    ProgramWindows program;
+    windows = &program;
+    if (!shell::set_program_values({"brevik", "--program-folder", folder}) || !program.build()) {
         std::fprintf(stderr, "keytest_bench: could not start\n");
         return 1;
     }
@@ -149,7 +157,7 @@ int main(int argc, char** argv) {
     start_run();
     QList<QList<Event>> events;
     const qint64 app_ns = answer_all(events, mode == "app");
-    if (frmTest->key_run().running()) {
+    if (test_window()->key_run().running()) {
         std::fprintf(stderr, "keytest_bench: the run did not end\n");
         return 1;
     }
@@ -163,6 +171,5 @@ int main(int argc, char** argv) {
     std::printf("key test window: %.1f us per question\n", app_ns / 1000.0 / measured);
     std::printf("empty window:    %.1f us per question\n", bare_ns / 1000.0 / measured);
     std::printf("ratio: %.2f\n", double(app_ns) / double(bare_ns));
-    shell::destroy_windows();
     return 0;
 }

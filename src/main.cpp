@@ -1,5 +1,4 @@
 #include "platform/DisplayPlatform.h"
-#include "platform/ProgramIcon.h"
 #include "platform/QtArguments.h"
 #include "shell/CommandLine.h"
 #include "shell/Startup.h"
@@ -18,8 +17,5 @@ int main(int argc, char** argv) {
     platform::QtArguments qt(
         for_app, platform::preferred_qt_platform(QProcessEnvironment::systemEnvironment()));
     QApplication app(qt.argc(), qt.argv());
-    // Desktops match the running window to its launcher entry and icon by this name.
-    QGuiApplication::setDesktopFileName(QStringLiteral("com.example.brevik"));
-    QApplication::setWindowIcon(platform::program_icon());
     return shell::run_program(app);
 }

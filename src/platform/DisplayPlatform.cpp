@@ -16,11 +16,9 @@ QString preferred_qt_platform(const QProcessEnvironment& environment) {
     return QStringLiteral("wayland");
 }
 
-bool desktop_shortcuts_stay_active(const QString& platform_name) {
-    return platform_name.startsWith(QLatin1String("wayland"));
-}
-
-QString desktop_shortcuts_note() {
+QString desktop_shortcuts_note(const QString& platform_name) {
+    if (!platform_name.startsWith(QLatin1String("wayland")))
+        return {};
     return QStringLiteral("This desktop does not let Brevik hold the system keys: its own "
                           "shortcuts stay active during the test.");
 }

@@ -11,11 +11,8 @@ namespace platform {
 // QT_QPA_PLATFORM set by the user always wins.
 QString preferred_qt_platform(const QProcessEnvironment& environment);
 
-// Whether the desktop's own key combinations stay active during a run on this platform,
-// because it never grants a keyboard grab.
-bool desktop_shortcuts_stay_active(const QString& platform_name);
-
-// The one sentence a run's instructions add where that is so.
-QString desktop_shortcuts_note();
+// The sentence a run's instructions add on a platform that never grants a keyboard grab,
+// where the desktop's own key combinations stay active during the run; empty elsewhere.
+QString desktop_shortcuts_note(const QString& platform_name);
 
 } // namespace platform

@@ -1,6 +1,6 @@
 #include "run/KeyTestRun.h"
 
-#include "keys/key_recorder.h"
+#include "keys/KeyRecorder.h"
 #include "results/Numbers.h"
 #include "store/TestEncoding.h"
 
@@ -90,7 +90,7 @@ void KeyTestRun::finish_question(qint64 now) {
 void KeyTestRun::key(const platform::KeyStroke& stroke) {
     if (!m_running)
         return;
-    keys::key_recorder& recorder = keys::recorder();
+    keys::KeyRecorder& recorder = keys::recorder();
     if (stroke.press) {
         if (!recorder.recorder_preview(stroke.vk))
             recorder.recorder_key_down(stroke.vk, stroke.modifiers);
@@ -102,7 +102,7 @@ void KeyTestRun::key(const platform::KeyStroke& stroke) {
 }
 
 void KeyTestRun::key_up(const platform::KeyStroke& stroke) {
-    keys::key_recorder& recorder = keys::recorder();
+    keys::KeyRecorder& recorder = keys::recorder();
     if (m_stopped || !(stroke.vk == 44 || recorder.recorder_is_active()))
         return;
     const QString text = recorder.recorder_key_up(stroke.vk);

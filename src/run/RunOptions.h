@@ -11,6 +11,8 @@ struct RunOptions {
     int question_total = 0;
     int time_limit_ms = 0;
     bool practice = true;
+    bool key_test = true; // else a scenario test
+    QString test_text{};  // the stored question set, whole
 };
 
 // Questions mode asks `times` questions; runs mode asks the whole test `times` times.

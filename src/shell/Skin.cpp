@@ -1,7 +1,6 @@
 #include "shell/Skin.h"
 
 #include "platform/Paths.h"
-#include "shell/Startup.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,8 +16,8 @@ struct SkinPicture {
     QStringList buttons; // "window.button"
 };
 
-QWidget* window_named(const QString& name) {
-    for (QWidget* w : program_windows())
+QWidget* window_named(const QList<QWidget*>& windows, const QString& name) {
+    for (QWidget* w : windows)
         if (w->objectName() == name)
             return w;
     return nullptr;
@@ -33,7 +32,7 @@ QStringList everywhere(const char* button) {
 }
 } // namespace
 
-void apply_skin(const QString& skin_folder) {
+void apply_skin(const QString& skin_folder, const QList<QWidget*>& windows) {
     const SkinPicture pictures[] = {
         {"Preview.bmp", {}},
         {"run.bmp", {"Form1.btnRun", "frmTestoptions.btnRun"}},
@@ -60,7 +59,7 @@ void apply_skin(const QString& skin_folder) {
         const QIcon icon(file);
         for (const QString& target : picture.buttons) {
             const QStringList parts = target.split('.');
-            QWidget* window = window_named(parts[0]);
+            QWidget* window = window_named(windows, parts[0]);
             auto* button = window ? window->findChild<QAbstractButton*>(parts[1]) : nullptr;
             if (button)
                 button->setIcon(icon);
@@ -70,7 +69,7 @@ void apply_skin(const QString& skin_folder) {
     const QPalette system = QApplication::palette();
     QFont font(QStringLiteral("Arial"));
     font.setPointSize(10);
-    for (QWidget* w : program_windows()) {
+    for (QWidget* w : windows) {
         QPalette palette = w->palette();
         palette.setColor(QPalette::Window, system.color(QPalette::Button));
         palette.setColor(QPalette::WindowText, system.color(QPalette::WindowText));

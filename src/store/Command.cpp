@@ -9,18 +9,7 @@
 
 namespace store {
 
-namespace {
-std::function<void()>& failure_report() {
-    static std::function<void()> report;
-    return report;
-}
-} // namespace
-
 Command::Command(Connection& connection) : m_connection(connection) {}
-
-void Command::set_failure_report(std::function<void()> report) {
-    failure_report() = std::move(report);
-}
 
 bool Command::run(const QString& statement) {
     m_connection.statement_log() << statement;
@@ -34,8 +23,8 @@ bool Command::run(const QString& statement) {
 bool Command::execute(const QString& statement) {
     if (run(statement))
         return true;
-    if (failure_report())
-        failure_report()();
+    if (m_report)
+        m_report();
     return false;
 }
 

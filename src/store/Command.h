@@ -17,13 +17,14 @@ public:
     // For the few changes whose failure is not reported to the user.
     bool execute_unguarded(const QString& statement);
 
-    // What a guarded failure shows (update_failed_msg).
-    static void set_failure_report(std::function<void()> report);
+    // What a guarded failure of this command shows (update_failed_msg).
+    void set_failure_report(std::function<void()> report) { m_report = std::move(report); }
 
 private:
     bool run(const QString& statement);
 
     Connection& m_connection;
+    std::function<void()> m_report;
 };
 
 } // namespace store

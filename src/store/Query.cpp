@@ -10,22 +10,11 @@
 
 namespace store {
 
-namespace {
-std::function<void(const QString&)>& error_report() {
-    static std::function<void(const QString&)> report;
-    return report;
-}
-} // namespace
-
 Query::Query(Connection& connection) : m_connection(connection) {}
 
-void Query::set_error_report(std::function<void(const QString&)> report) {
-    error_report() = std::move(report);
-}
-
-void Query::report_error(const QString& message) {
-    if (error_report())
-        error_report()(message);
+void Query::report_error(const QString& message) const {
+    if (m_report)
+        m_report(message);
     else
         qWarning().noquote() << message;
 }

@@ -36,18 +36,21 @@ public:
 
     Connection& connection() { return m_connection; }
 
-    // Where engine errors of queries are reported; the program shows them to the user.
-    static void set_error_report(std::function<void(const QString&)> report);
-    static void report_error(const QString& message);
+    // Where engine errors of this query are reported; the program shows them to the user.
+    void set_error_report(std::function<void(const QString&)> report) {
+        m_report = std::move(report);
+    }
 
 private:
     QVariant value(const QString& column) const;
+    void report_error(const QString& message) const;
 
     Connection& m_connection;
     QStringList m_columns;
     QList<QVariantList> m_rows;
     int m_row = 0;
     bool m_open = false;
+    std::function<void(const QString&)> m_report;
 };
 
 } // namespace store

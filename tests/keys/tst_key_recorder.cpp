@@ -1,4 +1,4 @@
-#include "keys/key_recorder.h"
+#include "keys/KeyRecorder.h"
 
 #include <QMap>
 #include <QTest>
@@ -10,7 +10,7 @@ namespace {
 // Tokens: Name+ press, Name* auto-repeat press, Name- release.
 class Player {
 public:
-    QStringList play(keys::key_recorder& r, const QString& script) {
+    QStringList play(keys::KeyRecorder& r, const QString& script) {
         QStringList seen;
         for (const QString& token : script.split(' ', Qt::SkipEmptyParts)) {
             const QChar action = token.back();
@@ -112,13 +112,13 @@ void TestKeyRecorder::combinations() {
     QFETCH(QString, target);
     QFETCH(QString, script);
     QFETCH(QStringList, seen);
-    keys::key_recorder r;
+    keys::KeyRecorder r;
     r.recorder_set_target(target);
     QCOMPARE(Player().play(r, script), seen);
 }
 
 void TestKeyRecorder::match_empties_the_recorder() {
-    keys::key_recorder r;
+    keys::KeyRecorder r;
     r.recorder_set_target("Ctrl+B");
     Player().play(r, "Ctrl+ B+");
     QVERIFY(!r.recorder_is_active());

@@ -8,6 +8,8 @@ class TestDisplayPlatform : public QObject {
 private slots:
     void choice_data();
     void choice();
+    void shortcuts_note_data();
+    void shortcuts_note();
     void platform_handed_to_qt();
 };
 
@@ -41,6 +43,24 @@ void TestDisplayPlatform::choice() {
     for (const QString& v : variables)
         env.insert(v.section('=', 0, 0), v.section('=', 1));
     QCOMPARE(platform::preferred_qt_platform(env), platform);
+}
+
+void TestDisplayPlatform::shortcuts_note_data() {
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<bool>("noted");
+    QTest::newRow("xcb grabs the keyboard") << "xcb" << false;
+    QTest::newRow("offscreen") << "offscreen" << false;
+    QTest::newRow("wayland never grants a grab") << "wayland" << true;
+    QTest::newRow("wayland-egl") << "wayland-egl" << true;
+}
+
+void TestDisplayPlatform::shortcuts_note() {
+    QFETCH(QString, platform);
+    QFETCH(bool, noted);
+    const QString note = platform::desktop_shortcuts_note(platform);
+    QCOMPARE(!note.isEmpty(), noted);
+    if (noted)
+        QVERIFY(note.contains("shortcuts stay active"));
 }
 
 void TestDisplayPlatform::platform_handed_to_qt() {

@@ -2,7 +2,7 @@
 // platform turns it into key events, the key filter maps them and the recorder builds
 // the combination text. This is the path a user's keyboard takes.
 
-#include "keys/key_recorder.h"
+#include "keys/KeyRecorder.h"
 #include "platform/KeyFilter.h"
 
 #include <QApplication>
@@ -27,7 +27,7 @@ void xdotool(const QStringList& args) {
 struct CaptureWindow {
     QWidget window;
     QStringList texts;
-    keys::key_recorder recorder;
+    keys::KeyRecorder recorder;
     platform::KeyFilter filter{&window, [this](const platform::KeyStroke& s) { feed(s); }};
 
     void feed(const platform::KeyStroke& s) {

@@ -1,12 +1,13 @@
 #include "support/ShellFixture.h"
 
-#include "shell/UMsgbox.h"
-#include "shell/Unit3.h"
-#include "store/UDatasource.h"
+#include "shell/AboutBox.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -15,14 +16,24 @@ using namespace test_support;
 using platform::Dialogs;
 
 namespace {
+// Types the name, picks the template and presses Create in the new-group window.
+void fill_in_and_create(QDialog* window, const QString& name, const QString& template_name) {
+    window->findChild<QLineEdit*>("txtCategory")->setText(name);
+    auto* templates = window->findChild<QComboBox*>("cmbNew");
+    templates->setCurrentIndex(templates->findText(template_name));
+    window->findChild<QPushButton*>("btnCreate")->click();
+}
+
+// Opens the new-group window from the menu.
+void open_new_group(ShellFixture& f) {
+    f.main().findChild<QAction*>("NewCategory1")->trigger();
+}
+
 // Opens the new-group window as the menu does, types the name and picks the template.
-void create_group(const QString& name, const QString& template_name) {
-    Dialogs::answer_modal([=](QDialog*) {
-        frmDatasource->txtCategory->setText(name);
-        frmDatasource->cmbNew->setCurrentIndex(frmDatasource->cmbNew->findText(template_name));
-        frmDatasource->btnCreate->click();
-    });
-    Dialogs::show_modal(frmDatasource);
+void create_group(ShellFixture& f, const QString& name, const QString& template_name) {
+    Dialogs::answer_modal(
+        [=](QDialog* window) { fill_in_and_create(window, name, template_name); });
+    open_new_group(f);
 }
 } // namespace
 
@@ -34,8 +45,10 @@ private slots:
     void refused_names_data();
     void refused_names();
     void create_from_blank_shows_notice();
+    void failed_copy_leaves_no_group();
     void typing_filter_drops_punctuation_and_keypad();
     void about_box_and_notices();
+    void version_option_matches_about_box();
 };
 
 void TestGroups::create_from_group_data() {
@@ -57,15 +70,15 @@ void TestGroups::create_from_group() {
     describe.close();
     QVERIFY(f.build());
     Dialogs::clear();
-    create_group(typed, "General");
+    create_group(f, typed, "General");
     QCOMPARE(Dialogs::shown_of("message").size(), 0);
     QVERIFY(QFile::exists(f.program_folder + folder + "/hotdrill.kbt"));
     QVERIFY(QFile::exists(f.program_folder + folder + "/images/charts/trend.jpg"));
     QVERIFY(!QFile::exists(f.program_folder + folder + "/describe.txt"));
     QVERIFY(QFile::exists(f.program_folder + "General/describe.txt"));
     QCOMPARE(app::current_group, folder + "/");
-    QCOMPARE(group_list()->currentText(), folder);
-    QCOMPARE(Form1->windowTitle(), "Brevik 2.0 - " + folder + " Key Tests");
+    QCOMPARE(f.control<QComboBox>("Form1", "cmbUse")->currentText(), folder);
+    QCOMPARE(f.main().windowTitle(), "Brevik 2.0 - " + folder + " Key Tests");
     QCOMPARE(captions_of("modal"), QStringList{"New Test Group"}); // no description of the copy
 }
 
@@ -114,12 +127,10 @@ void TestGroups::refused_names() {
     Dialogs::clear();
     bool still_open = false;
     Dialogs::answer_modal([&](QDialog* d) {
-        frmDatasource->txtCategory->setText(typed);
-        frmDatasource->cmbNew->setCurrentIndex(frmDatasource->cmbNew->findText(template_name));
-        frmDatasource->btnCreate->click();
+        fill_in_and_create(d, typed, template_name);
         still_open = d->isVisible();
     });
-    Dialogs::show_modal(frmDatasource);
+    open_new_group(f);
     const auto shown = Dialogs::shown_of("message");
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].caption, QString("Error"));
@@ -129,13 +140,39 @@ void TestGroups::refused_names() {
     QCOMPARE(app::current_group, QString("General/"));
 }
 
+void TestGroups::failed_copy_leaves_no_group() {
+    ShellFixture f;
+    f.add_group("Floor", "General");
+    // A link to nothing: the copy takes the other files, then fails on this one.
+    QVERIFY(QFile::link(f.program_folder + "Floor/gone.txt", f.program_folder + "Floor/lost.txt"));
+    QVERIFY(f.build());
+    auto* groups = f.control<QComboBox>("Form1", "cmbUse");
+    const int group_count = groups->count();
+    Dialogs::clear();
+    bool still_open = false;
+    Dialogs::answer_modal([&](QDialog* d) {
+        fill_in_and_create(d, "Desk", "Floor");
+        still_open = d->isVisible();
+    });
+    open_new_group(f);
+    const auto shown = Dialogs::shown_of("message");
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].caption, QString("Error"));
+    QCOMPARE(shown[0].text,
+             QString("Unable to create the test group \"Desk\".\nIts files could not be copied."));
+    QVERIFY(still_open);
+    QVERIFY(!QFileInfo::exists(f.program_folder + "Desk"));
+    QCOMPARE(groups->count(), group_count);
+    QCOMPARE(app::current_group, QString("General/"));
+}
+
 void TestGroups::create_from_blank_shows_notice() {
     ShellFixture f;
     QVERIFY(f.build());
     Dialogs::clear();
-    create_group("Desk", "Blank Template");
+    create_group(f, "Desk", "Blank Template");
     QCOMPARE(captions_of("modal"), (QStringList{"New Test Group", "Using Blank Template"}));
-    QCOMPARE(frmMsgbox->Label1->text(),
+    QCOMPARE(f.control<QLabel>("frmMsgbox", "Label1")->text(),
              QString("Here is important information when using the blank template. We recommend "
                      "reading at least once."));
     QVERIFY(!QFile::exists(f.program_folder + "Desk/describe.txt"));
@@ -149,42 +186,60 @@ void TestGroups::create_from_blank_shows_notice() {
 void TestGroups::typing_filter_drops_punctuation_and_keypad() {
     ShellFixture f;
     QVERIFY(f.build());
-    frmDatasource->show();
-    QLineEdit* edit = frmDatasource->txtCategory;
+    QWidget* window = f.window("frmDatasource");
+    window->show();
+    QLineEdit* edit = window->findChild<QLineEdit*>("txtCategory");
     edit->setFocus();
     QTest::keyClicks(edit, "Desk 2");
     QTest::keyClick(edit, Qt::Key_Period, Qt::NoModifier);
     QTest::keyClick(edit, Qt::Key_Exclam, Qt::ShiftModifier); // Shift+1 passes
     QTest::keyClick(edit, Qt::Key_5, Qt::KeypadModifier);
     QCOMPARE(edit->text(), QString("Desk 2!"));
-    frmDatasource->hide();
+    window->hide();
+}
+
+// `brevik --version` and the About box tell the user one version.
+void TestGroups::version_option_matches_about_box() {
+    ShellFixture f;
+    QVERIFY(f.build());
+    const QString shown = f.window("AboutBox")->findChild<QLabel*>("Version")->text();
+    QVERIFY(shown.startsWith("Version 2.0."));
+    QProcess program;
+    program.start(QStringLiteral(BREVIK_PROGRAM), {"--version"});
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(QString::fromLocal8Bit(program.readAllStandardOutput()),
+             "Brevik " + shown.mid(QString("Version ").size()) + "\n");
 }
 
 void TestGroups::about_box_and_notices() {
     ShellFixture f;
     QVERIFY(f.build());
-    QCOMPARE(AboutBox->Version->text(), QString("Version 2.0.0.14"));
-    QVERIFY(!AboutBox->imgPicture->pixmap().isNull());
-    QVERIFY(!AboutBox->ProgressBar1->isVisibleTo(AboutBox));
+    QWidget* about = f.window("AboutBox");
+    QCOMPARE(about->findChild<QLabel*>("Version")->text(), QString("Version 2.0.0.14"));
+    QVERIFY(!about->findChild<QLabel*>("imgPicture")->pixmap().isNull());
+    QVERIFY(!about->findChild<QProgressBar*>("ProgressBar1")->isVisibleTo(about));
+    QLabel* copyright = about->findChild<QLabel*>("Copyright");
     Dialogs::clear();
-    AboutBox->CopyrightClick();
+    QTest::mouseRelease(copyright, Qt::LeftButton);
     QCOMPARE(captions_of("modal"), QStringList{"Copyright"});
-    QVERIFY(!frmMsgbox->chkDisplay->isVisibleTo(frmMsgbox));
-    QVERIFY(frmMsgbox->Memo1->toPlainText().contains(QString("Copyright ") + QChar(0xA9)));
-    QVERIFY(frmMsgbox->Memo1->toHtml().contains("font-weight:700") ||
-            frmMsgbox->Memo1->toHtml().contains("font-weight:600"));
+    QWidget* notice = f.window("frmMsgbox");
+    auto* memo = notice->findChild<QTextBrowser*>("Memo1");
+    QVERIFY(!notice->findChild<QCheckBox*>("chkDisplay")->isVisibleTo(notice));
+    QVERIFY(memo->toPlainText().contains(QString("Copyright ") + QChar(0xA9)));
+    QVERIFY(memo->toHtml().contains("font-weight:700") ||
+            memo->toHtml().contains("font-weight:600"));
 
     // Any key or mouse release closes it.
-    AboutBox->show();
-    QTest::keyRelease(AboutBox, Qt::Key_Space);
-    QVERIFY(!AboutBox->isVisible());
-    AboutBox->show();
-    QTest::mouseRelease(AboutBox->imgPicture, Qt::LeftButton);
-    QVERIFY(!AboutBox->isVisible());
+    about->show();
+    QTest::keyRelease(about, Qt::Key_Space);
+    QVERIFY(!about->isVisible());
+    about->show();
+    QTest::mouseRelease(about->findChild<QLabel*>("imgPicture"), Qt::LeftButton);
+    QVERIFY(!about->isVisible());
 
     QFile::remove(f.program_folder + "copyrt.rtf");
     Dialogs::clear();
-    AboutBox->CopyrightClick();
+    QTest::mouseRelease(copyright, Qt::LeftButton);
     QCOMPARE(captions_of("modal"), QStringList());
 
     // A plain-text notice shows as typed, markup and all.
@@ -194,13 +249,13 @@ void TestGroups::about_box_and_notices() {
     plain.close();
     Dialogs::clear();
     f.switch_to("General");
-    QCOMPARE(frmMsgbox->Memo1->toPlainText(), QString("Line <b>one</b>\n"));
+    QCOMPARE(memo->toPlainText(), QString("Line <b>one</b>\n"));
 
     // Without the skin logo the About box keeps its dark design look.
     QFile::remove(f.program_folder + "Skins/Default/images/logo.jpg");
-    TAboutBox plain_box;
-    QCOMPARE(plain_box.Version->text(), QString("Version: 2.00.11"));
-    QVERIFY(plain_box.imgPicture->pixmap().isNull());
+    AboutBox plain_box;
+    QCOMPARE(plain_box.findChild<QLabel*>("Version")->text(), QString("Version: 2.00.11"));
+    QVERIFY(plain_box.findChild<QLabel*>("imgPicture")->pixmap().isNull());
 }
 
 QTEST_MAIN(TestGroups)

@@ -1,16 +1,14 @@
 #include "support/ShellFixture.h"
 
-#include "authoring/UTested.h"
-#include "authoring/UTestf.h"
 #include "shell/ShellText.h"
-#include "shell/UMsgbox.h"
-#include "shell/Unit3.h"
 
+#include "store/GroupSession.h"
 #include "store/ProgramFolder.h"
-#include "store/UDatasource.h"
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCryptographicHash>
+#include <QDialog>
 #include <QDirIterator>
 #include <QFile>
 #include <QLabel>
@@ -22,11 +20,14 @@ using namespace test_support;
 using platform::Dialogs;
 
 namespace {
+// The main window of the fixture under test; each test builds one.
+MainWindow* main_window = nullptr;
+
 QTableWidget* grid() {
-    return Form1->findChild<QTableWidget*>("grdTests");
+    return main_window->findChild<QTableWidget*>("grdTests");
 }
 QPushButton* button(const char* name) {
-    return Form1->findChild<QPushButton*>(name);
+    return main_window->findChild<QPushButton*>(name);
 }
 
 QStringList column(int c) {
@@ -42,8 +43,8 @@ void select_test(const QString& name) {
             grid()->selectRow(r);
 }
 
-void run_sql(const QString& sql) {
-    QVERIFY(Form1->ADOCommand1.execute(sql));
+void run_sql(ShellFixture& f, const QString& sql) {
+    QVERIFY(f.session().ADOCommand1.execute(sql));
 }
 
 QByteArray tree_digest(const QString& folder) {
@@ -87,10 +88,11 @@ void TestMainWindow::startup_builds_windows_in_order_behind_the_splash() {
     ShellFixture f;
     QList<int> steps;
     QVERIFY(f.build(&steps));
+    main_window = &f.main();
     QCOMPARE(steps, (QList<int>{7, 9, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7}));
     QCOMPARE(std::accumulate(steps.begin(), steps.end(), 0), 100);
     QStringList names;
-    for (QWidget* w : shell::program_windows())
+    for (QWidget* w : f.windows->windows())
         names << w->objectName();
     QCOMPARE(names,
              (QStringList{"Form1", "frmReport", "frmTest", "frmKeys", "frmKeyedit", "frmTestedit",
@@ -101,7 +103,7 @@ void TestMainWindow::startup_builds_windows_in_order_behind_the_splash() {
     QCOMPARE(std::count_if(tops.begin(), tops.end(),
                            [](QWidget* w) { return w->objectName() == "AboutBox"; }),
              1);
-    QCOMPARE(Form1->windowTitle(), QString("Brevik 2.0 - General Key Tests"));
+    QCOMPARE(main_window->windowTitle(), QString("Brevik 2.0 - General Key Tests"));
     QCOMPARE(app::current_group, QString("General/"));
 }
 
@@ -125,10 +127,12 @@ void TestMainWindow::first_start_seeds_user_folder_and_leaves_shipped_alone() {
     platform::Dialogs::set_scripted(true);
     app::program_folder = folder;
     app::first_activation = true;
-    QVERIFY(shell::build_windows());
-    Form1->set_testtype("General");
-    Form1->cmbUseChange();
-    shell::destroy_windows();
+    {
+        ProgramWindows windows;
+        QVERIFY(windows.build());
+        windows.main().set_testtype("General");
+        windows.main().cmbUseChange();
+    }
     QCOMPARE(tree_digest(shipped), before);
 }
 
@@ -158,28 +162,30 @@ void TestMainWindow::general_missing_is_restored_and_broken_general_ends_the_sta
              QString("Critical Error!!!\nBRV needs ODBC and Jet drivers\nSpecial requirements "
                      "for Windows 95/98 and NT 4"));
     QVERIFY(shown[1].text.endsWith(app::web_base + "system/"));
-    QVERIFY(Form1->ended());
-    // The splash went even though start-up stopped.
+    QVERIFY(f.main().ended());
+    // The splash went even though start-up stopped, before any About box was built.
+    QVERIFY(!f.window("AboutBox"));
     const auto tops = QApplication::topLevelWidgets();
-    QVERIFY(std::none_of(tops.begin(), tops.end(), [](QWidget* w) {
-        return w->objectName() == "AboutBox" && w != AboutBox;
-    }));
+    QVERIFY(std::none_of(tops.begin(), tops.end(),
+                         [](QWidget* w) { return w->objectName() == "AboutBox"; }));
     QCOMPARE(db.size(), qint64(14)); // left as it was
 }
 
 void TestMainWindow::welcome_shows_at_first_activation_only() {
     ShellFixture f;
     QVERIFY(f.build());
-    Form1->show();
+    main_window = &f.main();
+    main_window->show();
     QTRY_COMPARE(captions_of("modal"), QStringList{"Welcome to BRV 2.0"});
     // The skin dressed the windows first: pictures on buttons of this and other windows.
     QVERIFY(!button("btnRun")->icon().isNull());
-    QVERIFY(!frmDatasource->btnCreate->icon().isNull());
-    QCOMPARE(frmDatasource->font().family(), QString("Arial"));
-    QCOMPARE(frmMsgbox->Label1->text(), QString("Welcome to Brevik(BRV) Version 2.0"));
-    QVERIFY(frmMsgbox->chkDisplay->isVisibleTo(frmMsgbox));
-    Form1->hide();
-    Form1->show();
+    QVERIFY(!f.control<QPushButton>("frmDatasource", "btnCreate")->icon().isNull());
+    QCOMPARE(f.window("frmDatasource")->font().family(), QString("Arial"));
+    QCOMPARE(f.control<QLabel>("frmMsgbox", "Label1")->text(),
+             QString("Welcome to Brevik(BRV) Version 2.0"));
+    QVERIFY(f.control<QCheckBox>("frmMsgbox", "chkDisplay")->isVisibleTo(f.window("frmMsgbox")));
+    main_window->hide();
+    main_window->show();
     QTest::qWait(20);
     QCOMPARE(captions_of("modal").size(), 1);
 }
@@ -189,6 +195,7 @@ void TestMainWindow::switching_copies_category_cfg_once() {
     f.add_group("Desk", "General");
     QFile::remove(f.program_folder + "Desk/category.cfg");
     QVERIFY(f.build());
+    main_window = &f.main();
     f.switch_to("Desk");
     QCOMPARE(app::current_group, QString("Desk/"));
     QVERIFY(QFile::exists(f.program_folder + "Desk/category.cfg"));
@@ -200,7 +207,7 @@ void TestMainWindow::switching_copies_category_cfg_once() {
     f.switch_to("Desk");
     QVERIFY(cfg.open(QIODevice::ReadOnly));
     QCOMPARE(cfg.readAll(), QByteArray("[runas]\nX1=Y\n"));
-    QCOMPARE(Form1->windowTitle(), QString("Brevik 2.0 - Desk Key Tests"));
+    QCOMPARE(main_window->windowTitle(), QString("Brevik 2.0 - Desk Key Tests"));
 }
 
 void TestMainWindow::description_shows_until_ticked() {
@@ -208,15 +215,17 @@ void TestMainWindow::description_shows_until_ticked() {
     f.add_group("Desk", "Blank"); // Blank brings a describe.txt
     f.add_group("Floor", "Blank");
     QVERIFY(f.build());
+    main_window = &f.main();
     Dialogs::clear();
     f.switch_to("Desk");
     QCOMPARE(captions_of("modal"), QStringList{"Desk Group Description"});
-    QVERIFY(frmMsgbox->Label1->text().startsWith(
-        "Here is some important information related to the Desk group."));
+    QVERIFY(f.control<QLabel>("frmMsgbox", "Label1")
+                ->text()
+                .startsWith("Here is some important information related to the Desk group."));
     // Tick the box, confirm.
-    Dialogs::answer_modal([](QDialog*) {
-        frmMsgbox->chkDisplay->setChecked(true);
-        frmMsgbox->btnOK->click();
+    Dialogs::answer_modal([](QDialog* notice) {
+        notice->findChild<QCheckBox*>("chkDisplay")->click();
+        notice->findChild<QPushButton*>("btnOK")->click();
     });
     Dialogs::answer_message(platform::Yes);
     f.switch_to("Desk");
@@ -240,6 +249,7 @@ void TestMainWindow::group_without_database_falls_back_to_general() {
     ShellFixture f;
     QDir().mkpath(f.program_folder + "Broken/images");
     QVERIFY(f.build());
+    main_window = &f.main();
     Dialogs::clear();
     for (int a : answers)
         Dialogs::answer_message(a);
@@ -250,11 +260,11 @@ void TestMainWindow::group_without_database_falls_back_to_general() {
                                 "Broken/\nTest group is missing or is corrupted! Unable to "
                                 "proceed!\nDo you want to delete this test group?\nWe suggest "
                                 "you do to keep BRV clean.");
-    QCOMPARE(group_list()->currentText(), QString("General"));
+    QCOMPARE(f.control<QComboBox>("Form1", "cmbUse")->currentText(), QString("General"));
     QCOMPARE(app::current_group, QString("General/"));
-    QVERIFY(Form1->ADOConnection1.is_open());
+    QVERIFY(f.session().ADOConnection1.is_open());
     QVERIFY(QFileInfo::exists(f.program_folder + "Broken")); // nothing deleted
-    QVERIFY(!Form1->ended());
+    QVERIFY(!main_window->ended());
 }
 
 void TestMainWindow::no_tests_messages_data() {
@@ -283,16 +293,18 @@ void TestMainWindow::no_tests_messages() {
     f.add_group("Desk", "Blank");
     QFile::remove(f.program_folder + "Desk/describe.txt");
     QVERIFY(f.build());
+    main_window = &f.main();
     f.switch_to("Desk");
     for (int i = 0; i < questions; ++i)
-        run_sql(keys ? QString("INSERT INTO tblKeys (displayname,keys,category,type) VALUES "
+        run_sql(f,
+                keys ? QString("INSERT INTO tblKeys (displayname,keys,category,type) VALUES "
                                "('K%1','Ctrl+%1','A','B')")
                            .arg(i)
                      : QString("INSERT INTO tblScenarios (displayname,optiontype,scenario) VALUES "
                                "('S%1','M','x')")
                            .arg(i));
     Dialogs::clear();
-    Form1->findChild<QRadioButton*>(keys ? "chkKey" : "chkScenario")->click();
+    main_window->findChild<QRadioButton*>(keys ? "chkKey" : "chkScenario")->click();
     const auto shown = Dialogs::shown_of("message");
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].caption, QString("No Tests/Questions Defined"));
@@ -308,39 +320,45 @@ void TestMainWindow::no_tests_messages() {
 void TestMainWindow::sorts_by_questions_numerically() {
     ShellFixture f;
     QVERIFY(f.build());
-    Form1->findChild<QAction*>("optSortByPractices19")->trigger();
+    main_window = &f.main();
+    main_window->findChild<QAction*>("optSortByPractices19")->trigger();
     QCOMPARE(column(1), (QStringList{"4", "7", "8", "25"}));
-    Form1->findChild<QAction*>("optSortbyTestNameZA")->trigger();
+    main_window->findChild<QAction*>("optSortbyTestNameZA")->trigger();
     QCOMPARE(column(2).first(), QString("Order entry basics"));
-    Form1->findChild<QRadioButton*>("chkScenario")->click();
+    main_window->findChild<QRadioButton*>("chkScenario")->click();
     QCOMPARE(column(2), (QStringList{"Risk drill in order", "Morning decisions", "Chart reading"}));
-    QVERIFY(Form1->test_name_exists("Chart reading"));
-    QVERIFY(!Form1->test_name_exists("chart reading"));
+    QVERIFY(main_window->test_name_exists("Chart reading"));
+    QVERIFY(!main_window->test_name_exists("chart reading"));
 }
 
 void TestMainWindow::modify_routes_by_stored_set() {
     ShellFixture f;
     QVERIFY(f.build());
+    main_window = &f.main();
     select_test("All order keys");
     button("btnModify")->click();
-    QVERIFY(frmTestfilter->isVisible());
-    QVERIFY(!Form1->isVisible());
-    QCOMPARE(Form1->tag, 1);
-    frmTestfilter->close();
-    QVERIFY(Form1->isVisible());
+    QWidget* filter_editor = f.window("frmTestfilter");
+    QVERIFY(filter_editor->isVisible());
+    QVERIFY(!main_window->isVisible());
+    QCOMPARE(filter_editor->property("tag").toInt(), 1);
+    filter_editor->close();
+    QVERIFY(main_window->isVisible());
     select_test("Cancels in order");
     button("btnModify")->click();
-    QVERIFY(frmTestedit->isVisible());
-    frmTestedit->close();
+    QWidget* choice_editor = f.window("frmTestedit");
+    QVERIFY(choice_editor->isVisible());
+    QCOMPARE(choice_editor->property("tag").toInt(), 1);
+    choice_editor->close();
 }
 
 void TestMainWindow::deleting_last_test_refills_with_message() {
     ShellFixture f;
     f.add_group("Desk", "General");
     QVERIFY(f.build());
+    main_window = &f.main();
     f.switch_to("Desk");
-    run_sql("DELETE * FROM tblTests WHERE key<>1");
-    Form1->cmbTestChange();
+    run_sql(f, "DELETE * FROM tblTests WHERE key<>1");
+    main_window->cmbTestChange();
     QCOMPARE(column(2), QStringList{"Order entry basics"});
     Dialogs::clear();
     Dialogs::answer_message(platform::Yes);
@@ -360,7 +378,8 @@ void TestMainWindow::delete_group_menu_only_away_from_general() {
     ShellFixture f;
     f.add_group("Desk", "General");
     QVERIFY(f.build());
-    auto* item = Form1->findChild<QAction*>("DeleteCategory1");
+    main_window = &f.main();
+    auto* item = main_window->findChild<QAction*>("DeleteCategory1");
     QVERIFY(!item->isEnabled());
     f.switch_to("Desk");
     QVERIFY(item->isEnabled());
@@ -374,7 +393,7 @@ void TestMainWindow::delete_group_menu_only_away_from_general() {
     QCOMPARE(app::current_group, QString("General/"));
     QVERIFY(!item->isEnabled());
     QVERIFY(!QFileInfo::exists(f.program_folder + "Desk"));
-    QVERIFY(!Form1->group_names().contains("Desk"));
+    QVERIFY(!main_window->group_names().contains("Desk"));
     QVERIFY(QFileInfo::exists(qEnvironmentVariable("XDG_DATA_HOME") +
                               "/Trash/files/Desk/hotdrill.kbt"));
 }
@@ -382,18 +401,19 @@ void TestMainWindow::delete_group_menu_only_away_from_general() {
 void TestMainWindow::hints_resize_and_addresses() {
     ShellFixture f;
     QVERIFY(f.build());
+    main_window = &f.main();
     Dialogs::clear();
-    Form1->findChild<QAction*>("ShowHints1")->trigger();
+    main_window->findChild<QAction*>("ShowHints1")->trigger();
     QCOMPARE(Dialogs::shown_of("message")[0].text, QString("Popup hints now disabled"));
     QCOMPARE(Dialogs::shown_of("message")[0].caption, QString("Hints Disabled"));
     QHelpEvent tip(QEvent::ToolTip, QPoint(1, 1), QPoint(1, 1));
-    QVERIFY(QApplication::sendEvent(frmDatasource, &tip)); // swallowed everywhere
-    Form1->findChild<QAction*>("ShowHints1")->trigger();
+    QVERIFY(QApplication::sendEvent(f.window("frmDatasource"), &tip)); // swallowed everywhere
+    main_window->findChild<QAction*>("ShowHints1")->trigger();
     QCOMPARE(Dialogs::shown_of("message")[1].text, QString("Popup hints now enabled"));
 
-    Form1->show();
-    Form1->resize(300, 200);
-    QCOMPARE(Form1->size(), QSize(500, 250));
+    main_window->show();
+    main_window->resize(300, 200);
+    QCOMPARE(main_window->size(), QSize(500, 250));
     QVERIFY(
         shell::update_address("https://x/brv/?", app::version_digits).endsWith("V=20014&U=F&P=F"));
 }

@@ -280,21 +280,19 @@ void TestStore::apostrophes_round_trip() {
 
 void TestStore::guarded_change_reports_failure() {
     int reports = 0;
-    store::Command::set_failure_report([&] { ++reports; });
     store::Command c(*m_db);
+    c.set_failure_report([&] { ++reports; });
     QVERIFY(!c.execute("UPDATE tblNothing SET x=1 WHERE key=1"));
     QCOMPARE(reports, 1);
     QVERIFY(!c.execute_unguarded("DELETE * FROM tblNothing WHERE key=1"));
     QCOMPARE(reports, 1);
-    store::Command::set_failure_report(nullptr);
 
     QStringList errors;
-    store::Query::set_error_report([&](const QString& m) { errors << m; });
     store::Query q(*m_db);
+    q.set_error_report([&](const QString& m) { errors << m; });
     QVERIFY(!q.open("SELECT nothing FROM tblKeys"));
     QVERIFY(!q.is_open());
     QCOMPARE(errors.size(), 1);
-    store::Query::set_error_report(nullptr);
 }
 
 void TestStore::query_rows_and_nulls() {

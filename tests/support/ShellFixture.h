@@ -5,17 +5,21 @@
 
 #include "platform/Dialogs.h"
 #include "platform/FileOps.h"
+#include "shell/MainWindow.h"
+#include "shell/ProgramWindows.h"
 #include "shell/Startup.h"
-#include "shell/Unit1.h"
 #include "store/ProgramValues.h"
 
 #include <QComboBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 namespace test_support {
 
 class ShellFixture {
+    QTemporaryDir m_dir; // outlives the windows
+
 public:
     ShellFixture() {
         platform::Dialogs::set_scripted(true);
@@ -26,12 +30,12 @@ public:
         program_folder = m_dir.filePath("program/");
         platform::copy_folder(qEnvironmentVariable("BREVIK_SHIPPED"), program_folder);
     }
-    ~ShellFixture() { shell::destroy_windows(); }
 
     bool build(QList<int>* steps = nullptr) {
         shell::set_program_values({"brevik", "--program-folder", program_folder});
         app::first_activation = true;
-        return shell::build_windows([steps](int s) {
+        windows = std::make_unique<ProgramWindows>();
+        return windows->build([steps](int s) {
             if (steps)
                 *steps << s;
         });
@@ -43,19 +47,25 @@ public:
     }
 
     void switch_to(const QString& group) {
-        Form1->set_testtype(group);
-        Form1->cmbUseChange();
+        main().set_testtype(group);
+        main().cmbUseChange();
+    }
+
+    MainWindow& main() { return windows->main(); }
+    store::GroupSession& session() { return windows->session(); }
+    // A window by its name, as the given class.
+    template <typename T = QWidget> T* window(const QString& name) {
+        return qobject_cast<T*>(windows->window(name));
+    }
+    // A control of a window, by both names.
+    template <typename T> T* control(const QString& window_name, const QString& name) {
+        QWidget* w = windows->window(window_name);
+        return w ? w->findChild<T*>(name) : nullptr;
     }
 
     QString program_folder;
-
-private:
-    QTemporaryDir m_dir;
+    std::unique_ptr<ProgramWindows> windows;
 };
-
-inline QComboBox* group_list() {
-    return Form1->findChild<QComboBox*>("cmbUse");
-}
 
 inline QStringList captions_of(const QString& kind) {
     QStringList list;

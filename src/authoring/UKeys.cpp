@@ -1,3 +1,0 @@
-#include "authoring/UKeys.h"
-
-TfrmKeys* frmKeys = nullptr;

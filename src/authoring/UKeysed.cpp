@@ -1,3 +1,0 @@
-#include "authoring/UKeysed.h"
-
-TfrmKeyedit* frmKeyedit = nullptr;

@@ -1,3 +1,0 @@
-#include "authoring/UScened.h"
-
-TfrmScenedit* frmScenedit = nullptr;

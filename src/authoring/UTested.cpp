@@ -1,3 +1,0 @@
-#include "authoring/UTested.h"
-
-TfrmTestedit* frmTestedit = nullptr;

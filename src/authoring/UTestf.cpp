@@ -1,3 +1,0 @@
-#include "authoring/UTestf.h"
-
-TfrmTestfilter* frmTestfilter = nullptr;

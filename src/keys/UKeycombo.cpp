@@ -1,3 +1,0 @@
-#include "keys/UKeycombo.h"
-
-TfrmKeycombo* frmKeycombo = nullptr;

@@ -1,0 +1,208 @@
+#include "results/ResultsWindow.h"
+
+#include "platform/Dialogs.h"
+#include "platform/HelpViewer.h"
+#include "platform/Paths.h"
+#include "platform/Shell.h"
+#include "platform/TextFile.h"
+#include "platform/Widgets.h"
+#include "results/Numbers.h"
+#include "results/ReportBuilder.h"
+#include "results/Statistics.h"
+
+#include "store/ProgramValues.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+using platform::Dialogs;
+
+QLabel* value_box(QWidget* parent, const char* name, const QString& hint) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setToolTip(hint);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setAlignment(Qt::AlignCenter);
+    l->setMinimumWidth(80);
+    return l;
+}
+
+} // namespace
+
+ResultsWindow::ResultsWindow(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmReport"));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    resize(760, 520);
+    auto* layout = new QVBoxLayout(this);
+
+    auto* summary = new QGroupBox(QStringLiteral("Summary"), this);
+    auto* summary_layout = new QGridLayout(summary);
+    lblTestname = value_box(summary, "lblTestname", {});
+    lblRun = value_box(summary, "lblRun", {});
+    summary_layout->addWidget(new QLabel(QStringLiteral("Test Name:"), summary), 0, 0);
+    summary_layout->addWidget(lblTestname, 0, 1, 1, 5);
+    summary_layout->addWidget(new QLabel(QStringLiteral("Run Options:"), summary), 1, 0);
+    summary_layout->addWidget(lblRun, 1, 1, 1, 5);
+    const std::tuple<QLabel**, const char*, const char*, const char*> boxes[] = {
+        {&lblRating, "lblRating", "Rating", "Rating considers errors. Don't get any!"},
+        {&lblTests, "lblTests", "Questions", "The number of questions in the test"},
+        {&lblAnswer, "lblAnswer", "Answered", "The number of questions actually answered."},
+        {&lblCorrect, "lblCorrect", "Correct", "Answered correctly on first attempt"},
+        {&lblAverage, "lblAverage", "Average Time", "The average time required for each question"},
+        {&lblTotal, "lblTotal", "Test Time",
+         "Time the test took. Excluding setup and scenario learning time. "},
+        {&lblElapsed, "lblElapsed", "Elapsed Time", "Total elapsed time to complete the test"},
+        {&lblErrors, "lblErrors", "Total Errors", "Total number of errors in test"},
+        {&lblBest, "lblBest", "Best Time", "The fastest time to complete a question"},
+        {&lblWorst, "lblWorst", "Worst Time", "The slowest response to a question"},
+        {&lblMost, "lblMost", "Most Errors", "The most errors in a specific question"},
+        {&lblQuestionsmin, "lblQuestionsmin", "Questions/Min",
+         "The number of questions averaged per minute"},
+    };
+    int i = 0;
+    for (const auto& [target, name, heading, hint] : boxes) {
+        const int row = 2 + (i / 6) * 2;
+        const int col = i % 6;
+        summary_layout->addWidget(new QLabel(QLatin1String(heading), summary), row, col,
+                                  Qt::AlignCenter);
+        *target = value_box(summary, name, QLatin1String(hint));
+        summary_layout->addWidget(*target, row + 1, col);
+        ++i;
+    }
+    layout->addWidget(summary);
+
+    auto* details = new QGroupBox(QStringLiteral("Details"), this);
+    auto* details_layout = new QVBoxLayout(details);
+    lstReport = new QTableWidget(0, 5, details);
+    lstReport->setObjectName(QStringLiteral("lstReport"));
+    lstReport->setToolTip(QStringLiteral("List of every question and the results."));
+    lstReport->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lstReport->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstReport->horizontalHeader()->setSectionsMovable(true);
+    lstReport->verticalHeader()->hide();
+    // FormCreate: the headings.
+    lstReport->setHorizontalHeaderLabels({QStringLiteral("Question Name"), QStringLiteral("Time"),
+                                          QStringLiteral("Errors"), QStringLiteral("Best Choice"),
+                                          QStringLiteral("Error Details")});
+    lstReport->horizontalHeader()->setStretchLastSection(true);
+    details_layout->addWidget(lstReport);
+    auto* buttons = new QHBoxLayout;
+    btnReport = platform::make_button(details, "btnReport", QStringLiteral("&Print Report"),
+                                      QStringLiteral("Print a report of this test"));
+    btnHelp = platform::make_button(details, "btnHelp", QStringLiteral("&Help"));
+    btnCancel = platform::make_button(details, "btnCancel", QStringLiteral("&Close"),
+                                      QStringLiteral("Close the report window"));
+    buttons->addStretch();
+    for (QPushButton* b : {btnReport, btnHelp, btnCancel})
+        buttons->addWidget(b);
+    details_layout->addLayout(buttons);
+    layout->addWidget(details, 1);
+
+    connect(btnReport, &QPushButton::clicked, this, &ResultsWindow::btnReportClick);
+    connect(btnHelp, &QPushButton::clicked, this,
+            [] { platform::show_help(app::program_folder, 12000); });
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::close);
+    // Escape rejects without a close event; both end in finished().
+    connect(this, &QDialog::finished, this, &ResultsWindow::window_closed);
+}
+
+void ResultsWindow::show_sheet(const results::ResultSheet& sheet) {
+    result_sheet = sheet;
+    show();
+}
+
+QString ResultsWindow::report_file() {
+    return QDir::temp().filePath(QStringLiteral("brvreport.htm"));
+}
+
+void ResultsWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormActivate();
+}
+
+void ResultsWindow::fill_grid() {
+    const auto& rows = result_sheet.rows();
+    lstReport->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        const QString cells[] = {rows[r].question, rows[r].time, rows[r].errors,
+                                 rows[r].best_choice, rows[r].error_details};
+        for (int c = 0; c < 5; ++c)
+            lstReport->setItem(r, c, new QTableWidgetItem(cells[c]));
+    }
+}
+
+void ResultsWindow::FormActivate() {
+    setWindowTitle(result_sheet.title());
+    fill_grid();
+    lblTests->setText(result_sheet.question_count());
+    lblElapsed->setText(result_sheet.elapsed());
+    m_stats = results::compute_statistics(result_sheet, results::number_locale());
+    const results::Statistics& s = m_stats;
+    lblAnswer->setText(s.answered);
+    lblErrors->setText(s.errors);
+    lblMost->setText(s.most);
+    lblCorrect->setText(s.correct);
+    lblTotal->setText(s.total);
+    lblWorst->setText(s.worst);
+    lblBest->setText(s.best);
+    lblAverage->setText(s.average);
+    lblQuestionsmin->setText(s.per_minute);
+    lblRating->setText(s.rating);
+    lblRun->setText(result_sheet.run_options());
+    lblTestname->setText(result_sheet.test_name());
+}
+
+void ResultsWindow::btnReportClick() {
+    const QString template_file =
+        platform::resolve_path(app::program_folder, QStringLiteral("Reports/testrpt.htm"));
+    if (!QFile::exists(template_file)) {
+        Dialogs::message(this, QStringLiteral("Unable to print report!"),
+                         QStringLiteral("The file \"") + template_file +
+                             QStringLiteral("\" does not exist") + '\n' +
+                             QStringLiteral("Unable to print report! Please contact support"),
+                         platform::MsgIcon::Error, platform::Ok);
+        return;
+    }
+    const QStringList lines = platform::read_lines(template_file);
+    const bool errors_only =
+        Dialogs::message(
+            this, QStringLiteral("Print Errors Only?"),
+            QStringLiteral("For the test details section you have a choice:") + '\n' +
+                QStringLiteral("Choose \"Yes\" to only print the questions with errors.") + '\n' +
+                QStringLiteral("Choose \"No\" to print every question in the test") + '\n' +
+                QStringLiteral("Save paper and ink by only printing errors!"),
+            platform::MsgIcon::Question, platform::Yes | platform::No) == platform::Yes;
+    results::ReportValues values;
+    values.test_name = lblTestname->text();
+    values.run_options = lblRun->text();
+    const QDateTime now = QDateTime::currentDateTime();
+    values.date_time = QLocale().toString(now.date(), QLocale::ShortFormat) +
+                       QStringLiteral(" - ") + QLocale().toString(now.time(), QLocale::LongFormat);
+    values.question_count = lblTests->text();
+    values.elapsed = lblElapsed->text();
+    values.stats = m_stats;
+    values.rows = result_sheet.rows();
+    values.logo_path =
+        platform::resolve_path(app::program_folder, QStringLiteral("Reports/logo.jpg"));
+    if (platform::write_lines(report_file(), results::build_report(lines, values, errors_only)))
+        platform::shell_print(this, report_file());
+}
+
+void ResultsWindow::window_closed() {
+    QFile::remove(report_file());
+    emit closed();
+}

@@ -1,0 +1,185 @@
+#include "run/KeyTestWindow.h"
+
+#include "keys/KeyRecorder.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/DisplayPlatform.h"
+#include "platform/Paths.h"
+#include "platform/Shell.h"
+#include "platform/SystemKeys.h"
+#include "results/ResultSheet.h"
+#include "results/Statistics.h"
+#include "run/QuestionLabel.h"
+#include "store/GroupSession.h"
+#include "store/ProgramValues.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+QLabel* make_label(QWidget* parent, const char* name, const QString& family, int pixels,
+                   const QColor& colour) {
+    auto* l = new QuestionLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setAlignment(Qt::AlignCenter);
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setBold(true);
+    l->setFont(font);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, colour);
+    l->setPalette(p);
+    return l;
+}
+} // namespace
+
+KeyTestWindow::KeyTestWindow(store::GroupSession& session, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowCloseButtonHint), m_session(session),
+      m_keys(this, [this](const platform::KeyStroke& s) { on_key(s); }) {
+    setObjectName(QStringLiteral("frmTest"));
+    // Placed by resizeEvent rather than a layout: a new question then repaints its label
+    // and nothing else.
+    lblTestName = make_label(this, "lblTestName", QStringLiteral("Arial"), 16, Qt::black);
+    lblTest = make_label(this, "lblTest", QStringLiteral("Courier New"), 32, Qt::black);
+    lblError = make_label(this, "lblError", QStringLiteral("Arial"), 27, Qt::red);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, &KeyTestWindow::Timer1Timer);
+    layout_for_screen();
+}
+
+KeyTestWindow::~KeyTestWindow() = default;
+
+void KeyTestWindow::start(const run::RunOptions& options) {
+    m_options = options;
+    show();
+}
+
+void KeyTestWindow::layout_for_screen() {
+    const int width = screen() ? screen()->geometry().width() : 1024;
+    // Wider screens get a taller window and type 4 points larger, and 4 more from 1024 on.
+    const int grow_points = (width > 640 ? 4 : 0) + (width >= 1024 ? 4 : 0);
+    for (QLabel* l : {lblTest, lblError, lblTestName}) {
+        QFont f = l->font();
+        f.setPixelSize(f.pixelSize() + grow_points * 4 / 3);
+        l->setFont(f);
+    }
+    resize(width, width > 640 ? 350 : 220);
+}
+
+void KeyTestWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int w = width();
+    const int h = height();
+    lblTestName->setGeometry(0, 8, w, h / 6);
+    lblTest->setGeometry(0, h / 6 + 8, w, h / 2);
+    lblError->setGeometry(0, h * 2 / 3 + 8, w, h / 4);
+}
+
+void KeyTestWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        QMetaObject::invokeMethod(this, &KeyTestWindow::FormActivate, Qt::QueuedConnection);
+}
+
+QStringList KeyTestWindow::question_entries() {
+    store::Query& query = m_session.ADOQuery1;
+    QList<run::KeyQuestion> rows;
+    for (query.first(); !query.eof(); query.next())
+        rows << run::KeyQuestion{query.text("key"), query.text("displayname"), query.text("keys")};
+    query.close();
+    return run::key_test_entries(m_options.test_text, rows);
+}
+
+void KeyTestWindow::show_instructions() {
+    const QString file = platform::resolve_path(app::program_folder, QStringLiteral("key.rtf"));
+    const QString note = platform::desktop_shortcuts_note(QGuiApplication::platformName());
+    if (QFile::exists(file))
+        emit noticeRequested(
+            {file, QStringLiteral("Key Test Instructions"),
+             QStringLiteral("Instructions for key tests. Press enter to start the test."), false,
+             note});
+    else
+        platform::Dialogs::message(this, QStringLiteral("Start Test"),
+                                   QStringLiteral("Press enter when ready to start the test") +
+                                       (note.isEmpty() ? QString() : QStringLiteral("\n\n") + note),
+                                   platform::MsgIcon::Information, platform::Ok);
+}
+
+void KeyTestWindow::FormActivate() {
+    lblError->clear();
+    lblTestName->setText(m_options.test_name);
+    setWindowTitle(QStringLiteral("Question 0 of ") + QString::number(m_options.question_total));
+    m_sheet = results::ResultSheet();
+    m_sheet.sheet_begin_run(results::ResultSheet::key_test_title(m_options.test_name));
+    m_sheet.sheet_set_question_count(QString::number(m_options.question_total));
+    m_sheet.sheet_set_run(m_options.test_name,
+                          results::run_options_text(m_options.practice ? QStringLiteral("Practice")
+                                                                       : QStringLiteral("Test"),
+                                                    m_options.in_order));
+    const QStringList entries = question_entries();
+    keys::recorder().recorder_deactivate();
+    show_instructions();
+    if (!isVisible())
+        return; // closed while the instructions were up
+    m_keys.attach();
+    platform::SystemKeys::off(this);
+    app::keyboard_captured = true;
+    if (m_options.time_limit_ms > 100)
+        Timer1->start(m_options.time_limit_ms);
+    m_run.begin(entries, m_options, platform::Clock::now_ms());
+}
+
+void KeyTestWindow::on_key(const platform::KeyStroke& stroke) {
+    m_run.key(stroke);
+}
+
+void KeyTestWindow::Timer1Timer() {
+    m_run.time_up(platform::Clock::now_ms());
+}
+
+void KeyTestWindow::show_question(int number, int total, const QString& question) {
+    setWindowTitle(QStringLiteral("Question ") + QString::number(number) + QStringLiteral(" of ") +
+                   QString::number(total));
+    // Clearing an empty label still repaints it.
+    if (!lblError->text().isEmpty())
+        lblError->clear();
+    lblTest->setText(question);
+}
+
+void KeyTestWindow::show_help(const QString& text) {
+    lblError->setText(text);
+}
+
+void KeyTestWindow::wrong_answer() {
+    platform::beep();
+}
+
+void KeyTestWindow::record_answer(int number, const QString& question, const QString& time,
+                                  const QString& errors, const QString& expected,
+                                  const QString& details) {
+    m_sheet.sheet_add_answer(number, {question, time, errors, expected, details});
+}
+
+void KeyTestWindow::run_ended(const QString& elapsed) {
+    Timer1->stop();
+    m_sheet.sheet_set_elapsed(elapsed);
+    emit finished(m_sheet);
+    close();
+}
+
+void KeyTestWindow::closeEvent(QCloseEvent* event) {
+    // Closing before the end also stops the time limit, so no results window pops up later.
+    Timer1->stop();
+    m_run.stop();
+    m_keys.detach();
+    platform::SystemKeys::on();
+    app::keyboard_captured = false;
+    event->accept();
+    emit closed();
+}

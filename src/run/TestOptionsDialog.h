@@ -1,0 +1,66 @@
+#pragma once
+
+#include "run/RunOptions.h"
+#include "store/TestRow.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+
+namespace store {
+class GroupSession;
+}
+
+// The options of one run of a test: how many questions, practice or test, and an
+// optional time limit. Activation selects the test's questions into the session's
+// query, which the runner then reads.
+class TestOptionsDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit TestOptionsDialog(store::GroupSession& session, QWidget* parent = nullptr);
+
+    // Shows the window for this test.
+    void open_for(const store::TestRow& test);
+
+signals:
+    // Run was pressed with acceptable options; the window closes next.
+    void runRequested(const run::RunOptions& options);
+    // A filter test now selects this many questions; the stored count was updated.
+    void questionCountChanged(int key, int count);
+    // Whatever way the window goes: Run, Cancel, Escape, close box, a refused start.
+    void closed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormActivate();
+    void cmbTypeChange();
+    void cmbTesttypeChange();
+    void cmbLimitChange();
+    void btnRunClick();
+    bool select_questions();
+    bool refresh_numtests();
+    void set_run_order();
+
+    store::GroupSession& m_session;
+    store::TestRow m_test;
+    QString m_test_text;
+    bool m_in_order = false;
+
+    QLabel* lblRunas = nullptr;
+    QComboBox* cmbType = nullptr;
+    QSpinBox* txtTimes = nullptr;
+    QLabel* lblTests = nullptr;
+    QComboBox* cmbTesttype = nullptr;
+    QGroupBox* grpLimit = nullptr;
+    QSpinBox* txtLimit = nullptr;
+    QComboBox* cmbLimit = nullptr;
+    QPushButton* btnRun = nullptr;
+    QPushButton* btnCancel = nullptr;
+    QPushButton* btnHelp = nullptr;
+};

@@ -1,3 +1,0 @@
-#include "run/UTestscen.h"
-
-TfrmTestscen* frmTestscen = nullptr;

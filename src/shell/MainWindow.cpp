@@ -1,0 +1,622 @@
+#include "shell/MainWindow.h"
+
+#include "platform/Dialogs.h"
+#include "platform/FileOps.h"
+#include "platform/HelpViewer.h"
+#include "platform/HintSwitch.h"
+#include "platform/Paths.h"
+#include "platform/Shell.h"
+#include "platform/SystemKeys.h"
+#include "platform/Widgets.h"
+#include "shell/ShellText.h"
+#include "store/GroupFolders.h"
+#include "store/GroupSession.h"
+#include "store/ProgramValues.h"
+#include "store/TestEncoding.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+using platform::Dialogs;
+using platform::make_button;
+using platform::MsgIcon;
+
+QAction* add_item(QMenu* menu, const char* name, const QString& caption, const QString& hint = {}) {
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(QLatin1String(name));
+    a->setStatusTip(hint);
+    a->setToolTip(hint);
+    return a;
+}
+
+const QString general = QStringLiteral("General");
+} // namespace
+
+MainWindow::MainWindow(store::GroupSession& session, QWidget* parent)
+    : QMainWindow(parent), m_session(session), ADOConnection1(session.ADOConnection1),
+      ADOQuery1(session.ADOQuery1), ADOCommand1(session.ADOCommand1) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Brevik"));
+    resize(510, 427);
+    setMinimumSize(500, 250);
+    build_controls();
+    build_menus();
+    build_popups();
+
+    // FormCreate
+    app::first_activation = true;
+    app::test_sort_order = QStringLiteral("testname ASC");
+    app::skin_folder =
+        platform::resolve_path(app::program_folder, QStringLiteral("Skins/Default/"));
+    const QString logo =
+        platform::resolve_path(app::skin_folder, QStringLiteral("images/logosm.bmp"));
+    if (QFile::exists(logo))
+        Image1->setPixmap(QPixmap(logo));
+    cmbTest->setCurrentIndex(0);
+    set_testtype(general);
+    if (!open_group(app::current_group))
+        return;
+    cmbTestChange();
+    app::keyboard_captured = false;
+    // While a window holds the keyboard, switching to another program gives the
+    // desktop's own key combinations back, and coming back takes them again.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState state) {
+        if (!app::keyboard_captured)
+            return;
+        if (state == Qt::ApplicationActive)
+            platform::SystemKeys::off(platform::SystemKeys::owner());
+        else
+            platform::SystemKeys::on();
+    });
+    m_created = true;
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::build_controls() {
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(6, 6, 6, 6);
+
+    grpOptions = new QGroupBox(QStringLiteral("Available &Test Groups"), central);
+    grpOptions->setObjectName(QStringLiteral("grpOptions"));
+    auto* options = new QHBoxLayout(grpOptions);
+    cmbUse = new QComboBox(grpOptions);
+    cmbUse->setObjectName(QStringLiteral("cmbUse"));
+    cmbUse->setToolTip(QStringLiteral("Change the test group"));
+    cmbUse->setMinimumWidth(160);
+    chkKey = new QRadioButton(QStringLiteral("&Key Tests"), grpOptions);
+    chkKey->setObjectName(QStringLiteral("chkKey"));
+    chkKey->setToolTip(QStringLiteral("Display all key tests for this group"));
+    chkKey->setChecked(true);
+    chkScenario = new QRadioButton(QStringLiteral("&Scenario Tests"), grpOptions);
+    chkScenario->setObjectName(QStringLiteral("chkScenario"));
+    chkScenario->setToolTip(QStringLiteral("Display all scenario tests for this group"));
+    cmbTest = new QComboBox(grpOptions);
+    cmbTest->setObjectName(QStringLiteral("cmbTest"));
+    cmbTest->addItems({QStringLiteral("Key Tests"), QStringLiteral("Scenario Tests")});
+    cmbTest->hide();
+    Image1 = new QLabel(grpOptions);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setToolTip(QStringLiteral("Click here to go to BRV on the web"));
+    Image1->setCursor(Qt::PointingHandCursor);
+    Image1->installEventFilter(this);
+    options->addWidget(cmbUse);
+    options->addWidget(chkKey);
+    options->addWidget(chkScenario);
+    options->addStretch();
+    options->addWidget(Image1);
+    layout->addWidget(grpOptions);
+
+    grpAvailable = new QGroupBox(central);
+    grpAvailable->setObjectName(QStringLiteral("grpAvailable"));
+    auto* list = new QVBoxLayout(grpAvailable);
+    list->setContentsMargins(6, 6, 6, 6);
+    grdTests = new QTableWidget(1, 4, grpAvailable);
+    grdTests->setObjectName(QStringLiteral("grdTests"));
+    grdTests->setToolTip(
+        QStringLiteral("Choose a test from the list. Double click to run. Right click to sort."));
+    grdTests->setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("#Questions"),
+                                         QStringLiteral("Test Name"), QString()});
+    grdTests->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdTests->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdTests->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdTests->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grdTests->verticalHeader()->hide();
+    grdTests->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The key and the stored question set ride along, practically hidden.
+    grdTests->horizontalHeader()->setMinimumSectionSize(0);
+    grdTests->setColumnWidth(0, 2);
+    grdTests->setColumnWidth(1, 80);
+    grdTests->setColumnWidth(3, 2);
+    grdTests->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    list->addWidget(grdTests);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(4);
+    btnRun = make_button(grpAvailable, "btnRun", QStringLiteral("&Run Test"),
+                         QStringLiteral("Run the selected test now"));
+    btnRun->setDefault(true);
+    btnNew = make_button(grpAvailable, "btnNew", QStringLiteral("&New"),
+                         QStringLiteral("Create a new \"Key\" test"));
+    btnModify = make_button(grpAvailable, "btnModify", QStringLiteral("&Modify"),
+                            QStringLiteral("Change the selected test"));
+    btnDelete = make_button(grpAvailable, "btnDelete", QStringLiteral("&Delete"),
+                            QStringLiteral("Delete the selected test"));
+    for (QPushButton* b : {btnRun, btnNew, btnModify, btnDelete}) {
+        b->setIconSize(QSize(16, 16));
+        buttons->addWidget(b);
+    }
+    list->addLayout(buttons);
+    layout->addWidget(grpAvailable, 1);
+
+    auto* bottom = new QHBoxLayout;
+    btnExit =
+        make_button(central, "btnExit", QStringLiteral("&Exit"), QStringLiteral("Exit Brevik"));
+    bottom->addStretch();
+    bottom->addWidget(btnExit);
+    layout->addLayout(bottom);
+
+    connect(cmbUse, &QComboBox::activated, this, [this] { cmbUseChange(); });
+    connect(chkKey, &QRadioButton::clicked, this, &MainWindow::chkKeyClick);
+    connect(chkScenario, &QRadioButton::clicked, this, &MainWindow::chkKeyClick);
+    connect(btnRun, &QPushButton::clicked, this, &MainWindow::btnRunClick);
+    connect(btnNew, &QPushButton::clicked, this, &MainWindow::btnNewClick);
+    connect(btnModify, &QPushButton::clicked, this, &MainWindow::btnModifyClick);
+    connect(btnDelete, &QPushButton::clicked, this, &MainWindow::btnDeleteClick);
+    connect(btnExit, &QPushButton::clicked, this, &MainWindow::close);
+    connect(grdTests, &QTableWidget::cellDoubleClicked, this, [this] {
+        if (!grid_cell(0).isEmpty())
+            btnRunClick();
+    });
+    connect(grdTests, &QTableWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { popSort->popup(grdTests->viewport()->mapToGlobal(p)); });
+}
+
+void MainWindow::build_menus() {
+    QMenu* mnuCategory = menuBar()->addMenu(QStringLiteral("Test &Groups"));
+    mnuCategory->setObjectName(QStringLiteral("mnuCategory"));
+    mnuCategory->setToolTip(QStringLiteral("Test Group Functions"));
+    connect(add_item(mnuCategory, "NewCategory1", QStringLiteral("New Test Group")),
+            &QAction::triggered, this, &MainWindow::newGroupRequested);
+    connect(add_item(mnuCategory, "ImportTestCategory1", QStringLiteral("Import Test Group")),
+            &QAction::triggered, this, [] { platform::show_help(app::program_folder, 5); });
+    connect(add_item(mnuCategory, "ExportCategory1", QStringLiteral("Export Current Test Group")),
+            &QAction::triggered, this, [] { platform::show_help(app::program_folder, 3); });
+    DeleteCategory1 =
+        add_item(mnuCategory, "DeleteCategory1", QStringLiteral("Delete Current Test Group"));
+    connect(DeleteCategory1, &QAction::triggered, this, &MainWindow::DeleteCategory1Click);
+    QAction* prefs = add_item(mnuCategory, "CurrentCategoryPreferences1",
+                              QStringLiteral("Current Group Preferences"));
+    prefs->setEnabled(false);
+    prefs->setVisible(false);
+
+    QMenu* practices = menuBar()->addMenu(QStringLiteral("Test &Questions"));
+    practices->setObjectName(QStringLiteral("Practices1"));
+    connect(add_item(practices, "Key2", QStringLiteral("Custom Key Questions"),
+                     QStringLiteral("Configure Custom Keys")),
+            &QAction::triggered, this, [this] { emit questionsRequested(0); });
+    connect(add_item(practices, "Scenario2", QStringLiteral("Scenario Questions"),
+                     QStringLiteral("Configure Scenario Questions")),
+            &QAction::triggered, this, [this] { emit questionsRequested(1); });
+
+    QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
+    options->setObjectName(QStringLiteral("Options1"));
+    ShowHints1 = add_item(options, "ShowHints1", QStringLiteral("Show Hints"));
+    ShowHints1->setCheckable(true);
+    ShowHints1->setChecked(true);
+    connect(ShowHints1, &QAction::triggered, this, &MainWindow::ShowHints1Click);
+    connect(add_item(options, "CheckWebforUpdates1", QStringLiteral("Check Web for Updates")),
+            &QAction::triggered, this, &MainWindow::CheckWebforUpdatesClick);
+    options->addSeparator()->setObjectName(QStringLiteral("N2"));
+    QAction* skin = add_item(options, "N3", QStringLiteral("Default Skin"));
+    skin->setCheckable(true);
+    skin->setChecked(true);
+    connect(skin, &QAction::triggered, skin, [skin] { skin->setChecked(true); });
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("Help1"));
+    connect(add_item(help, "OnThisPage1", QStringLiteral("On This Screen"),
+                     QStringLiteral("Help on the Main screen")),
+            &QAction::triggered, this, [] { platform::show_help(app::program_folder, 1); });
+    connect(add_item(help, "Contents1", QStringLiteral("Contents"),
+                     QStringLiteral("Go to the table of contents")),
+            &QAction::triggered, this, [] { platform::show_help(app::program_folder, 0); });
+    connect(add_item(help, "HelpIndex1", QStringLiteral("Index/Search")), &QAction::triggered, this,
+            [] { platform::show_help(app::program_folder, 7); });
+    connect(
+        add_item(help, "About1", QStringLiteral("About Brevik"), QStringLiteral("About Brevik")),
+        &QAction::triggered, this, &MainWindow::aboutRequested);
+    help->addSeparator()->setObjectName(QStringLiteral("N1"));
+    connect(add_item(help, "CheckWebforUpdates", QStringLiteral("Check Web for Updates"),
+                     QStringLiteral("Check our website for any available upgrades/fixes.")),
+            &QAction::triggered, this, &MainWindow::CheckWebforUpdatesClick);
+    connect(add_item(help, "ReleaseNotes1", QStringLiteral("Release Notes")), &QAction::triggered,
+            this, &MainWindow::ReleaseNotes1Click);
+    connect(add_item(help, "optCalderin", QStringLiteral("Brevik's Web Site"),
+                     QStringLiteral("Go to Brevik on the web")),
+            &QAction::triggered, this, &MainWindow::optCalderinClick);
+    statusBar();
+}
+
+void MainWindow::build_popups() {
+    popNew = new QMenu(this);
+    popNew->setObjectName(QStringLiteral("popNew"));
+    optNewtest =
+        add_item(popNew, "optNewtest", QStringLiteral("Key test choosing specific questions"));
+    optNewfilter = add_item(popNew, "optNewfilter",
+                            QStringLiteral("Key test using filter criteria for selection"));
+    connect(optNewtest, &QAction::triggered, this, &MainWindow::optNewtestClick);
+    connect(optNewfilter, &QAction::triggered, this, &MainWindow::optNewfilterClick);
+
+    popSort = new QMenu(this);
+    popSort->setObjectName(QStringLiteral("popSort"));
+    const std::pair<const char*, const char*> sorts[] = {
+        {"optSortbyID19", "Sort by ID (1-9)"},
+        {"optSortbyID91", "Sort by ID (9-1)"},
+        {"optSortByPractices19", "Sort by #Questions (1-9)"},
+        {"optSortbyPractices91", "Sort by #Questions(9-1)"},
+        {"optSortbyTestNameAZ", "Sort by Test Name (A-Z)"},
+        {"optSortbyTestNameZA", "Sort by Test Name (Z-A)"}};
+    const char* orders[] = {"key ASC",       "key DESC",     "numtests ASC",
+                            "numtests DESC", "testname ASC", "testname DESC"};
+    for (int i = 0; i < 6; ++i) {
+        const QString order = QLatin1String(orders[i]);
+        connect(add_item(popSort, sorts[i].first, QLatin1String(sorts[i].second)),
+                &QAction::triggered, this, [this, order] { sort_by(order); });
+    }
+}
+
+// ---- test list --------------------------------------------------------------------
+
+bool MainWindow::key_tests() const {
+    return cmbTest->currentIndex() == 0;
+}
+
+QString MainWindow::kind_text() const {
+    return cmbTest->currentText();
+}
+
+QString MainWindow::group_name() const {
+    return cmbUse->currentText();
+}
+
+QStringList MainWindow::group_names() const {
+    QStringList names;
+    for (int i = 0; i < cmbUse->count(); ++i)
+        names << cmbUse->itemText(i);
+    return names;
+}
+
+QString MainWindow::grid_cell(int column) const {
+    const int row = qMax(0, grdTests->currentRow());
+    const QTableWidgetItem* item = grdTests->item(row, column);
+    return item ? item->text() : QString();
+}
+
+store::TestRow MainWindow::selected_test() const {
+    store::TestRow test = new_test();
+    test.key = grid_cell(0).toInt();
+    test.numtests = grid_cell(1).toInt();
+    test.name = grid_cell(2);
+    test.tests = grid_cell(3);
+    return test;
+}
+
+store::TestRow MainWindow::new_test() const {
+    store::TestRow test;
+    test.key_test = key_tests();
+    return test;
+}
+
+void MainWindow::set_question_count(int key, int count) {
+    for (int row = 0; row < grdTests->rowCount(); ++row)
+        if (grdTests->item(row, 0) && grdTests->item(row, 0)->text().toInt() == key)
+            grdTests->setItem(row, 1, new QTableWidgetItem(QString::number(count)));
+}
+
+void MainWindow::set_buttons(bool has_tests) {
+    btnRun->setEnabled(has_tests);
+    btnModify->setEnabled(has_tests);
+    btnDelete->setEnabled(has_tests);
+}
+
+void MainWindow::list_tests(const QString& order) {
+    const QString kind = key_tests() ? QStringLiteral("Keyboard") : QStringLiteral("Scenario");
+    const int kept_row = grdTests->currentRow();
+    grdTests->clearContents();
+    grdTests->setRowCount(1);
+    if (!ADOQuery1.open(
+            QStringLiteral("SELECT count(key) as totcnt FROM tblTests WHERE testtype='") + kind +
+            '\''))
+        return;
+    if (ADOQuery1.integer(QStringLiteral("totcnt")) != 0 &&
+        ADOQuery1.open(
+            QStringLiteral("SELECT testname, key, numtests, tests FROM tblTests WHERE testtype='") +
+            kind + QStringLiteral("' ORDER BY ") + order)) {
+        grdTests->setRowCount(ADOQuery1.count() + 1);
+        int row = 0;
+        for (ADOQuery1.first(); !ADOQuery1.eof(); ADOQuery1.next(), ++row) {
+            const QString cells[] = {ADOQuery1.text("key"), ADOQuery1.text("numtests"),
+                                     ADOQuery1.text("testname"), ADOQuery1.text("tests")};
+            for (int c = 0; c < 4; ++c)
+                grdTests->setItem(row, c, new QTableWidgetItem(cells[c]));
+        }
+    }
+    const bool has_tests = grdTests->item(0, 0) && !grdTests->item(0, 0)->text().isEmpty();
+    if (has_tests) {
+        grdTests->setRowCount(grdTests->rowCount() - 1);
+        set_buttons(true);
+        btnNew->setEnabled(true);
+    } else {
+        set_buttons(false);
+        const QString count_sql =
+            chkKey->isChecked() ? QStringLiteral("SELECT count(key) as totcnt FROM tblKeys")
+                                : QStringLiteral("SELECT count(key) as totcnt FROM tblScenarios");
+        const int questions = ADOQuery1.open(count_sql) ? int(ADOQuery1.integer("totcnt")) : 0;
+        const shell::NoTests message =
+            shell::no_tests_message(group_name(), kind_text(), questions, chkKey->isChecked());
+        btnNew->setEnabled(message.new_enabled);
+        Dialogs::message(this, QStringLiteral("No Tests/Questions Defined"), message.text,
+                         MsgIcon::Error, platform::Ok);
+    }
+    ADOQuery1.close();
+    grdTests->selectRow(kept_row >= 0 && kept_row < grdTests->rowCount() ? kept_row : 0);
+}
+
+void MainWindow::cmbTestChange() {
+    list_tests(app::test_sort_order);
+    grpAvailable->setTitle(QStringLiteral("&All ") + group_name() + ' ' + kind_text());
+    setWindowTitle(shell::main_caption(group_name(), kind_text()));
+}
+
+bool MainWindow::test_name_exists(const QString& name) const {
+    for (int row = 0; row < grdTests->rowCount(); ++row)
+        if (grdTests->item(row, 2) && grdTests->item(row, 2)->text() == name)
+            return true;
+    return false;
+}
+
+void MainWindow::chkKeyClick() {
+    const bool keys = chkKey->isChecked();
+    const QString kind = keys ? QStringLiteral("Key") : QStringLiteral("Scenario");
+    cmbTest->setCurrentIndex(keys ? 0 : 1);
+    btnNew->setToolTip(QStringLiteral("Create a new \"") + kind + QStringLiteral("\" test"));
+    optNewtest->setText(kind + QStringLiteral(" test choosing specific questions"));
+    optNewfilter->setText(kind + QStringLiteral(" test using filter criteria for selection"));
+    cmbTestChange();
+}
+
+void MainWindow::sort_by(const QString& order) {
+    app::test_sort_order = order;
+    list_tests(order);
+}
+
+void MainWindow::btnRunClick() {
+    emit runRequested(selected_test());
+}
+
+void MainWindow::btnNewClick() {
+    const QPoint corner(x() + btnNew->mapTo(this, QPoint(0, 0)).x() - 5,
+                        y() + btnNew->mapTo(this, QPoint(0, 0)).y() + 5);
+    popNew->popup(corner);
+}
+
+void MainWindow::optNewtestClick() {
+    emit choiceEditRequested(new_test(), false);
+}
+
+void MainWindow::optNewfilterClick() {
+    emit filterEditRequested(new_test(), false);
+}
+
+void MainWindow::btnModifyClick() {
+    const store::TestRow test = selected_test();
+    if (test.is_filter())
+        emit filterEditRequested(test, true);
+    else
+        emit choiceEditRequested(test, true);
+}
+
+void MainWindow::btnDeleteClick() {
+    const QString text = QStringLiteral("Are you sure you want to delete the test\n\n   \"") +
+                         grid_cell(2) + '"' + QStringLiteral("\n\n") +
+                         QStringLiteral("Once deleted there is no way to recover this test!");
+    if (Dialogs::message(this, QStringLiteral("Confirm Delete Request"), text, MsgIcon::Warning,
+                         platform::Yes | platform::No) != platform::Yes)
+        return;
+    const QString key = grid_cell(0);
+    // The key comes from the list, which holds what the database gave: still, only a
+    // number goes into the statement.
+    if (store::valid_key(key))
+        (void)ADOCommand1.execute(QStringLiteral("DELETE * FROM tblTests WHERE key=") + key);
+    cmbTestChange();
+}
+
+// ---- groups -------------------------------------------------------------------------
+
+void MainWindow::set_testtype(const QString& name) {
+    QStringList groups = store::list_group_folders(app::program_folder);
+    groups.sort(Qt::CaseInsensitive);
+    cmbUse->clear();
+    cmbUse->addItems(groups);
+    int index = cmbUse->findText(name, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (index < 0)
+        index = cmbUse->findText(general, Qt::MatchFixedString);
+    cmbUse->setCurrentIndex(index);
+    app::current_group = cmbUse->currentText() + '/';
+}
+
+bool MainWindow::open_group(const QString& group) {
+    ADOQuery1.close();
+    ADOConnection1.close();
+    const QString file =
+        platform::resolve_path(app::program_folder, group + QStringLiteral("hotdrill.kbt"));
+    if (!ADOConnection1.open(file)) {
+        handle_unopenable(group);
+        return false;
+    }
+    app::current_group = group;
+    app::group_images_folder = app::program_folder + group + QStringLiteral("images/");
+    DeleteCategory1->setEnabled(group.compare(general + '/', Qt::CaseInsensitive) != 0);
+    return true;
+}
+
+void MainWindow::handle_unopenable(const QString& group) {
+    if (group.compare(general + '/', Qt::CaseInsensitive) == 0) {
+        if (app::first_activation) {
+            Dialogs::message(
+                this, QStringLiteral("Critical Error"),
+                QStringLiteral("Critical Error!!!\nBRV needs ODBC and Jet drivers\nSpecial "
+                               "requirements for Windows 95/98 and NT 4"),
+                MsgIcon::Error, platform::Ok);
+            platform::shell_open(nullptr, app::web_base + QStringLiteral("system/"));
+        } else {
+            Dialogs::message(this, QStringLiteral("Critical Error"),
+                             QStringLiteral("Critical Error!!!\n\"General\" test group is "
+                                            "corrupted!\nPlease see help error messages"),
+                             MsgIcon::Error, platform::Ok);
+        }
+        end_program();
+        return;
+    }
+    const QString text =
+        app::program_folder + group + '\n' +
+        QStringLiteral("Test group is missing or is corrupted! Unable to proceed!") + '\n' +
+        QStringLiteral("Do you want to delete this test group?") + '\n' +
+        QStringLiteral("We suggest you do to keep BRV clean.");
+    if (Dialogs::message(this, QStringLiteral("Corrupt Test Group"), text, MsgIcon::Error,
+                         platform::Yes | platform::No) == platform::Yes)
+        DeleteCategory1Click();
+    // No database may stay closed: after No, or after Yes and a cancelled deletion,
+    // "General" is opened and selected.
+    if (!m_ended && !ADOConnection1.is_open())
+        open_general_after_failure();
+}
+
+void MainWindow::open_general_after_failure() {
+    set_testtype(general);
+    open_group(general + '/');
+}
+
+void MainWindow::end_program() {
+    m_ended = true;
+    ADOQuery1.close();
+    ADOConnection1.close();
+    hide();
+    QCoreApplication::exit(1);
+}
+
+void MainWindow::cmbUseChange() {
+    if (!open_group(cmbUse->currentText() + '/') && m_ended)
+        return;
+    // Copied from the template when missing; an existing file is never overwritten.
+    const QString cfg = app::group_file(QStringLiteral("category.cfg"));
+    if (!QFile::exists(cfg))
+        QFile::copy(
+            platform::resolve_path(app::program_folder, QStringLiteral("blank/category.cfg")), cfg);
+    cmbTestChange();
+    const QString describe = app::group_file(QStringLiteral("describe.txt"));
+    if (QFile::exists(describe))
+        emit noticeRequested({describe, group_name() + QStringLiteral(" Group Description"),
+                              QStringLiteral("Here is some important information related to the ") +
+                                  group_name() +
+                                  QStringLiteral(" group. We recommend reading at least once."),
+                              true});
+}
+
+void MainWindow::DeleteCategory1Click() {
+    const QString group = cmbUse->currentText();
+    if (group.compare(general, Qt::CaseInsensitive) == 0 || group.isEmpty())
+        return;
+    const QString text = QStringLiteral("Are you sure you want to delete the \"") + group +
+                         QStringLiteral("\" Test Group?") + QStringLiteral("\n\n") +
+                         QStringLiteral("When deleted the group goes to your Recycle Bin.") + '\n' +
+                         QStringLiteral("You can restore deleted groups from the Recycle Bin.");
+    if (Dialogs::message(this, QStringLiteral("Confirm Delete"), text, MsgIcon::Question,
+                         platform::Ok | platform::Cancel) != platform::Ok)
+        return;
+    set_testtype(general);
+    cmbUseChange();
+    if (m_ended)
+        return;
+    platform::recycle_file(platform::resolve_path(app::program_folder, group));
+    set_testtype(general);
+}
+
+void MainWindow::update_failed_msg() {
+    Dialogs::message(
+        this, QStringLiteral("Critical Error"),
+        QStringLiteral("Unable to update the system\nSee Help error messages for more info"),
+        MsgIcon::Error, platform::Ok);
+}
+
+// ---- activation, skin, menus ----------------------------------------------------------
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (app::first_activation)
+        QMetaObject::invokeMethod(this, &MainWindow::FormActivate, Qt::QueuedConnection);
+}
+
+void MainWindow::FormActivate() {
+    if (!app::first_activation)
+        return;
+    app::first_activation = false;
+    emit skinRequested();
+    const QString welcome =
+        platform::resolve_path(app::program_folder, QStringLiteral("welcome.rtf"));
+    if (QFile::exists(welcome))
+        emit noticeRequested({welcome, QStringLiteral("Welcome to BRV 2.0"),
+                              QStringLiteral("Welcome to Brevik(BRV) Version 2.0"), true});
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    m_session.close();
+    event->accept();
+    emit closed();
+    QCoreApplication::quit();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Image1 && event->type() == QEvent::MouseButtonRelease)
+        optCalderinClick();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::ShowHints1Click() {
+    const bool now_on = !platform::HintSwitch::enabled();
+    platform::HintSwitch::set_enabled(now_on);
+    ShowHints1->setChecked(now_on);
+    Dialogs::message(this,
+                     now_on ? QStringLiteral("Hints Enabled") : QStringLiteral("Hints Disabled"),
+                     now_on ? QStringLiteral("Popup hints now enabled")
+                            : QStringLiteral("Popup hints now disabled"),
+                     MsgIcon::Information, platform::Ok);
+}
+
+void MainWindow::CheckWebforUpdatesClick() {
+    platform::shell_open(this, shell::update_address(app::web_base, app::version_digits));
+}
+
+void MainWindow::ReleaseNotes1Click() {
+    platform::shell_open(this, shell::release_notes_address(app::web_base, app::version_digits));
+}
+
+void MainWindow::optCalderinClick() {
+    platform::shell_open(this, app::web_base);
+}

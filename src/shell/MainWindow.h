@@ -1,0 +1,128 @@
+#pragma once
+
+#include "platform/Notice.h"
+#include "store/TestRow.h"
+
+#include <QMainWindow>
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+
+namespace store {
+class Command;
+class Connection;
+class GroupSession;
+class Query;
+} // namespace store
+
+// The main window: the group chooser, the test list of the open group and the menus.
+// It opens and switches the group of the session it is given. What the user asks for
+// elsewhere (run, edit, new group, About) it announces; the windows' owner answers.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(store::GroupSession& session, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // False when the create step could not open "General": the program must end.
+    bool created() const { return m_created; }
+    // True once a critical error ended the program.
+    bool ended() const { return m_ended; }
+
+    // Test list.
+    void list_tests(const QString& order);
+    void cmbTestChange();
+    bool test_name_exists(const QString& name) const;
+    QString grid_cell(int column) const;
+    // The selected test, or a row with key 0 when the list has none.
+    store::TestRow selected_test() const;
+    // A filter test's stored count changed: the list shows it.
+    void set_question_count(int key, int count);
+    bool key_tests() const;
+    QString kind_text() const;
+
+    // Groups.
+    void set_testtype(const QString& name);
+    bool open_group(const QString& group);
+    void cmbUseChange();
+    void DeleteCategory1Click();
+    QString group_name() const;
+    QStringList group_names() const;
+
+    void update_failed_msg();
+
+signals:
+    void runRequested(const store::TestRow& test);
+    // A test editor for a new test of the listed kind (change false) or for the given one.
+    void choiceEditRequested(const store::TestRow& test, bool change);
+    void filterEditRequested(const store::TestRow& test, bool change);
+    // The question list: custom keys (0) or scenario questions (1).
+    void questionsRequested(int list_mode);
+    void newGroupRequested();
+    void aboutRequested();
+    void noticeRequested(const platform::Notice& notice);
+    // At the first activation, before the welcome notice.
+    void skinRequested();
+    void closed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormActivate();
+    void chkKeyClick();
+    void btnRunClick();
+    void btnNewClick();
+    void optNewtestClick();
+    void optNewfilterClick();
+    void btnModifyClick();
+    void btnDeleteClick();
+    void ShowHints1Click();
+    void CheckWebforUpdatesClick();
+    void ReleaseNotes1Click();
+    void optCalderinClick();
+    void sort_by(const QString& order);
+    void build_controls();
+    void build_menus();
+    void build_popups();
+    void handle_unopenable(const QString& group);
+    void open_general_after_failure();
+    void end_program();
+    void set_buttons(bool has_tests);
+    store::TestRow new_test() const;
+
+    store::GroupSession& m_session;
+    store::Connection& ADOConnection1;
+    store::Query& ADOQuery1;
+    store::Command& ADOCommand1;
+    bool m_created = false;
+    bool m_ended = false;
+
+    QGroupBox* grpOptions = nullptr;
+    QComboBox* cmbUse = nullptr;
+    QRadioButton* chkKey = nullptr;
+    QRadioButton* chkScenario = nullptr;
+    QComboBox* cmbTest = nullptr;
+    QLabel* Image1 = nullptr;
+    QGroupBox* grpAvailable = nullptr;
+    QTableWidget* grdTests = nullptr;
+    QPushButton* btnRun = nullptr;
+    QPushButton* btnNew = nullptr;
+    QPushButton* btnModify = nullptr;
+    QPushButton* btnDelete = nullptr;
+    QPushButton* btnExit = nullptr;
+    QMenu* popNew = nullptr;
+    QAction* optNewtest = nullptr;
+    QAction* optNewfilter = nullptr;
+    QMenu* popSort = nullptr;
+    QAction* DeleteCategory1 = nullptr;
+    QAction* ShowHints1 = nullptr;
+};
