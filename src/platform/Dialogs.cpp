@@ -78,6 +78,8 @@ int run_message_box(QWidget* parent, const QString& caption, const QString& text
     if (buttons & No)
         qt_buttons |= QMessageBox::No;
     QMessageBox box(qt_icon(icon), caption, text, qt_buttons, parent);
+    // Messages quote names users typed; markup in them is shown, not rendered.
+    box.setTextFormat(Qt::PlainText);
     switch (box.exec()) {
     case QMessageBox::Ok:
         return Ok;

@@ -1,1 +1,374 @@
 #include "run/ScenarioTestWindow.h"
+
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "platform/Shell.h"
+#include "platform/SystemKeys.h"
+#include "results/Statistics.h"
+#include "run/DescriptionLayout.h"
+#include "run/PictureBox.h"
+#include "run/ScenarioPlan.h"
+#include "store/GroupFolders.h"
+#include "store/GroupSession.h"
+#include "store/ProgramValues.h"
+#include "store/TestEncoding.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+constexpr int choice_rows = 5;
+
+QLabel* make_label(QWidget* parent, const QString& name, int points, const QColor& colour) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    // Authors' texts are shown exactly as typed, never as markup.
+    l->setTextFormat(Qt::PlainText);
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(points);
+    font.setBold(true);
+    l->setFont(font);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, colour);
+    l->setPalette(p);
+    return l;
+}
+
+QString choice_default(int number) {
+    return QStringLiteral("Random answer chosen to be #") + QString::number(number);
+}
+} // namespace
+
+ScenarioTestWindow::ScenarioTestWindow(store::GroupSession& session, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_session(session), ADOQuery1(session.ADOConnection1),
+      m_keys(this, [this](const platform::KeyStroke& s) { on_key(s); }) {
+    setObjectName(QStringLiteral("frmTestscen"));
+    ADOQuery1.set_error_report(
+        [this](const QString& message) { emit m_session.engineError(message); });
+    build_controls();
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, &ScenarioTestWindow::Timer1Timer);
+    cover_screen();
+    set_defaults();
+}
+
+ScenarioTestWindow::~ScenarioTestWindow() = default;
+
+QString ScenarioTestWindow::picture_missing_note() {
+    return QStringLiteral("Picture not available");
+}
+
+void ScenarioTestWindow::build_controls() {
+    lblScenario = make_label(this, QStringLiteral("lblScenario"), 16, Qt::black);
+    lblScenario->setWordWrap(true);
+    lblScenario->setAutoFillBackground(true);
+    QPalette white = lblScenario->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    lblScenario->setPalette(white);
+
+    lblError = make_label(this, QStringLiteral("lblError"), 14, Qt::red);
+    lblError->setAlignment(Qt::AlignCenter);
+
+    imgPicture = new PictureBox(this);
+    imgPicture->setObjectName(QStringLiteral("imgPicture"));
+    imgPicture->move(232, 145);
+
+    grpChoices = new QGroupBox(QStringLiteral("Choices"), this);
+    grpChoices->setObjectName(QStringLiteral("grpChoices"));
+    grpChoices->setGeometry(4, 140, 225, 225);
+    for (int i = 0; i < choice_rows; ++i) {
+        const QString n = QString::number(i + 1);
+        lblChoice[i] = make_label(grpChoices, QStringLiteral("lblChoice") + n, 12, Qt::blue);
+        lblChoice[i]->setText(n);
+        lblChoice[i]->setGeometry(8, 22 + 40 * i, 16, 36);
+        lblChoicetext[i] = make_label(
+            grpChoices, QStringLiteral("lblChoice") + n + QStringLiteral("text"), 9, Qt::black);
+        lblChoicetext[i]->setWordWrap(true);
+        lblChoicetext[i]->setGeometry(28, 20 + 40 * i, 192, 40);
+    }
+    lblBestkey = make_label(grpChoices, QStringLiteral("lblBestkey"), 12, Qt::black);
+    lblBestkey->setText(QStringLiteral("Press the best\ncustom key\ngiven the scenario"));
+    lblBestkey->setAlignment(Qt::AlignCenter);
+    lblBestkey->setAutoFillBackground(true);
+    lblBestkey->setGeometry(grpChoices->contentsRect());
+    lblBestkey->hide();
+
+    grpReason = new QGroupBox(QStringLiteral("Best Choice Reason"), this);
+    grpReason->setObjectName(QStringLiteral("grpReason"));
+    lblReason = make_label(grpReason, QStringLiteral("lblReason"), 10, Qt::black);
+    lblReason->setWordWrap(true);
+    lblReason->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void ScenarioTestWindow::cover_screen() {
+    const QRect area = screen() ? screen()->geometry() : QRect(0, 0, 1024, 768);
+    setGeometry(area);
+}
+
+void ScenarioTestWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    lblError->setGeometry(0, 112, width(), 26);
+    grpReason->setGeometry(4, 370, 225, std::max(60, height() - 374));
+    lblReason->setGeometry(grpReason->contentsRect().adjusted(6, 4, -6, -4));
+}
+
+void ScenarioTestWindow::set_description(int length) {
+    const run::DescriptionLayout layout = run::description_layout(length, width());
+    lblScenario->setGeometry(layout.geometry);
+    QFont font = lblScenario->font();
+    font.setPointSize(layout.points);
+    lblScenario->setFont(font);
+}
+
+void ScenarioTestWindow::set_defaults() {
+    imgPicture->clear();
+    lblScenario->setText(QStringLiteral("Scenario description goes here"));
+    for (int i = 0; i < choice_rows; ++i)
+        lblChoicetext[i]->setText(choice_default(i + 1));
+    lblError->setText(QStringLiteral("Error messages display here"));
+    lblReason->setText(QStringLiteral("Reason the \"Best Choice\" is the best choice"));
+    setWindowTitle(QStringLiteral("Question 1 of ??"));
+}
+
+void ScenarioTestWindow::start(const run::RunOptions& options) {
+    m_options = options;
+    m_preview_mode = false;
+    cover_screen();
+    show();
+    activateWindow();
+    QMetaObject::invokeMethod(this, &ScenarioTestWindow::FormActivate, Qt::QueuedConnection);
+}
+
+void ScenarioTestWindow::FormActivate() {
+    if (m_preview_mode || !isVisible())
+        return;
+    m_sheet.sheet_begin_run(results::ResultSheet::scenario_test_title(m_options.test_name));
+    m_sheet.sheet_set_question_count(QString::number(m_options.question_total));
+    m_sheet.sheet_set_run(m_options.test_name,
+                          results::run_options_text(m_options.practice ? QStringLiteral("Practice")
+                                                                       : QStringLiteral("Test"),
+                                                    m_options.in_order));
+    set_defaults();
+    const QList<run::ScenarioQuestion> rows = read_questions();
+    set_description(run::longest_scenario(rows));
+    const run::ScenarioPlan plan = run::plan_scenario_run(m_options.test_text, rows);
+    if (!plan_has_questions(plan))
+        return;
+    m_run.prepare(plan.questions, m_options);
+    show_instructions();
+    if (!isVisible())
+        return; // closed while the instructions were up
+    take_keyboard();
+    if (m_options.time_limit_ms > 100)
+        Timer1->start(m_options.time_limit_ms);
+    m_run.start(platform::Clock::now_ms());
+}
+
+QList<run::ScenarioQuestion> ScenarioTestWindow::read_questions() {
+    QList<run::ScenarioQuestion> rows;
+    store::Query& q = m_session.ADOQuery1;
+    for (q.first(); !q.eof(); q.next()) {
+        run::ScenarioQuestion row{q.text("key"),
+                                  q.text("displayname"),
+                                  q.text("scenario"),
+                                  q.text("imagepath"),
+                                  q.text("imagefile"),
+                                  q.text("optiontype"),
+                                  {},
+                                  q.text("reason"),
+                                  {},
+                                  {}};
+        for (int i = 1; i <= choice_rows; ++i)
+            row.choices << q.text(QStringLiteral("choice") + QString::number(i));
+        if (row.key_answer())
+            look_up_custom_key(row);
+        rows << row;
+    }
+    q.first();
+    return rows;
+}
+
+void ScenarioTestWindow::look_up_custom_key(run::ScenarioQuestion& question) {
+    // The key comes from the group file: only a well-formed key is placed in a statement.
+    const QString key = question.choice(1);
+    if (!store::valid_key(key) ||
+        !ADOQuery1.open(QStringLiteral("SELECT keys,displayname FROM tblKeys WHERE key=") + key))
+        return;
+    ADOQuery1.first();
+    if (ADOQuery1.count() == 1) {
+        question.answer_keys = ADOQuery1.text(QStringLiteral("keys"));
+        question.answer_name = ADOQuery1.text(QStringLiteral("displayname"));
+    }
+    ADOQuery1.close();
+}
+
+bool ScenarioTestWindow::plan_has_questions(const run::ScenarioPlan& plan) {
+    if (plan.questions.isEmpty()) {
+        platform::Dialogs::message(this, QStringLiteral("No Questions"),
+                                   QStringLiteral("The test \"") + m_options.test_name +
+                                       QStringLiteral("\" has no question that can be asked.") +
+                                       (plan.skipped() > 0
+                                            ? QStringLiteral("\n\n") + run::skipped_message(plan)
+                                            : QStringLiteral("\n\nIts questions were deleted.")),
+                                   platform::MsgIcon::Warning, platform::Ok);
+        close();
+        return false;
+    }
+    if (plan.skipped() > 0)
+        platform::Dialogs::message(this, QStringLiteral("Questions Skipped"),
+                                   run::skipped_message(plan), platform::MsgIcon::Information,
+                                   platform::Ok);
+    return isVisible();
+}
+
+void ScenarioTestWindow::show_instructions() {
+    const QString file =
+        platform::resolve_path(app::program_folder, QStringLiteral("scenario.rtf"));
+    if (QFile::exists(file))
+        emit noticeRequested(
+            {file, QStringLiteral("Scenario Test Instructions"),
+             QStringLiteral("Instructions for the \"") + m_options.test_name +
+                 QStringLiteral("\" scenario test. Press enter to start the test."),
+             false});
+    else
+        platform::Dialogs::message(this, QStringLiteral("Start Test"),
+                                   QStringLiteral("Press enter when ready to start the test"),
+                                   platform::MsgIcon::Information, platform::Ok);
+}
+
+void ScenarioTestWindow::take_keyboard() {
+    m_keys.attach();
+    platform::SystemKeys::off(this);
+    app::keyboard_captured = true;
+}
+
+void ScenarioTestWindow::on_key(const platform::KeyStroke& stroke) {
+    if (!m_preview_mode)
+        m_run.key(stroke);
+}
+
+void ScenarioTestWindow::Timer1Timer() {
+    m_run.time_up(platform::Clock::now_ms());
+}
+
+void ScenarioTestWindow::show_choices(const QStringList& texts) {
+    for (int i = 0; i < choice_rows; ++i) {
+        const bool used = i < texts.size();
+        if (used)
+            lblChoicetext[i]->setText(texts[i]);
+        lblChoice[i]->setVisible(used);
+        lblChoicetext[i]->setVisible(used);
+    }
+}
+
+void ScenarioTestWindow::show_picture(const run::ScenarioQuestion& question) {
+    const store::PictureFile file =
+        store::picture_file(app::group_images_folder, question.imagepath, question.imagefile);
+    if (file.status == store::PictureStatus::None) {
+        imgPicture->clear();
+        return;
+    }
+    const QImage image = file.status == store::PictureStatus::Found
+                             ? m_pictures.picture(file.path)
+                             : QImage(); // a stored path leading out of the images folder
+    if (image.isNull())
+        imgPicture->set_note(picture_missing_note());
+    else
+        imgPicture->set_image(image);
+}
+
+void ScenarioTestWindow::prepare_picture(const run::ScenarioQuestion& next) {
+    const store::PictureFile file =
+        store::picture_file(app::group_images_folder, next.imagepath, next.imagefile);
+    if (file.status == store::PictureStatus::Found)
+        m_pictures.prepare(file.path);
+}
+
+void ScenarioTestWindow::fill(const run::ShownQuestion& shown) {
+    lblScenario->setText(shown.question.scenario);
+    show_picture(shown.question);
+    const bool key_answer = shown.question.key_answer();
+    if (!key_answer)
+        show_choices(shown.placed);
+    lblBestkey->setVisible(key_answer);
+    lblReason->setText(shown.reason_line);
+}
+
+qint64 ScenarioTestWindow::show_question(const run::ShownQuestion& shown) {
+    setWindowTitle(m_options.test_name + QStringLiteral(" Test - Question ") +
+                   QString::number(shown.number) + QStringLiteral(" of ") +
+                   QString::number(shown.total));
+    grpReason->hide();
+    lblError->clear();
+    fill(shown);
+    // The question counts as shown once its frame is painted and the window system has
+    // taken it (a round trip to the display server), not when its texts were set.
+    repaint();
+    QGuiApplication::sync();
+    return platform::Clock::now_ms();
+}
+
+void ScenarioTestWindow::show_error(const QString& text) {
+    lblError->setText(text);
+}
+
+void ScenarioTestWindow::show_reason() {
+    grpReason->show();
+}
+
+void ScenarioTestWindow::wrong_answer() {
+    platform::beep();
+}
+
+void ScenarioTestWindow::record_answer(int number, const results::DetailRow& row) {
+    m_sheet.sheet_add_answer(number, row);
+}
+
+void ScenarioTestWindow::run_ended(const QString& elapsed) {
+    Timer1->stop();
+    m_sheet.sheet_set_question_count(QString::number(m_options.question_total));
+    m_sheet.sheet_set_elapsed(elapsed);
+    emit finished(m_sheet);
+    close();
+}
+
+void ScenarioTestWindow::show_preview(const run::ScenarioQuestion& question) {
+    m_preview_mode = true;
+    cover_screen();
+    set_defaults();
+    QStringList texts;
+    for (const QString& choice : question.choices)
+        if (!choice.isEmpty())
+            texts << choice;
+    const QString best = question.key_answer() ? question.answer_name : question.choice(1);
+    fill({1, 0, question, texts, best + QStringLiteral(" -- ") + question.reason});
+    lblError->clear();
+    grpReason->show();
+    set_description(int(question.scenario.size()));
+    show();
+    activateWindow();
+    // Keys are taken so that none reaches a control, and none is judged.
+    m_keys.attach();
+}
+
+void ScenarioTestWindow::closeEvent(QCloseEvent* event) {
+    // Closing before the end also stops the time limit, so no results appear later.
+    Timer1->stop();
+    m_run.stop();
+    m_keys.detach();
+    platform::SystemKeys::on();
+    app::keyboard_captured = false;
+    m_pictures.clear();
+    event->accept();
+    emit closed();
+    // Cleared only now, so whoever opened the preview knows it returns from one.
+    m_preview_mode = false;
+}

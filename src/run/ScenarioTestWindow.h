@@ -1,10 +1,109 @@
 #pragma once
 
-#include "platform/PendingWindow.h"
+#include "platform/KeyFilter.h"
+#include "platform/Notice.h"
+#include "results/ResultSheet.h"
+#include "run/PictureLoader.h"
+#include "run/RunOptions.h"
+#include "run/ScenarioTestRun.h"
+#include "store/Query.h"
 
-class ScenarioTestWindow : public PendingWindow {
+#include <QWidget>
+#include <array>
+
+class PictureBox;
+class QGroupBox;
+class QLabel;
+class QTimer;
+
+namespace run {
+struct ScenarioPlan;
+}
+
+namespace store {
+class GroupSession;
+}
+
+// The scenario test window: shows each situation with its picture and choices, takes
+// the user's keys at window level, before any control, and hands the result sheet on
+// at the end. It also previews a single question for the question wizard.
+class ScenarioTestWindow : public QWidget, private run::ScenarioTestView {
     Q_OBJECT
 public:
-    explicit ScenarioTestWindow(QWidget* parent = nullptr)
-        : PendingWindow(QStringLiteral("frmTestscen"), QStringLiteral("Scenario Test"), parent) {}
+    // The questions are those the options window left selected in the session's query;
+    // the window's own query on the session's connection looks up the custom keys of
+    // key-answer questions.
+    explicit ScenarioTestWindow(store::GroupSession& session, QWidget* parent = nullptr);
+    ~ScenarioTestWindow() override;
+
+    // Shows the window and runs the test with these options.
+    void start(const run::RunOptions& options);
+    // Shows one question as its author made it; no key is judged, and closing announces
+    // closed().
+    void show_preview(const run::ScenarioQuestion& question);
+
+    void set_defaults();
+    void set_description(int length);
+
+    bool preview_mode() const { return m_preview_mode; }
+    const run::ScenarioTestRun& scenario_run() const { return m_run; }
+    const results::ResultSheet& result_sheet() const { return m_sheet; }
+
+    static QString picture_missing_note();
+
+signals:
+    // The run reached its end, by its last answer or by the time limit; the window then
+    // closes.
+    void finished(const results::ResultSheet& sheet);
+    void noticeRequested(const platform::Notice& notice);
+    // Whatever way the window goes: the end of a run, its close box, a run with nothing
+    // to ask, the end of a preview.
+    void closed();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void build_controls();
+    void cover_screen();
+    void FormActivate();
+    void Timer1Timer();
+    QList<run::ScenarioQuestion> read_questions();
+    void look_up_custom_key(run::ScenarioQuestion& question);
+    bool plan_has_questions(const run::ScenarioPlan& plan);
+    void show_instructions();
+    void take_keyboard();
+    void on_key(const platform::KeyStroke& stroke);
+    void show_choices(const QStringList& texts);
+    void show_picture(const run::ScenarioQuestion& question);
+    void fill(const run::ShownQuestion& shown);
+
+    qint64 show_question(const run::ShownQuestion& shown) override;
+    void prepare_picture(const run::ScenarioQuestion& next) override;
+    void show_error(const QString& text) override;
+    void show_reason() override;
+    void wrong_answer() override;
+    void record_answer(int number, const results::DetailRow& row) override;
+    void run_ended(const QString& elapsed) override;
+
+    QLabel* lblScenario = nullptr;
+    QLabel* lblError = nullptr;
+    PictureBox* imgPicture = nullptr;
+    QGroupBox* grpChoices = nullptr;
+    std::array<QLabel*, 5> lblChoice{};
+    std::array<QLabel*, 5> lblChoicetext{};
+    QLabel* lblBestkey = nullptr;
+    QGroupBox* grpReason = nullptr;
+    QLabel* lblReason = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    store::GroupSession& m_session;
+    store::Query ADOQuery1;
+    run::RunOptions m_options;
+    results::ResultSheet m_sheet;
+    run::ScenarioTestRun m_run{*this};
+    run::PictureLoader m_pictures;
+    platform::KeyFilter m_keys;
+    bool m_preview_mode = false;
 };

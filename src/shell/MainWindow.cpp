@@ -558,6 +558,12 @@ void MainWindow::DeleteCategory1Click() {
     set_testtype(general);
 }
 
+void MainWindow::questions_counted(int count) {
+    // Never disabled here: the test list decides that when it is refilled.
+    if (count >= 3)
+        btnNew->setEnabled(true);
+}
+
 void MainWindow::update_failed_msg() {
     Dialogs::message(
         this, QStringLiteral("Critical Error"),

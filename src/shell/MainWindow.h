@@ -56,6 +56,8 @@ public:
     QStringList group_names() const;
 
     void update_failed_msg();
+    // The question list holds `count` questions: from three on, tests can be made.
+    void questions_counted(int count);
 
 signals:
     void runRequested(const store::TestRow& test);

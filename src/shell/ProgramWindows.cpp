@@ -2,6 +2,7 @@
 
 #include "authoring/ChoiceTestEditor.h"
 #include "authoring/CustomKeyEditor.h"
+#include "authoring/CustomKeyWindows.h"
 #include "authoring/FilterTestEditor.h"
 #include "authoring/QuestionListWindow.h"
 #include "authoring/ScenarioWizard.h"
@@ -60,17 +61,17 @@ bool ProgramWindows::build(const std::function<void(int)>& progress) {
     advance();
     m_key_test = std::make_unique<KeyTestWindow>(m_session);
     advance();
-    m_questions = std::make_unique<QuestionListWindow>();
+    m_questions = std::make_unique<QuestionListWindow>(m_session);
     advance();
-    m_key_editor = std::make_unique<CustomKeyEditor>();
+    m_key_editor = std::make_unique<CustomKeyEditor>(m_session);
     advance();
-    m_choice_editor = std::make_unique<ChoiceTestEditor>();
+    m_choice_editor = std::make_unique<ChoiceTestEditor>(m_session);
     advance();
-    m_filter_editor = std::make_unique<FilterTestEditor>();
+    m_filter_editor = std::make_unique<FilterTestEditor>(m_session);
     advance();
     m_scenario_wizard = std::make_unique<ScenarioWizard>();
     advance();
-    m_scenario_test = std::make_unique<ScenarioTestWindow>();
+    m_scenario_test = std::make_unique<ScenarioTestWindow>(m_session);
     advance();
     m_new_group = std::make_unique<NewGroupDialog>();
     advance();
@@ -126,6 +127,8 @@ void ProgramWindows::show_notice(const platform::Notice& notice) {
 void ProgramWindows::wire() {
     wire_main();
     wire_run();
+    wire_authoring();
+    wire_editors();
     const auto notice = [this](const platform::Notice& n) { show_notice(n); };
     QObject::connect(m_about.get(), &AboutBox::noticeRequested, m_notice.get(), notice);
     QObject::connect(m_new_group.get(), &NewGroupDialog::noticeRequested, m_notice.get(), notice);
@@ -134,14 +137,6 @@ void ProgramWindows::wire() {
                          m_main->set_testtype(name);
                          m_main->cmbUseChange();
                      });
-    // The working windows opened from the main window give it back when they close;
-    // the modal ones return to whoever opened them.
-    for (PendingWindow* w : {static_cast<PendingWindow*>(m_questions.get()),
-                             static_cast<PendingWindow*>(m_choice_editor.get()),
-                             static_cast<PendingWindow*>(m_filter_editor.get()),
-                             static_cast<PendingWindow*>(m_scenario_test.get())})
-        QObject::connect(w, &PendingWindow::closed, m_main.get(),
-                         [this] { show_main_unless_ended(); });
 }
 
 void ProgramWindows::wire_main() {
@@ -155,19 +150,23 @@ void ProgramWindows::wire_main() {
                          m_options->open_for(test);
                          m_main->hide();
                      });
-    const auto edit = [this](QWidget* editor, bool change) {
-        // The editors' mode: 0 a new test, 1 the given test.
+    // The editors' mode: 0 a new test, 1 the given test.
+    const auto edit = [this](auto* editor, const store::TestRow& test, bool change) {
         editor->setProperty("tag", change ? 1 : 0);
-        hand_over(editor);
+        editor->open_for(test, change);
+        m_main->hide();
     };
-    QObject::connect(
-        main, &MainWindow::choiceEditRequested, m_choice_editor.get(),
-        [this, edit](const store::TestRow&, bool change) { edit(m_choice_editor.get(), change); });
-    QObject::connect(
-        main, &MainWindow::filterEditRequested, m_filter_editor.get(),
-        [this, edit](const store::TestRow&, bool change) { edit(m_filter_editor.get(), change); });
+    QObject::connect(main, &MainWindow::choiceEditRequested, m_choice_editor.get(),
+                     [this, edit](const store::TestRow& test, bool change) {
+                         edit(m_choice_editor.get(), test, change);
+                     });
+    QObject::connect(main, &MainWindow::filterEditRequested, m_filter_editor.get(),
+                     [this, edit](const store::TestRow& test, bool change) {
+                         edit(m_filter_editor.get(), test, change);
+                     });
     QObject::connect(main, &MainWindow::questionsRequested, m_questions.get(), [this](int mode) {
-        m_questions->setProperty("tag", mode);
+        m_questions->set_list_mode(mode == 0 ? authoring::ListMode::CustomKeys
+                                             : authoring::ListMode::Scenarios);
         hand_over(m_questions.get());
     });
     QObject::connect(main, &MainWindow::newGroupRequested, m_new_group.get(), [this] {
@@ -178,13 +177,56 @@ void ProgramWindows::wire_main() {
                      [this] { platform::Dialogs::show_modal(m_about.get()); });
 }
 
+void ProgramWindows::wire_authoring() {
+    authoring::link_custom_key_windows(*m_questions, *m_key_editor, *m_key_capture);
+    // Scenario questions are made in the wizard.
+    const auto wizard = [this](authoring::ListMode mode) {
+        if (mode == authoring::ListMode::Scenarios)
+            platform::Dialogs::show_modal(m_scenario_wizard.get());
+    };
+    QObject::connect(m_questions.get(), &QuestionListWindow::newRequested, m_scenario_wizard.get(),
+                     wizard);
+    QObject::connect(
+        m_questions.get(), &QuestionListWindow::modifyRequested, m_scenario_wizard.get(),
+        [wizard](authoring::ListMode mode, const authoring::QuestionRow&) { wizard(mode); });
+    QObject::connect(m_questions.get(), &QuestionListWindow::questionsChanged, m_main.get(),
+                     &MainWindow::questions_counted);
+    QObject::connect(m_questions.get(), &QuestionListWindow::closed, m_main.get(),
+                     [this] { show_main_unless_ended(); });
+}
+
+// The test editors check names against the main list and have it refilled after a save.
+void ProgramWindows::wire_editors() {
+    MainWindow* main = m_main.get();
+    const auto name_exists = [main](const QString& name) { return main->test_name_exists(name); };
+    m_choice_editor->set_name_check(name_exists);
+    m_filter_editor->set_name_check(name_exists);
+    QObject::connect(m_choice_editor.get(), &ChoiceTestEditor::newQuestionRequested,
+                     m_key_editor.get(), [this](authoring::ListMode mode) {
+                         if (mode == authoring::ListMode::CustomKeys) {
+                             m_key_editor->set_new();
+                             platform::Dialogs::show_modal(m_key_editor.get());
+                         } else {
+                             platform::Dialogs::show_modal(m_scenario_wizard.get());
+                         }
+                     });
+    QObject::connect(m_choice_editor.get(), &ChoiceTestEditor::saved, main,
+                     &MainWindow::cmbTestChange);
+    QObject::connect(m_choice_editor.get(), &ChoiceTestEditor::closed, main,
+                     [this] { show_main_unless_ended(); });
+    QObject::connect(m_filter_editor.get(), &FilterTestEditor::saved, main,
+                     &MainWindow::cmbTestChange);
+    QObject::connect(m_filter_editor.get(), &FilterTestEditor::closed, main,
+                     [this] { show_main_unless_ended(); });
+}
+
 void ProgramWindows::wire_run() {
     QObject::connect(m_options.get(), &TestOptionsDialog::runRequested, m_key_test.get(),
                      [this](const run::RunOptions& options) {
                          if (options.key_test)
                              m_key_test->start(options);
                          else
-                             m_scenario_test->show();
+                             m_scenario_test->start(options);
                      });
     QObject::connect(m_options.get(), &TestOptionsDialog::questionCountChanged, m_main.get(),
                      &MainWindow::set_question_count);
@@ -200,6 +242,20 @@ void ProgramWindows::wire_run() {
         if (!m_results->isVisible())
             show_main_unless_ended();
     });
+    wire_scenario_run();
     QObject::connect(m_results.get(), &ResultsWindow::closed, m_main.get(),
                      [this] { show_main_unless_ended(); });
+}
+
+void ProgramWindows::wire_scenario_run() {
+    ScenarioTestWindow* runner = m_scenario_test.get();
+    QObject::connect(runner, &ScenarioTestWindow::noticeRequested, m_notice.get(),
+                     [this](const platform::Notice& n) { show_notice(n); });
+    QObject::connect(runner, &ScenarioTestWindow::finished, m_results.get(),
+                     &ResultsWindow::show_sheet);
+    // A preview goes back to the wizard that opened it, which is still on the screen.
+    QObject::connect(runner, &ScenarioTestWindow::closed, m_main.get(), [this] {
+        if (!m_results->isVisible() && !m_scenario_test->preview_mode())
+            show_main_unless_ended();
+    });
 }

@@ -50,6 +50,9 @@ private:
     void wire();
     void wire_main();
     void wire_run();
+    void wire_authoring();
+    void wire_editors();
+    void wire_scenario_run();
     void hand_over(QWidget* working_window);
     void show_main_unless_ended();
     void show_notice(const platform::Notice& notice);

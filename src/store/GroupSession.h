@@ -19,6 +19,10 @@ public:
     // Closes the query, then the connection.
     void close();
 
+    // A change that runs without the guard (the question deletes) failed: reported like a
+    // refused query.
+    void report_engine_error(const QString& message) { emit engineError(message); }
+
     Connection ADOConnection1;
     Query ADOQuery1{ADOConnection1};
     Command ADOCommand1{ADOConnection1};

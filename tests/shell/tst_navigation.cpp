@@ -115,16 +115,18 @@ void TestNavigation::every_way_out_brings_back_the_main_window_data() {
         {"frmTestoptions", false, true, "btnCancel"},
         {"frmTest", false, false, nullptr},
         {"frmReport", false, true, "btnCancel"},
-        {"frmTestscen", false, true, nullptr},
-        {"frmKeys", false, true, nullptr},
-        {"frmTestedit", false, true, nullptr},
-        {"frmTestfilter", false, true, nullptr},
+        {"frmTestscen", false, false, nullptr},
+        // Escape deletes the selected question there (after asking).
+        {"frmKeys", false, false, "btnCancel"},
+        {"frmTestedit", false, false, "btnCancel"}, // Escape removes a question there
+        {"frmTestfilter", false, true, "btnCancel"},
         {"frmDatasource", true, true, "btnCancel"},
         {"frmMsgbox", true, true, "btnOK"},
         {"AboutBox", true, true, nullptr},
         {"frmKeyedit", true, true, nullptr},
         {"frmScenedit", true, true, nullptr},
-        {"frmKeycombo", true, true, nullptr},
+        // Every key, Escape too, is a combination there.
+        {"frmKeycombo", true, false, nullptr},
     };
     for (const Row& r : rows) {
         const QString name = QLatin1String(r.window);

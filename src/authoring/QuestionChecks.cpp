@@ -1,0 +1,99 @@
+#include "authoring/QuestionChecks.h"
+
+#include "authoring/KeyEditRules.h"
+#include "authoring/QuestionStatements.h"
+#include "platform/Dialogs.h"
+#include "store/Query.h"
+
+#include <QComboBox>
+
+namespace authoring {
+
+namespace {
+QStringList entries_of(const QComboBox& list) {
+    QStringList entries;
+    for (int i = 0; i < list.count(); ++i)
+        entries << list.itemText(i);
+    return entries;
+}
+
+QStringList distinct_values(store::Query& query, const QString& table, const QString& column) {
+    QStringList values;
+    if (!query.open(distinct_statement(table, column)))
+        return values;
+    for (query.first(); !query.eof(); query.next())
+        values << query.text(column);
+    return values;
+}
+} // namespace
+
+bool question_name_exists(store::Query& query, QWidget* parent, const QString& table,
+                          const QString& name) {
+    query.close();
+    const bool exists = query.open(name_count_statement(table, name)) &&
+                        query.integer(QStringLiteral("totcnt")) != 0;
+    query.close();
+    if (exists)
+        platform::Dialogs::message(parent, QStringLiteral("Error"),
+                                   QStringLiteral("Sorry, there is a question with that name "
+                                                  "already defined.\nPlease enter a different "
+                                                  "name."),
+                                   platform::MsgIcon::Error, platform::Ok);
+    return exists;
+}
+
+void new_category(QWidget* parent, QComboBox& list, CategoryList kind) {
+    const bool category = kind == CategoryList::Category;
+    const auto typed = platform::Dialogs::input(
+        parent, category ? QStringLiteral("New Category") : QStringLiteral("New Subcategory"),
+        category ? QStringLiteral("Please enter the new category")
+                 : QStringLiteral("Please enter the new subcategory"),
+        QString());
+    const QStringList entries = entries_of(list);
+    const NewCategoryOutcome outcome = new_category_outcome(entries, typed);
+    switch (outcome.kind) {
+    case NewCategoryOutcome::Nothing:
+        return;
+    case NewCategoryOutcome::SelectExisting:
+        list.setCurrentIndex(outcome.index);
+        return;
+    case NewCategoryOutcome::RefuseBlank:
+        platform::Dialogs::message(
+            parent, category ? QStringLiteral("New Category") : QStringLiteral("New Subcategory"),
+            category ? QStringLiteral("A category cannot consist of spaces only.")
+                     : QStringLiteral("A subcategory cannot consist of spaces only."),
+            platform::MsgIcon::Error, platform::Ok);
+        return;
+    case NewCategoryOutcome::Add: {
+        const int position = sorted_position(entries, outcome.text);
+        list.insertItem(position, outcome.text);
+        list.setCurrentIndex(position);
+        return;
+    }
+    }
+}
+
+void load_category_lists(store::Query& query, ListMode mode, QComboBox& categories,
+                         QComboBox& subcategories) {
+    categories.clear();
+    subcategories.clear();
+    query.close();
+    const QString table = question_table(mode);
+    const bool empty =
+        !query.open(question_count_statement(mode)) || query.integer(QStringLiteral("totcnt")) == 0;
+    const QStringList category_values =
+        empty ? QStringList() : distinct_values(query, table, QStringLiteral("category"));
+    const QStringList type_values =
+        empty ? QStringList() : distinct_values(query, table, QStringLiteral("type"));
+    query.close();
+    categories.addItems(category_entries(category_values));
+    subcategories.addItems(category_entries(type_values));
+    categories.setCurrentIndex(-1);
+    subcategories.setCurrentIndex(-1);
+}
+
+void select_entry(QComboBox& list, const QString& text) {
+    list.setCurrentIndex(list.findText(text, Qt::MatchFixedString));
+}
+
+} // namespace authoring

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "authoring/QuestionRow.h"
+
+#include <QString>
+
+class QComboBox;
+class QWidget;
+
+namespace store {
+class Query;
+}
+
+// Routines shared by the question editors (custom keys and scenario questions).
+namespace authoring {
+
+// True when `table` already has a question named `name` (the database's text
+// comparison decides about letter case); says so in an error box.
+bool question_name_exists(store::Query& query, QWidget* parent, const QString& table,
+                          const QString& name);
+
+enum class CategoryList { Category, Subcategory };
+
+// Asks for a new entry of a category or subcategory list and selects it, adding it in
+// its sorted place unless the list has it already.
+void new_category(QWidget* parent, QComboBox& list, CategoryList kind);
+
+// Fills a category and a subcategory list from the distinct values of the questions of
+// `mode`; neither list has a selection afterwards.
+void load_category_lists(store::Query& query, ListMode mode, QComboBox& categories,
+                         QComboBox& subcategories);
+
+// Selects the entry equal to `text`, letter case aside; no selection when there is none.
+void select_entry(QComboBox& list, const QString& text);
+
+} // namespace authoring

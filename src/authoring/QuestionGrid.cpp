@@ -1,0 +1,84 @@
+#include "authoring/QuestionGrid.h"
+
+#include "authoring/QuestionStatements.h"
+#include "store/Query.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+
+namespace authoring {
+
+namespace {
+QString cell(const QTableWidget& grid, int row, int column) {
+    const QTableWidgetItem* item = grid.item(row, column);
+    return item ? item->text() : QString();
+}
+
+void read_rows(QTableWidget& grid, store::Query& query, ListMode mode) {
+    const bool keys = mode == ListMode::CustomKeys;
+    grid.setRowCount(query.count());
+    int row = 0;
+    for (query.first(); !query.eof(); query.next(), ++row) {
+        const QString kind = keys ? query.text(QStringLiteral("keys"))
+                                  : scenario_kind_text(query.text(QStringLiteral("optiontype")));
+        const QString cells[] = {
+            query.text(QStringLiteral("key")), query.text(QStringLiteral("displayname")), kind,
+            query.text(QStringLiteral("category")), query.text(QStringLiteral("type"))};
+        for (int c = 0; c < 5; ++c)
+            grid.setItem(row, c, new QTableWidgetItem(cells[c]));
+    }
+}
+} // namespace
+
+void setup_question_grid(QTableWidget& grid) {
+    grid.setColumnCount(5);
+    grid.setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid.setSelectionMode(QAbstractItemView::SingleSelection);
+    grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid.verticalHeader()->hide();
+    grid.horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    grid.horizontalHeader()->setStretchLastSection(true);
+    grid.setWordWrap(false);
+    grid.verticalHeader()->setDefaultSectionSize(grid.fontMetrics().height() + 6);
+    grid.setColumnWidth(0, 36);
+    grid.setColumnWidth(1, 150);
+    grid.setColumnWidth(2, 120);
+    grid.setColumnWidth(3, 80);
+}
+
+void set_question_grid_headings(QTableWidget& grid, ListMode mode) {
+    const bool keys = mode == ListMode::CustomKeys;
+    grid.setHorizontalHeaderLabels(
+        {QStringLiteral("ID"),
+         keys ? QStringLiteral("Custom Key Name") : QStringLiteral("Scenario Name"),
+         keys ? QStringLiteral("Keys") : QStringLiteral("Kind"), QStringLiteral("Category"),
+         QStringLiteral("Subcategory")});
+}
+
+int fill_question_grid(QTableWidget& grid, store::Query& query, ListMode mode,
+                       const QString& order) {
+    // No painting until the last row is in: a list of thousands is then drawn once.
+    grid.setUpdatesEnabled(false);
+    grid.clearContents();
+    query.close();
+    // The row count changes once, to its final value: removing and re-adding thousands
+    // of rows costs more than the cells themselves.
+    if (query.open(question_count_statement(mode)) &&
+        query.integer(QStringLiteral("totcnt")) != 0 &&
+        query.open(question_list_statement(mode, order)) && query.count() > 0)
+        read_rows(grid, query, mode);
+    else
+        grid.setRowCount(1);
+    query.close();
+    grid.setCurrentCell(0, 0);
+    grid.selectRow(0);
+    grid.setUpdatesEnabled(true);
+    return cell(grid, 0, 0).isEmpty() ? 0 : grid.rowCount();
+}
+
+QuestionRow question_row(const QTableWidget& grid, int row) {
+    return {cell(grid, row, 0), cell(grid, row, 1), cell(grid, row, 2), cell(grid, row, 3),
+            cell(grid, row, 4)};
+}
+
+} // namespace authoring

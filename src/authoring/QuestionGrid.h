@@ -1,0 +1,27 @@
+#pragma once
+
+#include "authoring/QuestionRow.h"
+
+class QTableWidget;
+
+namespace store {
+class Query;
+}
+
+namespace authoring {
+
+// The five-column question grid shared by the question list window and the available
+// list of the test-by-choices editor: ID, name, combination or kind, category,
+// subcategory; whole rows selected; an empty list is one empty row.
+void setup_question_grid(QTableWidget& grid);
+void set_question_grid_headings(QTableWidget& grid, ListMode mode);
+
+// Fills `grid` with the questions of `mode` in `order` and selects the first one.
+// Returns the number of questions.
+int fill_question_grid(QTableWidget& grid, store::Query& query, ListMode mode,
+                       const QString& order);
+
+// The row as shown; empty texts for a row without cells.
+QuestionRow question_row(const QTableWidget& grid, int row);
+
+} // namespace authoring

@@ -1,0 +1,42 @@
+#include "run/PictureLoader.h"
+
+#include <QImageReader>
+
+namespace run {
+
+PictureLoader::~PictureLoader() {
+    clear();
+}
+
+QImage PictureLoader::decode(const QString& file) {
+    QImageReader reader(file);
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+void PictureLoader::prepare(const QString& file) {
+    for (const Entry& e : std::as_const(m_entries))
+        if (e.file == file)
+            return;
+    if (m_entries.size() >= kept)
+        m_entries.removeFirst();
+    m_entries << Entry{file, std::async(std::launch::async, &PictureLoader::decode, file).share()};
+}
+
+QImage PictureLoader::picture(const QString& file) {
+    prepare(file);
+    for (const Entry& e : std::as_const(m_entries))
+        if (e.file == file)
+            return e.image.get();
+    return {};
+}
+
+void PictureLoader::clear() {
+    for (const Entry& e : std::as_const(m_entries))
+        e.image.wait();
+    m_entries.clear();
+}
+
+} // namespace run
