@@ -11,6 +11,8 @@ struct Notice {
     QString caption;
     QString heading;
     bool offer_checkbox = false;
+    // A line about this session shown above the file's text, or empty.
+    QString note = {};
 };
 
 } // namespace platform

@@ -26,6 +26,10 @@ NoticeDialog::NoticeDialog(QWidget* parent) : QDialog(parent) {
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
     Label1->setTextFormat(Qt::PlainText); // headings carry group and test names
+    lblNote = new QLabel(this);
+    lblNote->setObjectName(QStringLiteral("lblNote"));
+    lblNote->setWordWrap(true);
+    lblNote->setStyleSheet(QStringLiteral("font-weight: bold"));
     Memo1 = new QTextBrowser(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
@@ -44,6 +48,7 @@ NoticeDialog::NoticeDialog(QWidget* parent) : QDialog(parent) {
     bottom->addStretch();
     bottom->addWidget(btnOK);
     layout->addWidget(Label1);
+    layout->addWidget(lblNote);
     layout->addWidget(Memo1, 1);
     layout->addLayout(bottom);
     connect(btnOK, &QPushButton::clicked, this, &NoticeDialog::btnOKClick);
@@ -100,6 +105,8 @@ bool NoticeDialog::show_notice(const platform::Notice& notice, QWidget* over) {
         notice_file = notice.file;
     setWindowTitle(notice.caption);
     Label1->setText(notice.heading);
+    lblNote->setText(notice.note);
+    lblNote->setVisible(!notice.note.isEmpty());
     load_file(notice.file);
     btnOK->setFocus();
     return platform::Dialogs::show_modal(this) == QDialog::Accepted;

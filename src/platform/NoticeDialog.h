@@ -33,6 +33,7 @@ private:
 
     QString notice_file;
     QLabel* Label1 = nullptr;
+    QLabel* lblNote = nullptr;
     QTextBrowser* Memo1 = nullptr;
     QCheckBox* chkDisplay = nullptr;
     QPushButton* btnOK = nullptr;

@@ -3,6 +3,7 @@
 #include "keys/KeyRecorder.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/DisplayPlatform.h"
 #include "platform/LimitTimer.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
@@ -15,6 +16,7 @@
 
 #include <QCloseEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 
@@ -98,13 +100,16 @@ QList<run::KeyEntry> KeyTestWindow::question_entries() {
 
 void KeyTestWindow::show_instructions() {
     const QString file = platform::resolve_path(app::program_folder, QStringLiteral("key.rtf"));
+    const QString note = platform::desktop_shortcuts_note(QGuiApplication::platformName());
     if (QFile::exists(file))
         emit noticeRequested(
             {file, QStringLiteral("Key Test Instructions"),
-             QStringLiteral("Instructions for key tests. Press enter to start the test."), false});
+             QStringLiteral("Instructions for key tests. Press enter to start the test."), false,
+             note});
     else
         platform::Dialogs::message(this, QStringLiteral("Start Test"),
-                                   QStringLiteral("Press enter when ready to start the test"),
+                                   QStringLiteral("Press enter when ready to start the test") +
+                                       (note.isEmpty() ? QString() : QStringLiteral("\n\n") + note),
                                    platform::MsgIcon::Information, platform::Ok);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/DisplayPlatform.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
 #include "platform/SystemKeys.h"
@@ -232,15 +233,17 @@ bool ScenarioTestWindow::plan_has_questions(const run::ScenarioPlan& plan) {
 void ScenarioTestWindow::show_instructions() {
     const QString file =
         platform::resolve_path(app::program_folder, QStringLiteral("scenario.rtf"));
+    const QString note = platform::desktop_shortcuts_note(QGuiApplication::platformName());
     if (QFile::exists(file))
         emit noticeRequested(
             {file, QStringLiteral("Scenario Test Instructions"),
              QStringLiteral("Instructions for the \"") + m_options.test_name +
                  QStringLiteral("\" scenario test. Press enter to start the test."),
-             false});
+             false, note});
     else
         platform::Dialogs::message(this, QStringLiteral("Start Test"),
-                                   QStringLiteral("Press enter when ready to start the test"),
+                                   QStringLiteral("Press enter when ready to start the test") +
+                                       (note.isEmpty() ? QString() : QStringLiteral("\n\n") + note),
                                    platform::MsgIcon::Information, platform::Ok);
 }
 

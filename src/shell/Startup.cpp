@@ -1,23 +1,24 @@
 #include "shell/Startup.h"
 
 #include "platform/Dialogs.h"
+#include "platform/ProgramIcon.h"
+#include "shell/FrontWindow.h"
 #include "shell/MainWindow.h"
+#include "shell/ProgramVersion.h"
 #include "shell/ProgramWindows.h"
+#include "shell/SingleInstance.h"
 #include "store/ProgramFolder.h"
 #include "store/ProgramValues.h"
 
 #include <QApplication>
-
-#ifndef BREVIK_VERSION
-#define BREVIK_VERSION "2.0.0.14"
-#endif
+#include <cstdio>
 
 namespace shell {
 
 namespace {
 
 void set_version() {
-    const QStringList parts = QStringLiteral(BREVIK_VERSION).split('.');
+    const QStringList parts = program_version().split('.');
     app::version_dotted = parts.join('.');
     app::version_digits = parts.join(QString());
 }
@@ -48,6 +49,9 @@ void set_application_identity() {
 int run_program(QApplication& app) {
     set_application_identity();
     QApplication::setQuitOnLastWindowClosed(false);
+    // Desktops match the running window to its launcher entry and icon by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.example.brevik"));
+    QApplication::setWindowIcon(platform::program_icon());
     if (!set_program_values(app.arguments())) {
         platform::Dialogs::message(
             nullptr, QStringLiteral("Brevik"),
@@ -55,10 +59,21 @@ int run_program(QApplication& app) {
             platform::MsgIcon::Error, platform::Ok);
         return 1;
     }
+    SingleInstance instance(app::program_folder);
+    if (!instance.claim()) {
+        if (instance.ask_holder_to_front())
+            return 0;
+        std::fprintf(stderr,
+                     "brevik: another copy holds the program folder %s but does not answer\n",
+                     qPrintable(app::program_folder));
+        return 1;
+    }
     ProgramWindows windows;
     if (!windows.build_main())
         return 1;
     windows.main().show();
+    QObject::connect(&instance, &SingleInstance::frontRequested, &windows.main(),
+                     [&windows] { bring_to_front(window_to_front(&windows.main())); });
     return app.exec();
 }
 

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -81,6 +82,7 @@ private slots:
     void about_box_texts_readable_data();
     void about_box_texts_readable();
     void new_group_window_never_squeezed();
+    void version_option_matches_about_box();
 };
 
 void TestGroups::create_from_group_data() {
@@ -230,6 +232,19 @@ void TestGroups::typing_filter_drops_punctuation_and_keypad() {
     QTest::keyClick(edit, Qt::Key_5, Qt::KeypadModifier);
     QCOMPARE(edit->text(), QString("Desk 2!"));
     window->hide();
+}
+
+// `brevik --version` and the About box tell the user one version.
+void TestGroups::version_option_matches_about_box() {
+    ShellFixture f;
+    QVERIFY(f.build());
+    const QString shown = f.window("AboutBox")->findChild<QLabel*>("Version")->text();
+    QVERIFY(shown.startsWith("Version 2.0."));
+    QProcess program;
+    program.start(QStringLiteral(BREVIK_PROGRAM), {"--version"});
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(QString::fromLocal8Bit(program.readAllStandardOutput()),
+             "Brevik " + shown.mid(QString("Version ").size()) + "\n");
 }
 
 void TestGroups::about_box_and_notices() {

@@ -1,0 +1,9 @@
+#include "shell/ProgramVersion.h"
+
+namespace shell {
+
+QString program_version() {
+    return QStringLiteral(BREVIK_VERSION);
+}
+
+} // namespace shell

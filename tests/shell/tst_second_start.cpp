@@ -1,0 +1,99 @@
+// The real program started twice on one program folder, and started again after a copy
+// was killed and left its lock behind.
+
+#include "platform/FileOps.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class Program : public QProcess {
+public:
+    explicit Program(const QTemporaryDir& dir) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", dir.filePath("home"));
+        env.insert("XDG_DATA_HOME", dir.filePath("home/share"));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        setProcessEnvironment(env);
+        setWorkingDirectory(dir.path());
+    }
+    ~Program() override {
+        if (state() != NotRunning) {
+            kill();
+            waitForFinished();
+        }
+    }
+};
+
+qint64 lock_holder(const QString& folder) {
+    QFile lock(folder + "/.brevik.lock");
+    if (!lock.open(QIODevice::ReadOnly))
+        return 0;
+    return lock.readLine().trimmed().toLongLong();
+}
+
+} // namespace
+
+class TestSecondStart : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void second_start_leaves_the_first_alone();
+    void killed_copy_never_blocks_a_start();
+
+private:
+    void start(Program& p) {
+        p.start(QStringLiteral(BREVIK_PROGRAM), {"--program-folder", m_folder});
+        QVERIFY(p.waitForStarted());
+    }
+    QTemporaryDir m_dir;
+    QString m_folder;
+};
+
+void TestSecondStart::init() {
+    m_folder = m_dir.filePath("program");
+    if (!QFile::exists(m_folder))
+        QVERIFY(platform::copy_folder(qEnvironmentVariable("BREVIK_SHIPPED"), m_folder));
+}
+
+void TestSecondStart::second_start_leaves_the_first_alone() {
+    Program first(m_dir);
+    start(first);
+    QTRY_COMPARE_WITH_TIMEOUT(lock_holder(m_folder), first.processId(), 20000);
+
+    Program second(m_dir);
+    start(second);
+    QVERIFY(second.waitForFinished(20000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(first.state(), QProcess::Running);
+    QCOMPARE(lock_holder(m_folder), first.processId());
+}
+
+void TestSecondStart::killed_copy_never_blocks_a_start() {
+    {
+        Program killed(m_dir);
+        start(killed);
+        QTRY_COMPARE_WITH_TIMEOUT(lock_holder(m_folder), killed.processId(), 20000);
+        killed.kill();
+        QVERIFY(killed.waitForFinished());
+    }
+    QVERIFY(lock_holder(m_folder) != 0); // left behind
+
+    Program next(m_dir);
+    start(next);
+    QTRY_COMPARE_WITH_TIMEOUT(lock_holder(m_folder), next.processId(), 20000);
+    // And it serves later starts like any first copy.
+    Program later(m_dir);
+    start(later);
+    QVERIFY(later.waitForFinished(20000));
+    QCOMPARE(later.exitCode(), 0);
+    QCOMPARE(next.state(), QProcess::Running);
+}
+
+QTEST_GUILESS_MAIN(TestSecondStart)
+#include "tst_second_start.moc"
