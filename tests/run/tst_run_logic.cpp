@@ -162,7 +162,7 @@ void TestRunLogic::time_up_records_nothing_open() {
 void TestRunLogic::limit_ends_the_run_at_the_limit() {
     RecordingView view;
     KeyTestRun run(view);
-    run.begin({"A=A", "B=B"}, RunOptions{"t", true, 5, 10000, false}, 1000);
+    run.begin({{"A=A"}, {"B=B"}}, RunOptions{"t", true, 5, 10000, false}, 1000);
     answer(run, 10900);
     QCOMPARE(view.recorded, QStringList{"A|9.9|0|"});
     run.time_up(11070); // the timer fired 70 ms late
@@ -170,7 +170,7 @@ void TestRunLogic::limit_ends_the_run_at_the_limit() {
 
     RecordingView late;
     KeyTestRun run2(late);
-    run2.begin({"A=A", "B=B"}, RunOptions{"t", true, 5, 10000, false}, 1000);
+    run2.begin({{"A=A"}, {"B=B"}}, RunOptions{"t", true, 5, 10000, false}, 1000);
     run2.key(stroke('A', true, false, 11000)); // handled before the timer fired
     QVERIFY(late.recorded.isEmpty());
     QCOMPARE(late.elapsed, QString("10.00"));
@@ -181,7 +181,7 @@ void TestRunLogic::limit_ends_the_run_at_the_limit() {
 void TestRunLogic::print_screen_answers_one_question() {
     RecordingView view;
     KeyTestRun run(view);
-    run.begin({"Snap=PrintScreen", "Buy=B"}, RunOptions{"t", true, 2, 0, false}, 0);
+    run.begin({{"Snap=PrintScreen"}, {"Buy=B"}}, RunOptions{"t", true, 2, 0, false}, 0);
     run.key(stroke(44, true, false, 100));
     run.key(stroke(44, false, false, 150));
     answer(run, 300);
