@@ -78,7 +78,7 @@ struct RunWindow : run::KeyTestView {
     void show_help(const QString& text) override { help = text; }
     void wrong_answer() override {}
     void record_answer(int, const QString& question, const QString&, const QString& errors,
-                       const QString&, const QString& details) override {
+                       const QString&, const QString& details, int) override {
         rows << question + '|' + errors + '|' + details;
     }
     void run_ended(const QString&) override { ended = true; }
@@ -86,7 +86,10 @@ struct RunWindow : run::KeyTestView {
     void begin(const QStringList& entries, bool practice) {
         focus(window);
         filter.attach();
-        run.begin(entries, run::RunOptions{"t", true, int(entries.size()), 0, practice}, 0);
+        QList<run::KeyEntry> keyed;
+        for (const QString& e : entries)
+            keyed << run::KeyEntry{e};
+        run.begin(keyed, run::RunOptions{"t", true, int(entries.size()), 0, practice}, 0);
     }
 };
 
