@@ -483,8 +483,13 @@ void TestGroups::about_box_texts_readable_data() {
 void TestGroups::about_box_texts_readable() {
     QFETCH(bool, picture);
     ShellFixture f;
-    if (!picture)
-        QVERIFY(QFile::remove(f.program_folder + "Skins/Default/images/logo.jpg"));
+    if (!picture) {
+        // A removed picture is restored from the shipped copy at start; a link to a file
+        // that is gone stays.
+        const QString logo = f.program_folder + "Skins/Default/images/logo.jpg";
+        QVERIFY(QFile::remove(logo));
+        QVERIFY(QFile::link(f.program_folder + "gone.jpg", logo));
+    }
     QVERIFY(f.build());
     QWidget* about = f.window("AboutBox");
     shell::apply_skin(app::skin_folder, {about});

@@ -192,7 +192,11 @@ void TestMainWindow::broken_general_ends_the_start() {
     const QString path = f.program_folder + "General/hotdrill.kbt";
     QFile db(path);
     QVERIFY(db.remove());
-    if (!content.isEmpty()) {
+    // A missing database is restored from the shipped copy at start; a link to a file
+    // that is gone is a missing database the restore leaves alone.
+    if (content.isEmpty())
+        QVERIFY(QFile::link(f.program_folder + "gone.kbt", path));
+    else {
         QVERIFY(db.open(QIODevice::WriteOnly));
         db.write(content);
         db.close();
@@ -212,7 +216,9 @@ void TestMainWindow::broken_general_ends_the_start() {
     const auto tops = QApplication::topLevelWidgets();
     QVERIFY(std::none_of(tops.begin(), tops.end(),
                          [](QWidget* w) { return w->objectName() == "AboutBox"; }));
-    QCOMPARE(db.exists(), !content.isEmpty());   // never created
+    if (content.isEmpty())
+        return; // the link row: what the start-up restore does to a dangling link is its own test
+    QVERIFY(db.exists());                        // never removed
     QCOMPARE(db.size(), qint64(content.size())); // left as it was
 }
 
@@ -611,10 +617,10 @@ void TestMainWindow::quick_start_builds_the_rest_after_the_first_paint() {
     QStringList names;
     for (QWidget* w : windows.windows())
         names << w->objectName();
-    QCOMPARE(names,
-             (QStringList{"Form1", "frmReport", "frmTest", "frmKeys", "frmKeyedit", "frmTestedit",
-                          "frmTestfilter", "frmScenedit", "frmTestscen", "frmDatasource",
-                          "frmTestoptions", "frmKeycombo", "frmMsgbox", "AboutBox"}));
+    QCOMPARE(names, (QStringList{"Form1", "frmReport", "frmTest", "frmKeys", "frmKeyedit",
+                                 "frmTestedit", "frmTestfilter", "frmScenedit", "frmTestscen",
+                                 "frmDatasource", "frmTestoptions", "frmKeycombo", "frmMsgbox",
+                                 "AboutBox", "frmProgress"}));
     QCOMPARE(windows.window("frmDatasource")->font().family(), QString("Arial"));
     QCOMPARE(captions_of("modal"), QStringList{"Welcome to BRV 2.0"});
 }

@@ -206,6 +206,7 @@ void TestRunHistory::practice_what_i_miss_runs_the_questions_due() {
     QCOMPARE(f.options()->windowTitle(), QString("Cancels Test Options"));
     pick(f.option<QComboBox>("cmbType"), 1);
     f.option<QSpinBox>("txtTimes")->setValue(1);
+    answer_notice_ok();
     f.option<QPushButton>("btnRun")->click();
     QTRY_VERIFY(f.test_window()->key_run().running());
     QStringList asked;
