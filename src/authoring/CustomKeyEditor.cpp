@@ -233,21 +233,11 @@ bool CustomKeyEditor::combination_accepted() {
 
 bool CustomKeyEditor::name_accepted() {
     const QString name = txtDisplay->text();
-    if (name == m_opening_name)
-        return true;
-    if (authoring::question_name_exists(m_query, this, QStringLiteral("tblKeys"), name))
-        return false;
-    if (m_opening_name.isEmpty())
-        return true;
-    const int answer = Dialogs::message(
-        this, QStringLiteral("Rename Question?"),
-        QStringLiteral("You have changed the name of the question.\nYou have two choices.\nClick "
-                       "\"Yes\" to rename this question\nClick \"No\" to create this as a new "
-                       "question\n"),
-        MsgIcon::None, platform::Yes | platform::No);
-    if (answer != platform::Yes)
+    const authoring::NameChange change = authoring::check_question_name(
+        m_query, this, QStringLiteral("tblKeys"), name, m_opening_name);
+    if (change == authoring::NameChange::SaveAsNew)
         m_modify = false;
-    return true;
+    return change != authoring::NameChange::Refused;
 }
 
 bool CustomKeyEditor::write() {

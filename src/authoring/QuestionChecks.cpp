@@ -42,6 +42,23 @@ bool question_name_exists(store::Query& query, QWidget* parent, const QString& t
     return exists;
 }
 
+NameChange check_question_name(store::Query& query, QWidget* parent, const QString& table,
+                               const QString& name, const QString& opening_name) {
+    if (name == opening_name)
+        return NameChange::Accepted;
+    if (question_name_exists(query, parent, table, name))
+        return NameChange::Refused;
+    if (opening_name.isEmpty())
+        return NameChange::Accepted;
+    const int answer = platform::Dialogs::message(
+        parent, QStringLiteral("Rename Question?"),
+        QStringLiteral("You have changed the name of the question.\nYou have two choices.\nClick "
+                       "\"Yes\" to rename this question\nClick \"No\" to create this as a new "
+                       "question\n"),
+        platform::MsgIcon::None, platform::Yes | platform::No);
+    return answer == platform::Yes ? NameChange::Accepted : NameChange::SaveAsNew;
+}
+
 void new_category(QWidget* parent, QComboBox& list, CategoryList kind) {
     const bool category = kind == CategoryList::Category;
     const auto typed = platform::Dialogs::input(

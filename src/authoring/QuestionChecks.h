@@ -19,6 +19,14 @@ namespace authoring {
 bool question_name_exists(store::Query& query, QWidget* parent, const QString& table,
                           const QString& name);
 
+// What becomes of a question saved under a name other than the one it opened with.
+enum class NameChange { Refused, Accepted, SaveAsNew };
+
+// Checks a question's name before a save: unchanged, or new and free, is accepted; a
+// changed name of a stored question asks whether to rename it or save a new question.
+NameChange check_question_name(store::Query& query, QWidget* parent, const QString& table,
+                               const QString& name, const QString& opening_name);
+
 enum class CategoryList { Category, Subcategory };
 
 // Asks for a new entry of a category or subcategory list and selects it, adding it in

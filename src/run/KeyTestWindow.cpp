@@ -1,5 +1,7 @@
 #include "run/KeyTestWindow.h"
 
+#include "run/RunInstructions.h"
+
 #include "keys/KeyRecorder.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -99,18 +101,10 @@ QList<run::KeyEntry> KeyTestWindow::question_entries() {
 }
 
 void KeyTestWindow::show_instructions() {
-    const QString file = platform::resolve_path(app::program_folder, QStringLiteral("key.rtf"));
-    const QString note = platform::desktop_shortcuts_note(QGuiApplication::platformName());
-    if (QFile::exists(file))
-        emit noticeRequested(
-            {file, QStringLiteral("Key Test Instructions"),
-             QStringLiteral("Instructions for key tests. Press enter to start the test."), false,
-             note});
-    else
-        platform::Dialogs::message(this, QStringLiteral("Start Test"),
-                                   QStringLiteral("Press enter when ready to start the test") +
-                                       (note.isEmpty() ? QString() : QStringLiteral("\n\n") + note),
-                                   platform::MsgIcon::Information, platform::Ok);
+    if (const auto notice = run::run_instructions(
+            this, QStringLiteral("key.rtf"), QStringLiteral("Key Test Instructions"),
+            QStringLiteral("Instructions for key tests. Press enter to start the test.")))
+        emit noticeRequested(*notice);
 }
 
 void KeyTestWindow::FormActivate() {

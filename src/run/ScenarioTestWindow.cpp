@@ -1,5 +1,7 @@
 #include "run/ScenarioTestWindow.h"
 
+#include "run/RunInstructions.h"
+
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/DisplayPlatform.h"
@@ -231,20 +233,11 @@ bool ScenarioTestWindow::plan_has_questions(const run::ScenarioPlan& plan) {
 }
 
 void ScenarioTestWindow::show_instructions() {
-    const QString file =
-        platform::resolve_path(app::program_folder, QStringLiteral("scenario.rtf"));
-    const QString note = platform::desktop_shortcuts_note(QGuiApplication::platformName());
-    if (QFile::exists(file))
-        emit noticeRequested(
-            {file, QStringLiteral("Scenario Test Instructions"),
-             QStringLiteral("Instructions for the \"") + m_options.test_name +
-                 QStringLiteral("\" scenario test. Press enter to start the test."),
-             false, note});
-    else
-        platform::Dialogs::message(this, QStringLiteral("Start Test"),
-                                   QStringLiteral("Press enter when ready to start the test") +
-                                       (note.isEmpty() ? QString() : QStringLiteral("\n\n") + note),
-                                   platform::MsgIcon::Information, platform::Ok);
+    if (const auto notice = run::run_instructions(
+            this, QStringLiteral("scenario.rtf"), QStringLiteral("Scenario Test Instructions"),
+            QStringLiteral("Instructions for the \"") + m_options.test_name +
+                QStringLiteral("\" scenario test. Press enter to start the test.")))
+        emit noticeRequested(*notice);
 }
 
 void ScenarioTestWindow::take_keyboard() {
