@@ -345,8 +345,9 @@ void ScenarioTestWindow::show_preview(const run::ScenarioQuestion& question) {
         if (!choice.isEmpty())
             texts << choice;
     const QString best = question.key_answer() ? question.answer_name : question.choice(1);
-    fill({1, 0, question, texts, best + QStringLiteral(" -- ") + question.reason});
-    lblError->clear();
+    // A preview joins the reason with one dash and keeps the error line's own text.
+    fill({1, 0, question, texts, best + QStringLiteral(" - ") + question.reason});
+    lblError->setText(QStringLiteral("Error messages display here"));
     grpReason->show();
     set_description(int(question.scenario.size()));
     show();

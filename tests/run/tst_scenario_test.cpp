@@ -489,7 +489,7 @@ void TestScenarioTest::preview_judges_no_key() {
     QCOMPARE(f.window->windowTitle(), QString("Question 1 of ??"));
     QCOMPARE(f.slot_text(1), QString("Best"));
     QVERIFY(!f.slot_shown(4));
-    QCOMPARE(f.label("lblReason")->text(), QString("Best -- It is."));
+    QCOMPARE(f.label("lblReason")->text(), QString("Best - It is."));
     QCOMPARE(f.label("lblScenario")->font().pointSize(), 22);
     QVERIFY(!f.control<PictureBox>("imgPicture")->image().isNull());
     const int beeps = platform::beeps_sounded();
@@ -498,7 +498,7 @@ void TestScenarioTest::preview_judges_no_key() {
     f.key(ctrl, true, Qt::ControlModifier);
     f.key(ctrl, false);
     QCOMPARE(platform::beeps_sounded(), beeps);
-    QCOMPARE(f.label("lblError")->text(), QString());
+    QCOMPARE(f.label("lblError")->text(), QString("Error messages display here"));
     QCOMPARE(f.window->windowTitle(), QString("Question 1 of ??"));
     QVERIFY(f.window->isVisible());
     f.window->close();
