@@ -10,6 +10,7 @@
 #include "platform/Paths.h"
 #include "platform/Shell.h"
 #include "platform/SystemKeys.h"
+#include "platform/Widgets.h"
 #include "results/ResultSheet.h"
 #include "results/Statistics.h"
 #include "run/QuestionLabel.h"
@@ -26,16 +27,10 @@ namespace {
 QLabel* make_label(QWidget* parent, const char* name, const QString& family, int pixels,
                    const QColor& colour) {
     auto* l = new QuestionLabel(parent);
-    l->setObjectName(QLatin1String(name));
     l->setAlignment(Qt::AlignCenter);
-    l->setTextFormat(Qt::PlainText); // names and combinations show as typed
     QFont font(family);
     font.setPixelSize(pixels);
-    font.setBold(true);
-    l->setFont(font);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, colour);
-    l->setPalette(p);
+    platform::dress_text_label(l, QLatin1String(name), font, colour);
     return l;
 }
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/Paths.h"
 #include "platform/Shell.h"
 #include "platform/SystemKeys.h"
+#include "platform/Widgets.h"
 #include "results/Statistics.h"
 #include "run/DescriptionLayout.h"
 #include "run/PictureBox.h"
@@ -30,16 +31,9 @@ constexpr int choice_rows = 5;
 
 QLabel* make_label(QWidget* parent, const QString& name, int points, const QColor& colour) {
     auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    // Authors' texts are shown exactly as typed, never as markup.
-    l->setTextFormat(Qt::PlainText);
     QFont font(QStringLiteral("Arial"));
     font.setPointSize(points);
-    font.setBold(true);
-    l->setFont(font);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, colour);
-    l->setPalette(p);
+    platform::dress_text_label(l, name, font, colour);
     return l;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/CopyIntoPlace.h"
 #include "platform/FileFaults.h"
 #include "platform/FileOps.h"
+#include "support/FileTree.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,42 +13,17 @@
 #include <QTextStream>
 #include <csignal>
 
+using namespace test_support;
 using platform::FileFaults;
 using platform::FileOp;
 
 namespace {
-void write_file(const QString& path, const QByteArray& content) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
-
-QByteArray read_file(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-// Every entry below `folder`, hidden ones too, with the content of files.
-QStringList tree(const QString& folder) {
-    QStringList entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString name = QDir(folder).relativeFilePath(path);
-        entries << (it.fileInfo().isDir() ? name + '/' : name + '=' + read_file(path));
-    }
-    entries.sort();
-    return entries;
-}
-
 // A template group: a database, settings and pictures in a sub-folder.
 QString make_group(const QString& folder) {
-    write_file(folder + "/hotdrill.kbt", "database");
-    write_file(folder + "/category.cfg", "[runas]\nX1=Y\n");
-    write_file(folder + "/images/charts/a.jpg", "picture a");
-    write_file(folder + "/images/b.jpg", "picture b");
+    touch(folder + "/hotdrill.kbt", "database");
+    touch(folder + "/category.cfg", "[runas]\nX1=Y\n");
+    touch(folder + "/images/charts/a.jpg", "picture a");
+    touch(folder + "/images/b.jpg", "picture b");
     return folder;
 }
 
@@ -108,7 +84,7 @@ void TestFileSafety::seam_fails_the_nth_operation_without_a_trace() {
     auto run = [&](int i) -> bool {
         const QString file = dir.filePath(QString("f%1").arg(i));
         const QString other = dir.filePath(QString("g%1").arg(i));
-        write_file(file, "old");
+        touch(file, "old");
         QByteArray bytes;
         switch (FileOp(kind)) {
         case FileOp::Read:
@@ -124,7 +100,7 @@ void TestFileSafety::seam_fails_the_nth_operation_without_a_trace() {
         }
         return false;
     };
-    write_file(dir.filePath("x"), "x");
+    touch(dir.filePath("x"), "x");
     FileFaults::arm(2, FileFaults::Effect::Fail, FileOp(kind));
     // An operation of another kind is not counted.
     QByteArray bytes;
@@ -136,7 +112,7 @@ void TestFileSafety::seam_fails_the_nth_operation_without_a_trace() {
     QVERIFY(!run(2));
     QVERIFY(run(3));
     // The failed one changed nothing: the file is as it was, nothing new appeared.
-    QCOMPARE(read_file(dir.filePath("f2")), QByteArray("old"));
+    QCOMPARE(file_content(dir.filePath("f2")), QByteArray("old"));
     QVERIFY(!QFileInfo::exists(dir.filePath("g2")));
 }
 
@@ -179,7 +155,7 @@ void TestFileSafety::copy_into_place_refuses_a_taken_name() {
     QFETCH(QString, taken);
     QTemporaryDir dir;
     const QString source = make_group(dir.filePath("Blank"));
-    write_file(dir.filePath(taken + "/hotdrill.kbt"), "theirs");
+    touch(dir.filePath(taken + "/hotdrill.kbt"), "theirs");
     const QStringList before = tree(dir.path());
     const platform::FileResult result = platform::copy_into_place(source, dir.filePath("Desk"));
     QVERIFY(!result);
@@ -247,14 +223,14 @@ void TestFileSafety::name_taken_meanwhile_is_refused() {
 void TestFileSafety::links_to_folders_are_not_followed() {
     QTemporaryDir dir;
     const QString source = make_group(dir.filePath("Shared"));
-    write_file(dir.filePath("private/secret.txt"), "secret");
+    touch(dir.filePath("private/secret.txt"), "secret");
     QVERIFY(QFile::link(dir.filePath("private"), source + "/images/elsewhere"));
     QVERIFY(QFile::link(source, source + "/images/loop"));
     QVERIFY(QFile::link(source + "/images/b.jpg", source + "/images/same.jpg"));
     QVERIFY(platform::copy_into_place(source, dir.filePath("Copy")));
     QVERIFY(!QFileInfo::exists(dir.filePath("Copy/images/elsewhere")));
     QVERIFY(!QFileInfo::exists(dir.filePath("Copy/images/loop")));
-    QCOMPARE(read_file(dir.filePath("Copy/images/same.jpg")), QByteArray("picture b"));
+    QCOMPARE(file_content(dir.filePath("Copy/images/same.jpg")), QByteArray("picture b"));
     QVERIFY(!QFileInfo(dir.filePath("Copy/images/same.jpg")).isSymLink());
     // A broken link is a file that cannot be copied: the copy fails and leaves nothing.
     QVERIFY(QFile::link(source + "/gone.txt", source + "/lost.txt"));

@@ -1,6 +1,7 @@
 #include "platform/FileFaults.h"
 #include "store/GroupFolders.h"
 #include "store/ProgramFolder.h"
+#include "support/FileTree.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,33 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace test_support;
+
 namespace {
-void touch(const QString& path, const QByteArray& content = "x") {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(content);
-}
-
-QByteArray read(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-// Every entry below `folder`, hidden ones too, with the content of files.
-QStringList tree(const QString& folder) {
-    QStringList entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString name = QDir(folder).relativeFilePath(path);
-        entries << (it.fileInfo().isDir() ? name + '/' : name + '=' + read(path));
-    }
-    entries.sort();
-    return entries;
-}
-
 QString make_shipped(const QString& shipped) {
     for (const char* file :
          {"welcome.rtf", "copyrt.rtf", "key.rtf", "Skins/Default/images/logo.jpg", "help/0.htm",
@@ -95,7 +72,7 @@ void TestGroupFolders::run_order_entries() {
     QVERIFY(store::run_in_order(cfg, "12"));
     QVERIFY(store::write_run_order(cfg, "12", false));
     QVERIFY(!store::run_in_order(cfg, "12"));
-    QCOMPARE(read(cfg), QByteArray("[runas]\nX12=N\n"));
+    QCOMPARE(file_content(cfg), QByteArray("[runas]\nX12=N\n"));
 }
 
 void TestGroupFolders::picture_paths_data() {
@@ -174,14 +151,14 @@ void TestGroupFolders::program_folder_choice_and_seeding() {
 
     const QString user = store::choose_program_folder({"brevik"}, shipped);
     QCOMPARE(user, dir.filePath("home/share/brevik/"));
-    QCOMPARE(read(user + "General/hotdrill.kbt"), QByteArray("db"));
+    QCOMPARE(file_content(user + "General/hotdrill.kbt"), QByteArray("db"));
     touch(user + "welcome.rtf", "changed");
     QCOMPARE(store::choose_program_folder({"brevik"}, shipped), user);
-    QCOMPARE(read(user + "welcome.rtf"), QByteArray("changed")); // seeded once only
+    QCOMPARE(file_content(user + "welcome.rtf"), QByteArray("changed")); // seeded once only
 
     QVERIFY(QDir(user + "General").removeRecursively());
     QCOMPARE(store::restore_shipped_files(user, shipped), QStringList{"General"});
-    QCOMPARE(read(user + "General/hotdrill.kbt"), QByteArray("db"));
+    QCOMPARE(file_content(user + "General/hotdrill.kbt"), QByteArray("db"));
     QCOMPARE(store::restore_shipped_files(user, shipped), QStringList());
 }
 
@@ -233,8 +210,8 @@ void TestGroupFolders::missing_shipped_files_are_restored_never_overwritten() {
     QCOMPARE(restored, QStringList({"Blank/hotdrill.kbt", "General/hotdrill.kbt",
                                     "Skins/Default/images/logo.jpg", "copyrt.rtf", "help/0.htm"}));
     for (const QString& file : restored)
-        QCOMPARE(read(user + file), read(shipped + file));
-    QCOMPARE(read(user + "Reports/testrpt.htm"), QByteArray("the user's template"));
+        QCOMPARE(file_content(user + file), file_content(shipped + file));
+    QCOMPARE(file_content(user + "Reports/testrpt.htm"), QByteArray("the user's template"));
     for (const char* file :
          {"welcome.rtf", "key.rtf", "Blank/describe.txt", "General/describe.txt", "Futures"})
         QVERIFY2(!QFile::exists(user + file), file);
