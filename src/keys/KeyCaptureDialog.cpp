@@ -1,6 +1,7 @@
 #include "keys/KeyCaptureDialog.h"
 
 #include "keys/DesktopKeys.h"
+#include "keys/HeldKeyboard.h"
 #include "platform/SystemKeys.h"
 #include "store/ProgramValues.h"
 
@@ -111,9 +112,7 @@ void KeyCaptureDialog::on_key(const platform::KeyStroke& stroke) {
 void KeyCaptureDialog::done(int result) {
     if (m_capturing) {
         m_capturing = false;
-        m_keys.detach();
-        platform::SystemKeys::on();
-        app::keyboard_captured = false;
+        keys::release_keyboard(m_keys);
         if (lblSelected->text() != keys::KeyCapture::no_selection())
             emit combinationChosen(lblSelected->text(), m_capture.trainable());
     }

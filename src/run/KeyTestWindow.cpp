@@ -2,6 +2,7 @@
 
 #include "run/RunInstructions.h"
 
+#include "keys/HeldKeyboard.h"
 #include "keys/KeyRecorder.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -120,9 +121,7 @@ void KeyTestWindow::FormActivate() {
     show_instructions();
     if (!isVisible())
         return; // closed while the instructions were up
-    m_keys.attach();
-    platform::SystemKeys::off(this);
-    app::keyboard_captured = true;
+    keys::take_keyboard(m_keys, this);
     // The limit and the answers are measured from the same reading.
     const qint64 start = platform::Clock::now_ms();
     if (m_options.time_limit_ms > 100)
@@ -172,9 +171,7 @@ void KeyTestWindow::closeEvent(QCloseEvent* event) {
     // Closing before the end also stops the time limit, so no results window pops up later.
     Timer1->stop();
     m_run.stop();
-    m_keys.detach();
-    platform::SystemKeys::on();
-    app::keyboard_captured = false;
+    keys::release_keyboard(m_keys);
     event->accept();
     emit closed();
 }

@@ -2,6 +2,7 @@
 
 #include "run/RunInstructions.h"
 
+#include "keys/HeldKeyboard.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/DisplayPlatform.h"
@@ -235,9 +236,7 @@ void ScenarioTestWindow::show_instructions() {
 }
 
 void ScenarioTestWindow::take_keyboard() {
-    m_keys.attach();
-    platform::SystemKeys::off(this);
-    app::keyboard_captured = true;
+    keys::take_keyboard(m_keys, this);
 }
 
 void ScenarioTestWindow::on_key(const platform::KeyStroke& stroke) {
@@ -354,9 +353,7 @@ void ScenarioTestWindow::closeEvent(QCloseEvent* event) {
     // Closing before the end also stops the time limit, so no results appear later.
     Timer1->stop();
     m_run.stop();
-    m_keys.detach();
-    platform::SystemKeys::on();
-    app::keyboard_captured = false;
+    keys::release_keyboard(m_keys);
     m_pictures.clear();
     event->accept();
     emit closed();
