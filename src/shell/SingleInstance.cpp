@@ -29,8 +29,6 @@ QString server_name_for(const QString& program_folder) {
 SingleInstance::SingleInstance(const QString& program_folder, QObject* parent)
     : QObject(parent), m_lock(QDir(program_folder).filePath(lock_name)),
       m_server_name(server_name_for(program_folder)) {
-    // A running copy holds its lock for hours; only a dead owner makes it stale.
-    m_lock.setStaleLockTime(0);
     // An abstract socket has no file, so a killed copy leaves nothing that blocks the next.
     m_server.setSocketOptions(QLocalServer::AbstractNamespaceOption);
     connect(&m_server, &QLocalServer::newConnection, this, [this] {
@@ -42,13 +40,17 @@ SingleInstance::SingleInstance(const QString& program_folder, QObject* parent)
 }
 
 bool SingleInstance::claim() {
-    if (m_lock.tryLock(0)) {
+    switch (m_lock.try_lock()) {
+    case platform::FolderLock::Result::Taken:
         listen();
         return true;
-    }
-    if (m_lock.error() == QLockFile::LockFailedError)
+    case platform::FolderLock::Result::HeldElsewhere:
         return false;
-    qWarning() << "Cannot lock the program folder; starting without the one-copy check";
+    case platform::FolderLock::Result::Unavailable:
+        break;
+    }
+    qWarning().noquote() << "Cannot lock the program folder (" + m_lock.error() +
+                                "); starting without the one-copy check";
     return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/FolderLock.h"
+
 #include <QLocalServer>
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 
@@ -9,7 +10,7 @@ namespace shell {
 
 // One running copy per program folder, so two copies never work on the same group
 // databases. The copy holding the folder's lock listens for later starts and is asked to
-// come to the front; a lock left by a process that no longer runs is taken over.
+// come to the front; a process that no longer runs holds no lock.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -28,7 +29,7 @@ signals:
 private:
     void listen();
 
-    QLockFile m_lock;
+    platform::FolderLock m_lock;
     QString m_server_name;
     QLocalServer m_server;
 };
