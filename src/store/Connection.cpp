@@ -57,32 +57,20 @@ Connection::~Connection() {
     QSqlDatabase::removeDatabase(m_name);
 }
 
-DatabaseCheck Connection::check_database(const QString& file) {
-    if (DatabaseCheck header = check_header(file); !header)
-        return header;
-    const QString name = next_connection_name("check");
-    DatabaseCheck result;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        set_existing_file(db, file);
-        result = quick_check(db);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return result;
-}
-
 bool Connection::open(const QString& file) {
     close();
-    m_check = check_database(file);
+    m_check = check_header(file);
     if (!m_check)
         return false;
     QSqlDatabase db = QSqlDatabase::contains(m_name)
                           ? QSqlDatabase::database(m_name, false)
                           : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     set_existing_file(db, file);
-    if (!db.open()) {
-        m_check = {DatabaseProblem::Damaged, db.lastError().text()};
+    // Judged on the connection that is then used: a second connection only for the
+    // check would open the file twice on every start and group change.
+    m_check = quick_check(db);
+    if (!m_check) {
+        db.close();
         return false;
     }
     m_file = file;

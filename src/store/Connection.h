@@ -37,9 +37,6 @@ public:
     // Every statement run on this connection, in the catalogue's form (tests read it).
     QStringList& statement_log() { return m_log; }
 
-    // The checks of open().
-    static DatabaseCheck check_database(const QString& file);
-
 private:
     QString m_name;
     QString m_file;
