@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Start-up time of Brevik against a minimal Qt Widgets program, under Xvfb: the time
-# from starting each program to its main window being mapped, median over RUNS runs.
+# from starting each program to its main window being mapped, and the CPU time it used by
+# then (which compares better on a loaded machine), median over RUNS runs.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BREVIK_BUILD_DIR:-$root/build}"
@@ -22,12 +23,14 @@ for _ in $(seq "$runs"); do
   "$probe" "Minimal" "$build/bench/minimal_window" empty >>"$work/empty"
   "$probe" "Minimal" "$build/bench/minimal_window" hello >>"$work/hello"
 done
-median() { sort -n "$1" | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
-b=$(median "$work/brevik")
-e=$(median "$work/empty")
-h=$(median "$work/hello")
+# median COLUMN FILE
+median() { awk -v c="$1" '{print $c}' "$2" | sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
 ratio() { awk -v b="$1" -v m="$2" 'BEGIN {printf "%.2f", b/m}'; }
-echo "runs: $runs"
-echo "median Brevik start-up: ${b} ms"
-echo "median minimal program, empty window: ${e} ms (ratio $(ratio "$b" "$e"))"
-echo "median minimal program, hello-world label: ${h} ms (ratio $(ratio "$b" "$h"))"
+echo "runs: $runs (median; wall = start to mapped window, cpu = CPU time the program used by then)"
+for column in 1 2; do
+  label=$([ "$column" = 1 ] && echo wall || echo cpu)
+  b=$(median "$column" "$work/brevik")
+  e=$(median "$column" "$work/empty")
+  h=$(median "$column" "$work/hello")
+  echo "$label: Brevik ${b} ms; empty window ${e} ms (ratio $(ratio "$b" "$e")); hello-world ${h} ms (ratio $(ratio "$b" "$h"))"
+done

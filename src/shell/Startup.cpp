@@ -4,6 +4,7 @@
 #include "platform/ProgramIcon.h"
 #include "shell/FrontWindow.h"
 #include "shell/MainWindow.h"
+#include "shell/PluginPreload.h"
 #include "shell/ProgramVersion.h"
 #include "shell/ProgramWindows.h"
 #include "shell/SingleInstance.h"
@@ -47,11 +48,11 @@ void set_application_identity() {
 }
 
 int run_program(QApplication& app) {
+    const PluginPreload preload;
     set_application_identity();
     QApplication::setQuitOnLastWindowClosed(false);
     // Desktops match the running window to its launcher entry and icon by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.example.brevik"));
-    QApplication::setWindowIcon(platform::program_icon());
     if (!set_program_values(app.arguments())) {
         platform::Dialogs::message(
             nullptr, QStringLiteral("Brevik"),
@@ -72,6 +73,10 @@ int run_program(QApplication& app) {
     if (!windows.build_main())
         return 1;
     windows.main().show();
+    // Decoding the icon's images and handing them to the window system costs more than
+    // a few controls; the window takes its icon once it is on the screen.
+    QObject::connect(&windows.main(), &MainWindow::skinRequested, &app,
+                     [] { QApplication::setWindowIcon(platform::program_icon()); });
     QObject::connect(&instance, &SingleInstance::frontRequested, &windows.main(),
                      [&windows] { bring_to_front(window_to_front(&windows.main())); });
     return app.exec();
