@@ -4,6 +4,7 @@
 #include "store/Query.h"
 
 #include <QHeaderView>
+#include <QSignalBlocker>
 #include <QTableWidget>
 
 namespace authoring {
@@ -16,17 +17,25 @@ QString cell(const QTableWidget& grid, int row, int column) {
 
 void read_rows(QTableWidget& grid, store::Query& query, ListMode mode) {
     const bool keys = mode == ListMode::CustomKeys;
+    const int columns[] = {
+        query.column(QStringLiteral("key")), query.column(QStringLiteral("displayname")),
+        query.column(keys ? QStringLiteral("keys") : QStringLiteral("optiontype")),
+        query.column(QStringLiteral("category")), query.column(QStringLiteral("type"))};
     grid.setRowCount(query.count());
-    int row = 0;
-    for (query.first(); !query.eof(); query.next(), ++row) {
-        const QString kind = keys ? query.text(QStringLiteral("keys"))
-                                  : scenario_kind_text(query.text(QStringLiteral("optiontype")));
-        const QString cells[] = {
-            query.text(QStringLiteral("key")), query.text(QStringLiteral("displayname")), kind,
-            query.text(QStringLiteral("category")), query.text(QStringLiteral("type"))};
-        for (int c = 0; c < 5; ++c)
-            grid.setItem(row, c, new QTableWidgetItem(cells[c]));
+    {
+        // One change for the whole grid, announced below: the model's signal per cell cost
+        // more than the cells.
+        const QSignalBlocker quiet(grid.model());
+        int row = 0;
+        for (query.first(); !query.eof(); query.next(), ++row)
+            for (int c = 0; c < 5; ++c) {
+                const QString text = query.text(columns[c]);
+                grid.setItem(
+                    row, c, new QTableWidgetItem(keys || c != 2 ? text : scenario_kind_text(text)));
+            }
     }
+    QAbstractItemModel& model = *grid.model();
+    emit model.dataChanged(model.index(0, 0), model.index(grid.rowCount() - 1, 4));
 }
 } // namespace
 
