@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QSignalBlocker>
 #include <QTableWidget>
+#include <array>
 
 namespace authoring {
 
@@ -15,16 +16,27 @@ QString cell(const QTableWidget& grid, int row, int column) {
     return item ? item->text() : QString();
 }
 
+// The list statement's columns in the grid's order, found once for all the rows.
+std::array<int, 5> grid_columns(const store::Query& query, ListMode mode) {
+    const bool keys = mode == ListMode::CustomKeys;
+    return {query.column(QStringLiteral("key")), query.column(QStringLiteral("displayname")),
+            query.column(keys ? QStringLiteral("keys") : QStringLiteral("optiontype")),
+            query.column(QStringLiteral("category")), query.column(QStringLiteral("type"))};
+}
+
+// Views repaint what changed; one change for every cell costs one repaint.
+void announce_all_cells(QTableWidget& grid) {
+    QAbstractItemModel& model = *grid.model();
+    emit model.dataChanged(model.index(0, 0),
+                           model.index(grid.rowCount() - 1, grid.columnCount() - 1));
+}
+
 void read_rows(QTableWidget& grid, store::Query& query, ListMode mode) {
     const bool keys = mode == ListMode::CustomKeys;
-    const int columns[] = {
-        query.column(QStringLiteral("key")), query.column(QStringLiteral("displayname")),
-        query.column(keys ? QStringLiteral("keys") : QStringLiteral("optiontype")),
-        query.column(QStringLiteral("category")), query.column(QStringLiteral("type"))};
+    const std::array<int, 5> columns = grid_columns(query, mode);
     grid.setRowCount(query.count());
     {
-        // One change for the whole grid, announced below: the model's signal per cell cost
-        // more than the cells.
+        // The model's signal for each new cell cost more than the cells themselves.
         const QSignalBlocker quiet(grid.model());
         int row = 0;
         for (query.first(); !query.eof(); query.next(), ++row)
@@ -34,8 +46,7 @@ void read_rows(QTableWidget& grid, store::Query& query, ListMode mode) {
                     row, c, new QTableWidgetItem(keys || c != 2 ? text : scenario_kind_text(text)));
             }
     }
-    QAbstractItemModel& model = *grid.model();
-    emit model.dataChanged(model.index(0, 0), model.index(grid.rowCount() - 1, 4));
+    announce_all_cells(grid);
 }
 } // namespace
 
