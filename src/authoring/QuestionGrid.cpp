@@ -24,7 +24,8 @@ std::array<int, 5> grid_columns(const store::Query& query, ListMode mode) {
             query.column(QStringLiteral("category")), query.column(QStringLiteral("type"))};
 }
 
-// Views repaint what changed; one change for every cell costs one repaint.
+// The cells went in with the model's signals blocked; one change for all of them tells
+// the views at once.
 void announce_all_cells(QTableWidget& grid) {
     QAbstractItemModel& model = *grid.model();
     emit model.dataChanged(model.index(0, 0),
