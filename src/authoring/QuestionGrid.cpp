@@ -4,7 +4,9 @@
 #include "store/Query.h"
 
 #include <QHeaderView>
+#include <QSignalBlocker>
 #include <QTableWidget>
+#include <array>
 
 namespace authoring {
 
@@ -14,19 +16,38 @@ QString cell(const QTableWidget& grid, int row, int column) {
     return item ? item->text() : QString();
 }
 
+// The list statement's columns in the grid's order, found once for all the rows.
+std::array<int, 5> grid_columns(const store::Query& query, ListMode mode) {
+    const bool keys = mode == ListMode::CustomKeys;
+    return {query.column(QStringLiteral("key")), query.column(QStringLiteral("displayname")),
+            query.column(keys ? QStringLiteral("keys") : QStringLiteral("optiontype")),
+            query.column(QStringLiteral("category")), query.column(QStringLiteral("type"))};
+}
+
+// The cells went in with the model's signals blocked; one change for all of them tells
+// the views at once.
+void announce_all_cells(QTableWidget& grid) {
+    QAbstractItemModel& model = *grid.model();
+    emit model.dataChanged(model.index(0, 0),
+                           model.index(grid.rowCount() - 1, grid.columnCount() - 1));
+}
+
 void read_rows(QTableWidget& grid, store::Query& query, ListMode mode) {
     const bool keys = mode == ListMode::CustomKeys;
+    const std::array<int, 5> columns = grid_columns(query, mode);
     grid.setRowCount(query.count());
-    int row = 0;
-    for (query.first(); !query.eof(); query.next(), ++row) {
-        const QString kind = keys ? query.text(QStringLiteral("keys"))
-                                  : scenario_kind_text(query.text(QStringLiteral("optiontype")));
-        const QString cells[] = {
-            query.text(QStringLiteral("key")), query.text(QStringLiteral("displayname")), kind,
-            query.text(QStringLiteral("category")), query.text(QStringLiteral("type"))};
-        for (int c = 0; c < 5; ++c)
-            grid.setItem(row, c, new QTableWidgetItem(cells[c]));
+    {
+        // The model's signal for each new cell cost more than the cells themselves.
+        const QSignalBlocker quiet(grid.model());
+        int row = 0;
+        for (query.first(); !query.eof(); query.next(), ++row)
+            for (int c = 0; c < 5; ++c) {
+                const QString text = query.text(columns[c]);
+                grid.setItem(
+                    row, c, new QTableWidgetItem(keys || c != 2 ? text : scenario_kind_text(text)));
+            }
     }
+    announce_all_cells(grid);
 }
 } // namespace
 

@@ -4,9 +4,6 @@
 #include "store/SqlText.h"
 
 #include <QDebug>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace store {
 
@@ -22,41 +19,51 @@ void Query::report_error(const QString& message) const {
 bool Query::open(const QString& statement) {
     close();
     m_connection.statement_log() << statement;
-    QSqlQuery q(m_connection.database());
-    q.setForwardOnly(true);
-    if (!q.exec(to_engine_sql(statement))) {
-        report_error(q.lastError().text());
+    if (!m_rows.read(m_connection, to_engine_sql(statement))) {
+        report_error(m_rows.error);
+        m_rows = {};
         return false;
-    }
-    const QSqlRecord record = q.record();
-    for (int i = 0; i < record.count(); ++i)
-        m_columns << record.fieldName(i);
-    while (q.next()) {
-        QVariantList row;
-        row.reserve(record.count());
-        for (int i = 0; i < record.count(); ++i)
-            row << q.value(i);
-        m_rows << row;
     }
     m_open = true;
     return true;
 }
 
 void Query::close() {
-    m_columns.clear();
-    m_rows.clear();
+    m_rows = {};
     m_row = 0;
     m_open = false;
 }
 
-QVariant Query::value(const QString& column) const {
-    if (eof() || m_row < 0)
+int Query::column(const QString& name) const {
+    const QStringList& columns = m_rows.columns;
+    // The statements mostly spell a column as it is read: the exact match is the cheap one.
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i] == name)
+            return i;
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    qWarning().noquote() << "No column" << name;
+    return -1;
+}
+
+bool Query::on_row() const {
+    return !eof() && m_row >= 0;
+}
+
+QVariant Query::value(int column) const {
+    if (!on_row() || column < 0 || column >= m_rows.columns.size())
         return {};
-    for (int i = 0; i < m_columns.size(); ++i)
-        if (m_columns[i].compare(column, Qt::CaseInsensitive) == 0)
-            return m_rows[m_row].value(i);
-    qWarning().noquote() << "No column" << column;
-    return {};
+    return m_rows.values[qsizetype(m_row) * m_rows.columns.size() + column];
+}
+
+QVariant Query::value(const QString& column) const {
+    return on_row() ? value(this->column(column)) : QVariant();
+}
+
+QString Query::text(int column) const {
+    const QVariant v = value(column);
+    return v.isNull() ? QString() : v.toString();
 }
 
 QString Query::text(const QString& column) const {

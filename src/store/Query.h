@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QList>
+#include "store/StatementRows.h"
+
 #include <QString>
-#include <QStringList>
 #include <QVariant>
 #include <functional>
 
@@ -25,14 +25,18 @@ public:
 
     void first() { m_row = 0; }
     void next() { ++m_row; }
-    bool eof() const { return m_row >= m_rows.size(); }
-    int count() const { return int(m_rows.size()); }
+    bool eof() const { return m_row >= m_rows.row_count; }
+    int count() const { return m_rows.row_count; }
     // 1-based, as list positions are kept.
     void move_to(int position) { m_row = position - 1; }
     int position() const { return m_row + 1; }
 
     QString text(const QString& column) const;
     qint64 integer(const QString& column) const;
+    // For reading many rows: the column's index found once (-1 when there is none), then
+    // the current row's text by that index.
+    int column(const QString& name) const;
+    QString text(int column) const;
 
     Connection& connection() { return m_connection; }
 
@@ -42,12 +46,13 @@ public:
     }
 
 private:
+    bool on_row() const;
+    QVariant value(int column) const;
     QVariant value(const QString& column) const;
     void report_error(const QString& message) const;
 
     Connection& m_connection;
-    QStringList m_columns;
-    QList<QVariantList> m_rows;
+    StatementRows m_rows;
     int m_row = 0;
     bool m_open = false;
     std::function<void(const QString&)> m_report;

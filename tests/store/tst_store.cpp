@@ -135,6 +135,10 @@ private slots:
     void apostrophes_round_trip();
     void guarded_change_reports_failure();
     void query_rows_and_nulls();
+    void query_values_of_every_kind();
+    void query_columns_by_index();
+    void query_refusals_are_reported_data();
+    void query_refusals_are_reported();
     void filter_clause_split_data();
     void filter_clause_split();
     void question_clauses_data();
@@ -348,6 +352,63 @@ void TestStore::query_rows_and_nulls() {
     QCOMPARE(q.text("tests2"), QString(""));
     QVERIFY(q.open("SELECT tests2 AS n FROM tblTests WHERE key=2"));
     QCOMPARE(q.integer("n"), qint64(0));
+}
+
+void TestStore::query_values_of_every_kind() {
+    store::Command c(*m_db);
+    QVERIFY(c.execute("INSERT INTO tblKeys (displayname,keys,category,type) VALUES "
+                      "('Café ½ – Größe','Ctrl+Ä','日本','')"));
+    store::Query q(*m_db);
+    QVERIFY(q.open("SELECT displayname, keys, category FROM tblKeys WHERE key=5"));
+    QCOMPARE(rows_of(q, {"displayname", "keys", "category"}),
+             QString("Café ½ – Größe|Ctrl+Ä|日本"));
+    QVERIFY(q.open("SELECT 2.5 AS r, 7 AS i, '12' AS s, NULL AS n, x'4142' AS b"));
+    QCOMPARE(rows_of(q, {"r", "i", "s", "n", "b"}), QString("2.5|7|12||AB"));
+    q.first();
+    QCOMPARE(q.integer("s"), qint64(12));
+    QCOMPARE(q.integer("i"), qint64(7));
+    QCOMPARE(q.integer("n"), qint64(0));
+}
+
+void TestStore::query_columns_by_index() {
+    store::Query q(*m_db);
+    QVERIFY(q.open("SELECT key, displayname, NULL AS empty FROM tblKeys ORDER BY key"));
+    const int name = q.column("DisplayName");
+    const int empty = q.column("empty");
+    QCOMPARE(q.column("missing"), -1);
+    QStringList names;
+    for (q.first(); !q.eof(); q.next())
+        names << q.text(name) + q.text(empty) + q.text(-1);
+    QCOMPARE(names, (QStringList{"Buy", "Sell", "Cancel all", "Unset"}));
+    QCOMPARE(q.text(name), QString()); // past the last row
+}
+
+void TestStore::query_refusals_are_reported_data() {
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("no such column") << "SELECT absent FROM tblKeys"
+                                    << "no such column: absent";
+    QTest::newRow("syntax") << "SELECT FROM WHERE"
+                            << "syntax error";
+    QTest::newRow("two statements") << "SELECT 1; SELECT 2"
+                                    << "multiple statements";
+    QTest::newRow("failing row") << "SELECT abs(-9223372036854775807 - 1)"
+                                 << "integer overflow";
+}
+
+void TestStore::query_refusals_are_reported() {
+    QFETCH(QString, statement);
+    QFETCH(QString, words);
+    QStringList errors;
+    store::Query q(*m_db);
+    q.set_error_report([&](const QString& m) { errors << m; });
+    QVERIFY(q.open("SELECT key FROM tblKeys"));
+    QVERIFY(!q.open(statement));
+    QVERIFY(!q.is_open());
+    QCOMPARE(q.count(), 0);
+    QVERIFY(q.eof());
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].contains(words), qPrintable(errors[0]));
 }
 
 void TestStore::filter_clause_split_data() {
