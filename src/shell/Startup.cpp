@@ -4,7 +4,6 @@
 #include "platform/ProgramIcon.h"
 #include "shell/FrontWindow.h"
 #include "shell/MainWindow.h"
-#include "shell/PluginPreload.h"
 #include "shell/ProgramVersion.h"
 #include "shell/ProgramWindows.h"
 #include "shell/SingleInstance.h"
@@ -48,7 +47,6 @@ void set_application_identity() {
 }
 
 int run_program(QApplication& app) {
-    const PluginPreload preload;
     set_application_identity();
     QApplication::setQuitOnLastWindowClosed(false);
     // Desktops match the running window to its launcher entry and icon by this name.
