@@ -75,6 +75,15 @@ QChartView* make_chart_view(QWidget* parent, const char* name, const QString& ti
     return view;
 }
 
+// The chart gives up its axes on removal without deleting them.
+void clear_chart(QChart* chart) {
+    chart->removeAllSeries();
+    for (QAbstractAxis* axis : chart->axes()) {
+        chart->removeAxis(axis);
+        delete axis;
+    }
+}
+
 double seconds(qint64 ms) {
     return double(ms) / 1000.0;
 }
@@ -308,9 +317,7 @@ void ProgressWindow::fill_run_chart(const QList<RunPoint>& runs) {
         }
     }
     QChart* chart = chtRuns->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes())
-        chart->removeAxis(axis);
+    clear_chart(chart);
     auto* x_axis = new QDateTimeAxis;
     x_axis->setFormat(QStringLiteral("d MMM yy"));
     x_axis->setTitleText(QStringLiteral("Run"));
@@ -364,9 +371,7 @@ void ProgressWindow::fill_question_table(const QList<QuestionFigures>& figures) 
 void ProgressWindow::fill_slowest_chart(const QList<QuestionFigures>& figures) {
     const QList<QuestionFigures> slowest = slowest_questions(figures, 10);
     QChart* chart = chtSlowest->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes())
-        chart->removeAxis(axis);
+    clear_chart(chart);
     auto* set = new QBarSet(QStringLiteral("Median time"));
     QStringList names;
     double top = 0;

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineSeries>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -101,6 +102,7 @@ private slots:
     void a_newer_filter_supersedes_figures_on_the_way_data();
     void a_newer_filter_supersedes_figures_on_the_way();
     void closing_while_figures_are_on_the_way();
+    void a_refresh_frees_the_charts_old_axes();
     void every_way_of_closing_announces_it_data();
     void every_way_of_closing_announces_it();
 
@@ -340,6 +342,17 @@ void TestProgress::closing_while_figures_are_on_the_way() {
     control<QComboBox>("cmbMode")->setCurrentIndex(1);
     m_window.reset();
     settle();
+}
+
+void TestProgress::a_refresh_frees_the_charts_old_axes() {
+    QList<QPointer<QAbstractAxis>> old;
+    for (const char* name : {"chtRuns", "chtSlowest"})
+        for (QAbstractAxis* axis : control<QChartView>(name)->chart()->axes())
+            old << axis;
+    QCOMPARE(old.size(), 4);
+    control<QComboBox>("cmbMode")->setCurrentIndex(1);
+    for (const QPointer<QAbstractAxis>& axis : old)
+        QVERIFY(axis.isNull());
 }
 
 void TestProgress::every_way_of_closing_announces_it_data() {
