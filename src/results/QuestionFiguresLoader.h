@@ -20,7 +20,6 @@ public:
 
     void load(const QString& history_file, const HistoryFilter& filter);
     void cancel();
-    bool busy() const { return m_future.isRunning(); }
 
 signals:
     void loaded(const QList<results::QuestionFigures>& figures);
