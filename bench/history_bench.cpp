@@ -1,16 +1,19 @@
-// Opening the progress window on a large history, against a bare SQLite read of the same
-// rows, and writing one run of 200 answers.
+// Opening the progress window on a large history, to its first painted chart and to the
+// question figures complete, against a bare SQLite read of the same rows; writing one run
+// of 200 answers.
 //   history_bench [spread|one-test]
 // spread: 10,000 runs of 50 answers over 20 tests in 2 groups; one-test: all of them in
 // one test, so the window reads all 500,000 answers.
 #include "results/HistoryStore.h"
 #include "results/ProgressWindow.h"
+#include "results/QuestionFiguresLoader.h"
 
 #include <QApplication>
 #include <QChartView>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -71,20 +74,25 @@ void fill(HistoryStore& history, bool one_test) {
         }
     }
     db.commit();
+    // As a history kept before the figures had an index of their own: opening adds it.
+    QSqlQuery(db).exec("DROP INDEX answers_figures");
 }
 
+const char* const runs_statement =
+    "SELECT r.id, r.started, r.rating, r.answered, r.test_time_ms FROM runs r "
+    "WHERE r.group_name = ?1 AND r.test_key = ?2 ORDER BY r.started, r.id";
+const char* const answers_statement =
+    "SELECT a.run_id, a.question_key, a.question_name, a.expected, a.time_ms, a.errors, "
+    "a.error_details FROM runs r JOIN answers a ON a.run_id = r.id "
+    "WHERE r.group_name = ?1 AND r.test_key = ?2 ORDER BY r.started, r.id, a.number";
+
 // The rows the window reads, through the SQLite C interface and nothing else.
-double bare_read_ms(const QString& file, const char* group, int test) {
+double bare_read_ms(const QString& file, const char* group, int test,
+                    std::initializer_list<const char*> statements) {
     QElapsedTimer timer;
     timer.start();
     sqlite3* db = nullptr;
     sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    const char* statements[] = {
-        "SELECT r.id, r.started, r.rating, r.answered, r.test_time_ms FROM runs r "
-        "WHERE r.group_name = ?1 AND r.test_key = ?2 ORDER BY r.started, r.id",
-        "SELECT a.run_id, a.question_key, a.question_name, a.expected, a.time_ms, a.errors, "
-        "a.error_details FROM runs r JOIN answers a ON a.run_id = r.id "
-        "WHERE r.group_name = ?1 AND r.test_key = ?2 ORDER BY r.started, r.id, a.number"};
     long long checksum = 0;
     for (const char* sql : statements) {
         sqlite3_stmt* stmt = nullptr;
@@ -101,22 +109,50 @@ double bare_read_ms(const QString& file, const char* group, int test) {
     return checksum ? ms : ms;
 }
 
-// Until both charts have painted once.
+// The first time a chart paints after it was armed.
 class PaintWatch : public QObject {
 public:
-    int painted = 0;
-    double first_ms = 0, both_ms = 0;
-    QElapsedTimer* timer = nullptr;
+    explicit PaintWatch(const QElapsedTimer& timer) : m_timer(timer) {}
+    double painted_ms = -1;
+    void arm() { painted_ms = -1; }
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            const double ms = double(timer->nsecsElapsed()) / 1e6;
-            if (++painted == 1)
-                first_ms = ms;
-            both_ms = ms;
-        }
+        if (event->type() == QEvent::Paint && painted_ms < 0)
+            painted_ms = double(m_timer.nsecsElapsed()) / 1e6;
         return false;
     }
+
+private:
+    const QElapsedTimer& m_timer;
 };
+
+struct Opening {
+    double first_chart_ms = 0;
+    double complete_ms = 0;
+    int questions = 0;
+};
+
+// From asking for the test to the run chart painted, and on to the question table filled
+// and the slowest questions painted.
+Opening open_window(QApplication& app, HistoryStore& history) {
+    ProgressWindow window(history);
+    QElapsedTimer timer;
+    PaintWatch runs(timer), slowest(timer);
+    window.findChild<QChartView*>("chtRuns")->viewport()->installEventFilter(&runs);
+    window.findChild<QChartView*>("chtSlowest")->viewport()->installEventFilter(&slowest);
+    auto* grid = window.findChild<QTableWidget*>("grdQuestions");
+    bool filled = false;
+    QObject::connect(window.findChild<QuestionFiguresLoader*>(), &QuestionFiguresLoader::loaded,
+                     &window, [&] {
+                         filled = true;
+                         slowest.arm();
+                     });
+    timer.start();
+    window.show_test("General", 1);
+    filled = filled || grid->item(0, 1); // worked out at once
+    while (runs.painted_ms < 0 || !filled || slowest.painted_ms < 0)
+        app.processEvents(QEventLoop::WaitForMoreEvents);
+    return {runs.painted_ms, slowest.painted_ms, grid->rowCount()};
+}
 
 double median(QList<double> values) {
     std::sort(values.begin(), values.end());
@@ -142,29 +178,39 @@ int main(int argc, char** argv) {
     open_timer.start();
     HistoryStore history(file);
     history.open();
-    std::printf("opening the history (header and schema check): %.1f ms\n",
+    std::printf("opening the history kept before the figures index (adds it): %.1f ms\n",
                 double(open_timer.nsecsElapsed()) / 1e6);
 
-    QList<double> bare, first, both;
-    for (int i = 0; i < 5; ++i) {
-        bare << bare_read_ms(file, "General", 1);
-        ProgressWindow window(history);
-        PaintWatch watch;
-        QElapsedTimer timer;
-        watch.timer = &timer;
-        window.findChild<QChartView*>("chtRuns")->viewport()->installEventFilter(&watch);
-        window.findChild<QChartView*>("chtSlowest")->viewport()->installEventFilter(&watch);
-        timer.start();
-        window.show_test("General", 1);
-        while (watch.painted < 2)
-            app.processEvents();
-        first << watch.first_ms;
-        both << watch.both_ms;
+    open_timer.restart();
+    {
+        HistoryStore again(file);
+        again.open();
     }
-    std::printf("bare SQLite read of the same rows: %.1f ms (median of 5)\n", median(bare));
-    std::printf("progress window to first painted chart: %.1f ms, both charts %.1f ms "
+    std::printf("opening it again: %.1f ms\n", double(open_timer.nsecsElapsed()) / 1e6);
+
+    QList<double> bare_runs, bare_all, figures, first, complete;
+    int questions = 0;
+    for (int i = 0; i < 5; ++i) {
+        bare_runs << bare_read_ms(file, "General", 1, {runs_statement});
+        bare_all << bare_read_ms(file, "General", 1, {runs_statement, answers_statement});
+        QElapsedTimer figures_timer;
+        figures_timer.start();
+        HistoryStore::read_question_figures(
+            file, {"General", 1, {}, 0, QDateTime::currentDateTime()}, [] { return false; });
+        figures << double(figures_timer.nsecsElapsed()) / 1e6;
+        const Opening opening = open_window(app, history);
+        first << opening.first_chart_ms;
+        complete << opening.complete_ms;
+        questions = opening.questions;
+    }
+    std::printf("bare SQLite read of the same rows: runs %.1f ms, runs and answers %.1f ms "
                 "(median of 5)\n",
-                median(first), median(both));
+                median(bare_runs), median(bare_all));
+    std::printf("question figures alone, on their own connection: %.1f ms (median of 5)\n",
+                median(figures));
+    std::printf("progress window to first painted chart: %.1f ms, question table and slowest "
+                "chart complete %.1f ms (median of 5; %d questions)\n",
+                median(first), median(complete), questions);
 
     QList<double> writes;
     HistoryRecord record;

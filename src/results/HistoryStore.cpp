@@ -11,7 +11,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <atomic>
+#include <limits>
 
 namespace results {
 
@@ -33,6 +35,10 @@ const char* const schema[] = {
     // The progress window reads one test's runs in time order, then their answers.
     "CREATE INDEX IF NOT EXISTS runs_by_test ON runs(group_name, test_key, started)",
     "CREATE INDEX IF NOT EXISTS answers_by_run ON answers(run_id, number)",
+    // The question figures read every answer of a test's runs; this index holds all they
+    // need of an answer with a key, so a long history is read without visiting the table.
+    "CREATE INDEX IF NOT EXISTS answers_figures "
+    "ON answers(run_id, question_key, time_ms, errors, error_details)",
 };
 
 const char* const run_columns =
@@ -117,16 +123,17 @@ bool write_table(QSqlDatabase db, const QString& table, const QString& file, QSt
 // The figures of each question, gathered answer by answer.
 class FigureTally {
 public:
-    void add_answer(qint64 id, int key, const QString& keyless_name, qint64 ms, int errors) {
-        const qsizetype at = question(question_identity(key, keyless_name), key);
-        Tally& t = m_tallies[at];
+    void add_answer(qint64 id, int key, const QString& keyless_name, qint64 ms, int errors,
+                    const QString& error_details) {
+        Tally& t = m_tallies[question(key, keyless_name)];
+        t.first_id = qMin(t.first_id, id);
         t.last_id = qMax(t.last_id, id);
         t.times << ms;
         if (errors > 0) {
             ++t.wrong;
-            m_with_errors.insert(id, at);
-        } else if (!m_figures[at].best_ms || ms < *m_figures[at].best_ms) {
-            m_figures[at].best_ms = ms;
+            count_wrong(t.wrong_counts, error_details);
+        } else if (!t.figures.best_ms || ms < *t.figures.best_ms) {
+            t.figures.best_ms = ms;
         }
     }
 
@@ -140,49 +147,112 @@ public:
         return ids.join(QLatin1Char(','));
     }
 
-    void add_texts(qint64 id, const QString& name, const QString& error_details) {
+    void add_name(qint64 id, const QString& name) {
         if (const auto latest = m_latest.constFind(id); latest != m_latest.cend())
-            m_figures[*latest].name = name;
-        if (const auto wrong = m_with_errors.constFind(id); wrong != m_with_errors.cend())
-            m_tallies[*wrong].details << error_details;
+            m_tallies[*latest].figures.name = name;
     }
 
+    // In the order first answered.
     QList<QuestionFigures> figures() {
-        for (qsizetype i = 0; i < m_figures.size(); ++i) {
-            Tally& t = m_tallies[i];
-            QuestionFigures& f = m_figures[i];
+        std::sort(m_tallies.begin(), m_tallies.end(),
+                  [](const Tally& a, const Tally& b) { return a.first_id < b.first_id; });
+        QList<QuestionFigures> result;
+        result.reserve(m_tallies.size());
+        for (Tally& t : m_tallies) {
+            QuestionFigures& f = t.figures;
             f.answers = int(t.times.size());
             f.median_ms = median_of(std::move(t.times));
             f.error_rate = double(t.wrong) / f.answers;
-            f.most_frequent_wrong = most_frequent_wrong(t.details);
+            f.most_frequent_wrong = most_frequent_of(t.wrong_counts);
+            result << std::move(f);
         }
-        return m_figures;
+        return result;
     }
 
 private:
     struct Tally {
+        QuestionFigures figures;
+        qint64 first_id = std::numeric_limits<qint64>::max();
         qint64 last_id = 0;
         QList<qint64> times;
         int wrong = 0;
-        QStringList details;
+        QHash<QString, int> wrong_counts;
     };
 
-    qsizetype question(const QString& identity, int key) {
-        auto found = m_index.constFind(identity);
-        if (found == m_index.cend()) {
-            found = m_index.insert(identity, m_figures.size());
-            m_figures << QuestionFigures{identity, key, {}, 0, 0, {}, 0, {}};
-            m_tallies << Tally{};
+    // Keyed answers are nearly all of them: they are told apart by number, not by text.
+    qsizetype question(int key, const QString& keyless_name) {
+        if (key > 0) {
+            auto found = m_by_key.constFind(key);
+            if (found == m_by_key.cend())
+                found = m_by_key.insert(key, add_question(key, QString()));
+            return *found;
         }
+        auto found = m_by_name.constFind(keyless_name);
+        if (found == m_by_name.cend())
+            found = m_by_name.insert(keyless_name, add_question(0, keyless_name));
         return *found;
     }
 
-    QList<QuestionFigures> m_figures; // in the order first answered
+    qsizetype add_question(int key, const QString& keyless_name) {
+        Tally t;
+        t.figures.identity = question_identity(key, keyless_name);
+        t.figures.question_key = key;
+        m_tallies << std::move(t);
+        return m_tallies.size() - 1;
+    }
+
     QList<Tally> m_tallies;
-    QHash<QString, qsizetype> m_index;
-    QHash<qint64, qsizetype> m_with_errors;
+    QHash<int, qsizetype> m_by_key;
+    QHash<QString, qsizetype> m_by_name;
     QHash<qint64, qsizetype> m_latest;
 };
+
+// Adds the answers of a statement that selects id, key, time, errors, error details (of
+// wrong answers) and name (of keyless answers). False when stopped on the way.
+bool tally_answers(QSqlQuery& q, FigureTally& tally, const std::function<bool()>& stopped) {
+    for (int row = 1; q.next(); ++row) {
+        if (row % 4096 == 0 && stopped())
+            return false;
+        tally.add_answer(q.value(0).toLongLong(), q.value(1).toInt(), q.value(5).toString(),
+                         q.value(2).toLongLong(), q.value(3).toInt(), q.value(4).toString());
+    }
+    return !stopped();
+}
+
+// The figures of the answers a filter selects, read on this connection. Gives up with
+// nothing as soon as `stopped` says so.
+QList<QuestionFigures> figures_from(QSqlDatabase db, const HistoryFilter& filter,
+                                    const std::function<bool()>& stopped) {
+    QVariantList values;
+    const QString clause = filter_clause(filter, values);
+    const QString select = QStringLiteral("SELECT a.id, a.question_key, a.time_ms, a.errors, "
+                                          "CASE WHEN a.errors > 0 THEN a.error_details END, %1 "
+                                          "FROM runs r JOIN answers a ON a.run_id = r.id");
+    QSqlQuery q(db);
+    FigureTally tally;
+    // Answers with a key apart from the few without, whose names would take the reading
+    // off the index.
+    if (!run_select(q,
+                    select.arg(QStringLiteral("NULL")) + clause +
+                        QStringLiteral(" AND a.question_key IS NOT NULL"),
+                    values) ||
+        !tally_answers(q, tally, stopped))
+        return {};
+    if (!run_select(q,
+                    select.arg(QStringLiteral("a.question_name")) + clause +
+                        QStringLiteral(" AND a.question_key IS NULL"),
+                    values) ||
+        !tally_answers(q, tally, stopped))
+        return {};
+    // Each question under the name of its latest answer.
+    if (run_select(q,
+                   QStringLiteral("SELECT id, question_name FROM answers WHERE id IN (") +
+                       tally.latest_answers() + QStringLiteral(")"),
+                   {}))
+        while (q.next())
+            tally.add_name(q.value(0).toLongLong(), q.value(1).toString());
+    return tally.figures();
+}
 
 } // namespace
 
@@ -438,30 +508,25 @@ QList<AnswerPoint> HistoryStore::answers(const HistoryFilter& filter) const {
 }
 
 QList<QuestionFigures> HistoryStore::question_figures(const HistoryFilter& filter) const {
-    QVariantList values;
-    const QString clause = filter_clause(filter, values);
-    const QString from = QStringLiteral(" FROM runs r JOIN answers a ON a.run_id = r.id") + clause;
-    QSqlQuery q(database());
-    // Numbers row by row; the name only of answers kept without a key.
-    FigureTally tally;
-    if (!run_select(q,
-                    QStringLiteral("SELECT a.id, a.question_key, a.time_ms, a.errors, "
-                                   "CASE WHEN a.question_key IS NULL THEN a.question_name END") +
-                        from,
-                    values))
-        return {};
-    while (q.next())
-        tally.add_answer(q.value(0).toLongLong(), q.value(1).toInt(), q.value(4).toString(),
-                         q.value(2).toLongLong(), q.value(3).toInt());
-    // Then the texts: each question's latest name, and what was pressed instead.
-    if (run_select(q,
-                   QStringLiteral("SELECT a.id, a.question_name, a.error_details") + from +
-                       QStringLiteral(" AND (a.errors > 0 OR a.id IN (") + tally.latest_answers() +
-                       QStringLiteral(")) ORDER BY a.id"),
-                   values))
-        while (q.next())
-            tally.add_texts(q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString());
-    return tally.figures();
+    return figures_from(database(), filter, [] { return false; });
+}
+
+QList<QuestionFigures> HistoryStore::read_question_figures(const QString& file,
+                                                           const HistoryFilter& filter,
+                                                           const std::function<bool()>& stopped) {
+    const QString name = next_connection_name();
+    QList<QuestionFigures> figures;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            figures = figures_from(db, filter, stopped);
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return figures;
 }
 
 bool HistoryStore::export_csv(const QString& runs_file, const QString& answers_file,

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 
 namespace results {
 
@@ -45,6 +46,11 @@ public:
     // Per question, in the order first answered; worked out by the database, so a
     // large history is not carried through row by row.
     QList<QuestionFigures> question_figures(const HistoryFilter& filter) const;
+    // The same on a connection of its own to this file, for any thread; gives up with
+    // nothing as soon as `stopped` says so.
+    static QList<QuestionFigures> read_question_figures(const QString& file,
+                                                        const HistoryFilter& filter,
+                                                        const std::function<bool()>& stopped);
 
     // Each table to its own CSV file (RFC 4180, UTF-8), with a header line.
     bool export_csv(const QString& runs_file, const QString& answers_file, QString* error) const;

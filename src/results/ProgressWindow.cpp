@@ -4,6 +4,7 @@
 #include "platform/Widgets.h"
 #include "results/HistoryStore.h"
 #include "results/Numbers.h"
+#include "results/QuestionFiguresLoader.h"
 #include "results/ReviewSchedule.h"
 
 #include <QBarCategoryAxis>
@@ -74,6 +75,15 @@ QChartView* make_chart_view(QWidget* parent, const char* name, const QString& ti
     return view;
 }
 
+// The chart gives up its axes on removal without deleting them.
+void clear_chart(QChart* chart) {
+    chart->removeAllSeries();
+    for (QAbstractAxis* axis : chart->axes()) {
+        chart->removeAxis(axis);
+        delete axis;
+    }
+}
+
 double seconds(qint64 ms) {
     return double(ms) / 1000.0;
 }
@@ -81,7 +91,7 @@ double seconds(qint64 ms) {
 } // namespace
 
 ProgressWindow::ProgressWindow(HistoryStore& history, QWidget* parent)
-    : QDialog(parent), m_history(history) {
+    : QDialog(parent), m_history(history), m_loader(new QuestionFiguresLoader(this)) {
     setObjectName(QStringLiteral("frmProgress"));
     setWindowTitle(QStringLiteral("Progress"));
     resize(960, 720);
@@ -168,6 +178,9 @@ ProgressWindow::ProgressWindow(HistoryStore& history, QWidget* parent)
     connect(btnPractice, &QPushButton::clicked, this, &ProgressWindow::btnPracticeClick);
     connect(btnExport, &QPushButton::clicked, this, &ProgressWindow::btnExportClick);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_loader, &QuestionFiguresLoader::loaded, this, &ProgressWindow::show_figures);
+    // Showing again works the figures out afresh.
+    connect(this, &QDialog::finished, m_loader, &QuestionFiguresLoader::cancel);
     // Escape rejects without a close event; the close box and Close reject too.
     connect(this, &QDialog::finished, this, &ProgressWindow::closed);
 }
@@ -239,13 +252,39 @@ HistoryFilter ProgressWindow::filter() const {
                          QDateTime::currentDateTime()};
 }
 
+// The run chart needs only the runs, so it never waits for the figures of their answers.
 void ProgressWindow::refresh() {
     const HistoryFilter f = filter();
-    const QList<QuestionFigures> figures = m_history.question_figures(f);
-    fill_run_chart(m_history.runs(f));
+    const QList<RunPoint> runs = m_history.runs(f);
+    fill_run_chart(runs);
+    enable_practice();
+    qint64 answers = 0;
+    for (const RunPoint& r : runs)
+        answers += r.answered;
+    if (answers < m_background_from) {
+        m_loader->cancel();
+        show_figures(m_history.question_figures(f));
+        return;
+    }
+    show_loading();
+    m_loader->load(m_history.file(), f);
+}
+
+void ProgressWindow::show_figures(const QList<QuestionFigures>& figures) {
     fill_question_table(figures);
     fill_slowest_chart(figures);
-    enable_practice();
+}
+
+void ProgressWindow::show_loading() {
+    grdQuestions->setSortingEnabled(false);
+    grdQuestions->clearSpans();
+    grdQuestions->setRowCount(0);
+    grdQuestions->setRowCount(1);
+    auto* item = new QTableWidgetItem(QStringLiteral("Loading…"));
+    item->setFlags(Qt::NoItemFlags);
+    grdQuestions->setItem(0, 0, item);
+    grdQuestions->setSpan(0, 0, 1, grdQuestions->columnCount());
+    fill_slowest_chart({});
 }
 
 void ProgressWindow::set_open_group(const QString& group) {
@@ -278,9 +317,7 @@ void ProgressWindow::fill_run_chart(const QList<RunPoint>& runs) {
         }
     }
     QChart* chart = chtRuns->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes())
-        chart->removeAxis(axis);
+    clear_chart(chart);
     auto* x_axis = new QDateTimeAxis;
     x_axis->setFormat(QStringLiteral("d MMM yy"));
     x_axis->setTitleText(QStringLiteral("Run"));
@@ -297,17 +334,20 @@ void ProgressWindow::fill_run_chart(const QList<RunPoint>& runs) {
          {std::pair{"Rating", &rating}, std::pair{"Average time", &average}}) {
         auto* series = new QLineSeries;
         series->setName(QLatin1String(name));
-        series->replace(*points);
         series->setPointsVisible(points->size() < 60);
         chart->addSeries(series);
         series->attachAxis(x_axis);
         series->attachAxis(y_axis);
+        // The chart lays the points out again on every change to the series: once is
+        // enough for a long history.
+        series->replace(*points);
     }
 }
 
 void ProgressWindow::fill_question_table(const QList<QuestionFigures>& figures) {
     const QLocale locale = number_locale();
     grdQuestions->setSortingEnabled(false);
+    grdQuestions->clearSpans();
     grdQuestions->setRowCount(int(figures.size()));
     for (int r = 0; r < figures.size(); ++r) {
         const QuestionFigures& f = figures[r];
@@ -331,9 +371,7 @@ void ProgressWindow::fill_question_table(const QList<QuestionFigures>& figures) 
 void ProgressWindow::fill_slowest_chart(const QList<QuestionFigures>& figures) {
     const QList<QuestionFigures> slowest = slowest_questions(figures, 10);
     QChart* chart = chtSlowest->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes())
-        chart->removeAxis(axis);
+    clear_chart(chart);
     auto* set = new QBarSet(QStringLiteral("Median time"));
     QStringList names;
     double top = 0;

@@ -13,7 +13,8 @@ class QTableWidget;
 
 namespace results {
 class HistoryStore;
-}
+class QuestionFiguresLoader;
+} // namespace results
 
 // The progress window: how a test's runs went over time, which of its questions cost the
 // most time or errors, a practice of the questions due again, and the history as CSV.
@@ -26,6 +27,9 @@ public:
     void show_test(const QString& group, int test_key);
     // The group whose questions a practice can ask: the open one.
     void set_open_group(const QString& group);
+    // Question figures of at least this many answers are worked out away from the window
+    // while its run chart shows; fewer are worked out at once, with no flash of waiting.
+    void set_background_from(qint64 answers) { m_background_from = answers; }
 
 signals:
     void practiceRequested(const results::PracticeRequest& request);
@@ -41,6 +45,8 @@ private:
     void refresh();
     results::HistoryFilter filter() const;
     void fill_run_chart(const QList<results::RunPoint>& runs);
+    void show_figures(const QList<results::QuestionFigures>& figures);
+    void show_loading();
     void fill_question_table(const QList<results::QuestionFigures>& figures);
     void fill_slowest_chart(const QList<results::QuestionFigures>& figures);
     void save_chart(QChartView* view, const QString& name);
@@ -55,6 +61,8 @@ private:
     QString m_wanted_group;
     int m_wanted_test = 0;
     bool m_filling = false;
+    qint64 m_background_from = 20000;
+    results::QuestionFiguresLoader* m_loader = nullptr;
 
     QComboBox* cmbGroup = nullptr;
     QComboBox* cmbTest = nullptr;

@@ -22,12 +22,13 @@ qint64 median_of(QList<qint64> times) {
     return (lower + upper) / 2;
 }
 
-QString most_frequent_wrong(const QStringList& error_details) {
-    QHash<QString, int> counts;
-    for (const QString& details : error_details)
-        if (!details.isEmpty())
-            for (const QString& wrong : details.split(QStringLiteral(", ")))
-                ++counts[wrong];
+void count_wrong(QHash<QString, int>& counts, const QString& error_details) {
+    if (!error_details.isEmpty())
+        for (const QString& wrong : error_details.split(QStringLiteral(", ")))
+            ++counts[wrong];
+}
+
+QString most_frequent_of(const QHash<QString, int>& counts) {
     QString best;
     int best_count = 0;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
@@ -36,6 +37,13 @@ QString most_frequent_wrong(const QStringList& error_details) {
             best_count = it.value();
         }
     return best;
+}
+
+QString most_frequent_wrong(const QStringList& error_details) {
+    QHash<QString, int> counts;
+    for (const QString& details : error_details)
+        count_wrong(counts, details);
+    return most_frequent_of(counts);
 }
 
 QList<QuestionFigures> slowest_questions(QList<QuestionFigures> figures, int count) {

@@ -2,6 +2,7 @@
 
 #include "results/HistoryQuery.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -29,6 +30,10 @@ struct QuestionFigures {
 // combinations of one answer, joined by ", " as the runners join them); of equally
 // frequent ones the first in text order.
 QString most_frequent_wrong(const QStringList& error_details);
+// The same, counted as the answers come: adds the wrong combinations of one answer's
+// error details to `counts`, and picks the most frequent of them.
+void count_wrong(QHash<QString, int>& counts, const QString& error_details);
+QString most_frequent_of(const QHash<QString, int>& counts);
 // The `count` questions of the largest median time, slowest first.
 QList<QuestionFigures> slowest_questions(QList<QuestionFigures> figures, int count);
 // The median of a list of times (the mean of the middle two for an even count).

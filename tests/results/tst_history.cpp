@@ -2,17 +2,20 @@
 #include "results/HistoryRecord.h"
 #include "results/HistoryStore.h"
 #include "results/QuestionFigures.h"
+#include "results/QuestionFiguresLoader.h"
 #include "results/ReviewSchedule.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimeZone>
 #include <memory>
 #include <unistd.h>
@@ -112,6 +115,21 @@ void histories_from(const QString& text, QList<AnswerPoint>& answers, QList<RunP
         runs << RunPoint{it.value(), at_day(it.key().toDouble()), {}, 0, 0};
 }
 
+// One line per question, every figure in it.
+QStringList figure_rows(const QList<QuestionFigures>& figures) {
+    QStringList rows;
+    for (const QuestionFigures& f : figures)
+        rows << QStringList{f.identity,
+                            f.name,
+                            QString::number(f.answers),
+                            QString::number(f.median_ms),
+                            f.best_ms ? QString::number(*f.best_ms) : "-",
+                            QString::number(f.error_rate),
+                            f.most_frequent_wrong}
+                    .join('|');
+    return rows;
+}
+
 } // namespace
 
 class TestHistory : public QObject {
@@ -131,6 +149,8 @@ private slots:
     void csv_fields_data();
     void csv_fields();
     void question_figures_of_answers();
+    void figures_worked_out_away_answer_only_the_latest_request();
+    void an_older_history_gets_the_figures_index();
     void schedule_data();
     void schedule();
 
@@ -411,6 +431,64 @@ void TestHistory::question_figures_of_answers() {
     QCOMPARE(slow.size(), 2);
     QCOMPARE(slow[0].name, QString("Buy bid"));
     QCOMPARE(slow[1].name, QString("Sell"));
+}
+
+void TestHistory::figures_worked_out_away_answer_only_the_latest_request() {
+    HistoryStore history(history_file());
+    QCOMPARE(history.open(), HistoryStore::State::Ready);
+    for (int test : {7, 8})
+        QVERIFY(history.write_run({{"General",
+                                    test,
+                                    "Orders",
+                                    "Keyboard",
+                                    "Practice",
+                                    "Random",
+                                    at_day(1),
+                                    2,
+                                    2,
+                                    0,
+                                    0,
+                                    0,
+                                    0,
+                                    {}},
+                                   {{1, test, test == 7 ? "Buy" : "Quote", "Ctrl+B", 1200, 0, ""},
+                                    {2, 0, "Cancel", "Ctrl+C", 500 + test, 1, "Ctrl+M"}}}));
+    const HistoryFilter orders{"General", 7, {}, 0, at_day(9)},
+        quotes{"General", 8, {}, 0, at_day(9)};
+    QuestionFiguresLoader loader;
+    QSignalSpy spy(&loader, &QuestionFiguresLoader::loaded);
+    const auto shown = [&](int at) {
+        return figure_rows(spy.at(at).at(0).value<QList<QuestionFigures>>());
+    };
+    // On a connection of its own, the figures the history gives on its own.
+    loader.load(history.file(), orders);
+    QTRY_COMPARE(spy.size(), 1);
+    QCOMPARE(shown(0), figure_rows(history.question_figures(orders)));
+    QCOMPARE(shown(0).size(), 2);
+    // A request given up is never answered, however late its worker finishes.
+    loader.load(history.file(), orders);
+    loader.load(history.file(), quotes);
+    QTRY_COMPARE(spy.size(), 2);
+    loader.load(history.file(), orders);
+    loader.cancel();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    QCOMPARE(spy.size(), 2);
+    QCOMPARE(shown(1), figure_rows(history.question_figures(quotes)));
+}
+
+void TestHistory::an_older_history_gets_the_figures_index() {
+    const QString index_query =
+        "SELECT name FROM sqlite_master WHERE type = 'index' AND name = 'answers_figures'";
+    {
+        HistoryStore older(history_file());
+        QCOMPARE(older.open(), HistoryStore::State::Ready);
+        QVERIFY(QSqlQuery(older.database()).exec("DROP INDEX answers_figures"));
+        QCOMPARE(rows_of(older.database(), index_query), QStringList());
+    }
+    HistoryStore history(history_file());
+    QCOMPARE(history.open(), HistoryStore::State::Ready);
+    QCOMPARE(rows_of(history.database(), index_query), QStringList{"answers_figures"});
 }
 
 void TestHistory::schedule_data() {

@@ -10,11 +10,13 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineSeries>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 using namespace results;
 using platform::Dialogs;
@@ -52,6 +54,24 @@ QList<QPointF> points(QChartView* view, const QString& name) {
     return {};
 }
 
+QStringList rows(QTableWidget* grid) {
+    QStringList result;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            cells << cell(grid, r, c);
+        result << cells.join('|');
+    }
+    result.sort();
+    return result;
+}
+
+// Every worker done and its answer delivered, late or not.
+void settle() {
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+}
+
 QList<qreal> bars(QChartView* view) {
     QList<qreal> values;
     const auto series = view->chart()->series();
@@ -78,6 +98,11 @@ private slots:
     void export_writes_both_tables();
     void practice_asks_for_the_questions_due();
     void a_damaged_history_is_told_in_the_window();
+    void long_history_figures_follow_the_run_chart();
+    void a_newer_filter_supersedes_figures_on_the_way_data();
+    void a_newer_filter_supersedes_figures_on_the_way();
+    void closing_while_figures_are_on_the_way();
+    void a_refresh_frees_the_charts_old_axes();
     void every_way_of_closing_announces_it_data();
     void every_way_of_closing_announces_it();
 
@@ -271,6 +296,63 @@ void TestProgress::a_damaged_history_is_told_in_the_window() {
     QVERIFY(control<QLabel>("lblStatus")->text().contains("damaged"));
     QCOMPARE(control<QTableWidget>("grdQuestions")->rowCount(), 0);
     QCOMPARE(m_history->take_notice(), QString());
+}
+
+void TestProgress::long_history_figures_follow_the_run_chart() {
+    m_window->set_background_from(1);
+    auto* grid = control<QTableWidget>("grdQuestions");
+    control<QComboBox>("cmbMode")->setCurrentIndex(1); // practice runs
+    QCOMPARE(points(control<QChartView>("chtRuns"), "Average time").size(), 2);
+    QCOMPARE(rows(grid), QStringList{"Loading…|<none>|<none>|<none>|<none>|<none>"});
+    QCOMPARE(bars(control<QChartView>("chtSlowest")), QList<qreal>());
+    QTRY_COMPARE(rows(grid), (QStringList{"Buy|2|1.5|1|0%|", "Cancel|1|0.5||100%|Ctrl+M",
+                                          "Sell|2|3.5||100%|Ctrl+N"}));
+    QCOMPARE(bars(control<QChartView>("chtSlowest")), (QList<qreal>{0.5, 1.5, 3.5}));
+}
+
+void TestProgress::a_newer_filter_supersedes_figures_on_the_way_data() {
+    QTest::addColumn<qint64>("then_background_from");
+    QTest::newRow("also worked out away") << qint64(1);
+    QTest::newRow("worked out at once") << std::numeric_limits<qint64>::max();
+}
+
+void TestProgress::a_newer_filter_supersedes_figures_on_the_way() {
+    QFETCH(qint64, then_background_from);
+    auto* grid = control<QTableWidget>("grdQuestions");
+    m_window->set_background_from(1);
+    control<QComboBox>("cmbMode")->setCurrentIndex(2); // test runs
+    m_window->set_background_from(then_background_from);
+    auto* cmbGroup = control<QComboBox>("cmbGroup");
+    cmbGroup->setCurrentIndex(cmbGroup->findText("Desk"));
+    QTRY_COMPARE(rows(grid), QStringList{"Hit|1|0.7|0.7|0%|"});
+    settle();
+    QCOMPARE(rows(grid), QStringList{"Hit|1|0.7|0.7|0%|"});
+}
+
+void TestProgress::closing_while_figures_are_on_the_way() {
+    m_window->set_background_from(1);
+    auto* grid = control<QTableWidget>("grdQuestions");
+    control<QComboBox>("cmbMode")->setCurrentIndex(2); // test runs
+    QTest::mouseClick(control<QPushButton>("btnClose"), Qt::LeftButton);
+    settle();
+    // Shown again, it works them out afresh.
+    m_window->show_test("General", 7);
+    QTRY_COMPARE(rows(grid), (QStringList{"Buy|1|1|1|0%|", "Sell|1|1.5|1.5|0%|"}));
+    // Gone before its worker finishes.
+    control<QComboBox>("cmbMode")->setCurrentIndex(1);
+    m_window.reset();
+    settle();
+}
+
+void TestProgress::a_refresh_frees_the_charts_old_axes() {
+    QList<QPointer<QAbstractAxis>> old;
+    for (const char* name : {"chtRuns", "chtSlowest"})
+        for (QAbstractAxis* axis : control<QChartView>(name)->chart()->axes())
+            old << axis;
+    QCOMPARE(old.size(), 4);
+    control<QComboBox>("cmbMode")->setCurrentIndex(1);
+    for (const QPointer<QAbstractAxis>& axis : old)
+        QVERIFY(axis.isNull());
 }
 
 void TestProgress::every_way_of_closing_announces_it_data() {
