@@ -329,6 +329,10 @@ void ProgressWindow::fill_run_chart(const QList<RunPoint>& runs) {
     if (!runs.isEmpty()) {
         const QDateTime first = runs.first().started, last = runs.last().started;
         x_axis->setRange(first, last > first ? last : first.addSecs(60));
+    } else {
+        // Without runs the axis would start at the clock's zero, in 1970.
+        const QDateTime now = QDateTime::currentDateTime();
+        x_axis->setRange(now.addDays(-7), now);
     }
     for (auto [name, points] :
          {std::pair{"Rating", &rating}, std::pair{"Average time", &average}}) {

@@ -5,6 +5,7 @@
 #include <QBarSet>
 #include <QChartView>
 #include <QComboBox>
+#include <QDateTimeAxis>
 #include <QHeaderView>
 #include <QHorizontalBarSeries>
 #include <QImage>
@@ -93,6 +94,7 @@ private slots:
     void figures_of_the_selected_test();
     void filters_narrow_the_runs_data();
     void filters_narrow_the_runs();
+    void no_runs_dates_the_axis_around_today();
     void questions_sort_by_the_clicked_column();
     void charts_save_as_png();
     void export_writes_both_tables();
@@ -199,6 +201,21 @@ void TestProgress::filters_narrow_the_runs() {
     control<QComboBox>("cmbDays")->setCurrentIndex(days);
     QCOMPARE(points(control<QChartView>("chtRuns"), "Average time").size(), runs);
     QCOMPARE(control<QTableWidget>("grdQuestions")->rowCount(), questions);
+}
+
+void TestProgress::no_runs_dates_the_axis_around_today() {
+    auto* cmbGroup = control<QComboBox>("cmbGroup");
+    cmbGroup->setCurrentIndex(cmbGroup->findText("Desk"));
+    control<QComboBox>("cmbMode")->setCurrentIndex(1);
+    auto* chart = control<QChartView>("chtRuns")->chart();
+    QCOMPARE(points(control<QChartView>("chtRuns"), "Average time").size(), 0);
+    const auto axes = chart->axes(Qt::Horizontal);
+    QCOMPARE(axes.size(), 1);
+    const auto* axis = qobject_cast<QDateTimeAxis*>(axes[0]);
+    QVERIFY(axis);
+    const QDateTime now = QDateTime::currentDateTime();
+    QVERIFY(axis->min() > now.addDays(-31));
+    QVERIFY(axis->max() >= now.addSecs(-60));
 }
 
 void TestProgress::questions_sort_by_the_clicked_column() {
