@@ -4,7 +4,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocalSocket>
 #include <unistd.h>
 
 namespace shell {
@@ -28,15 +27,8 @@ QString server_name_for(const QString& program_folder) {
 
 SingleInstance::SingleInstance(const QString& program_folder, QObject* parent)
     : QObject(parent), m_lock(QDir(program_folder).filePath(lock_name)),
-      m_server_name(server_name_for(program_folder)) {
-    // An abstract socket has no file, so a killed copy leaves nothing that blocks the next.
-    m_server.setSocketOptions(QLocalServer::AbstractNamespaceOption);
-    connect(&m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* s = m_server.nextPendingConnection()) {
-            connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-            emit frontRequested();
-        }
-    });
+      m_server_name(server_name_for(program_folder)), m_doorbell(m_server_name) {
+    connect(&m_doorbell, &platform::LocalDoorbell::rung, this, &SingleInstance::frontRequested);
 }
 
 bool SingleInstance::claim() {
@@ -55,18 +47,12 @@ bool SingleInstance::claim() {
 }
 
 void SingleInstance::listen() {
-    if (!m_server.listen(m_server_name))
-        qWarning() << "Later starts cannot reach this copy:" << m_server.errorString();
+    if (!m_doorbell.listen())
+        qWarning().noquote() << "Later starts cannot reach this copy:" << m_doorbell.error();
 }
 
 bool SingleInstance::ask_holder_to_front() {
-    QLocalSocket socket;
-    socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
-    socket.connectToServer(m_server_name);
-    if (!socket.waitForConnected(2000))
-        return false;
-    socket.disconnectFromServer();
-    return true;
+    return platform::LocalDoorbell::ring(m_server_name);
 }
 
 } // namespace shell

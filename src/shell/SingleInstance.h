@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/FolderLock.h"
+#include "platform/LocalDoorbell.h"
 
-#include <QLocalServer>
 #include <QObject>
 #include <QString>
 
@@ -31,7 +31,7 @@ private:
 
     platform::FolderLock m_lock;
     QString m_server_name;
-    QLocalServer m_server;
+    platform::LocalDoorbell m_doorbell;
 };
 
 } // namespace shell

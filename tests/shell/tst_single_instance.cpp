@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -15,6 +16,7 @@ private slots:
     void same_folder_by_another_spelling();
     void released_when_first_ends();
     void long_running_copy_keeps_its_lock();
+    void holder_that_stopped_answering_is_not_waited_for();
 };
 
 void TestSingleInstance::second_start_brings_first_to_front() {
@@ -87,6 +89,24 @@ void TestSingleInstance::long_running_copy_keeps_its_lock() {
     lock.close();
     shell::SingleInstance second(dir.path());
     QVERIFY(!second.claim());
+}
+
+// A copy hung in a long task never takes its rings; later starts must still end quickly.
+void TestSingleInstance::holder_that_stopped_answering_is_not_waited_for() {
+    QTemporaryDir dir;
+    shell::SingleInstance hung(dir.path());
+    QVERIFY(hung.claim());
+    shell::SingleInstance later(dir.path());
+    QVERIFY(!later.claim());
+    QElapsedTimer clock;
+    clock.start();
+    bool answered = true;
+    for (int start = 0; start < 64 && answered; ++start)
+        answered = later.ask_holder_to_front();
+    QVERIFY(!answered);
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QSignalSpy front(&hung, &shell::SingleInstance::frontRequested);
+    QTRY_VERIFY(front.count() > 0);
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)
