@@ -8,7 +8,7 @@ namespace run {
 
 QList<KeyEntry> key_test_entries(const QString& test_text, const QList<KeyQuestion>& rows) {
     const auto entry = [](const KeyQuestion& q) {
-        return KeyEntry{q.displayname + '=' + q.keys, q.key.toInt()};
+        return KeyEntry{q.displayname, q.keys, q.key.toInt()};
     };
     QList<KeyEntry> entries;
     if (store::is_filter_test(test_text)) {
@@ -25,13 +25,6 @@ QList<KeyEntry> key_test_entries(const QString& test_text, const QList<KeyQuesti
         }
     }
     return entries;
-}
-
-std::pair<QString, QString> split_entry(const QString& entry) {
-    if (entry.startsWith('='))
-        return {QStringLiteral("="), QStringLiteral("=")};
-    const int eq = int(entry.indexOf('='));
-    return {entry.left(eq), entry.mid(eq + 1)};
 }
 
 QString practice_help(int errors, const QString& pressed, const QString& expected) {
@@ -73,7 +66,8 @@ void KeyTestRun::ask_next_question(qint64 now) {
     m_errors = 0;
     m_details.clear();
     const KeyEntry entry = m_deck.draw(m_options.in_order);
-    std::tie(m_question, m_expected) = split_entry(entry.text);
+    m_question = entry.question;
+    m_expected = entry.expected;
     m_question_key = entry.key;
     m_view.show_question(m_current, m_options.question_total, m_question);
     keys::recorder().recorder_set_target(m_expected);

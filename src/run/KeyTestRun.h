@@ -17,18 +17,17 @@ struct KeyQuestion {
     QString keys;
 };
 
-// One question of a run: "displayname=keys", and the custom key's key.
+// One question of a run: the name asked, the combination expected, and the custom key's
+// key. Name and combination stay apart: either may contain "=".
 struct KeyEntry {
-    QString text;
+    QString question;
+    QString expected;
     int key = 0;
 };
 
 // The entries of a run: every row of a filter test in row order, or the keys of a choice
 // test in list order (a missing key is skipped, a repeated one asked twice).
 QList<KeyEntry> key_test_entries(const QString& test_text, const QList<KeyQuestion>& rows);
-
-// Question and expected combination of an entry, cut at its first "=".
-std::pair<QString, QString> split_entry(const QString& entry);
 
 // The practice help after the n-th wrong answer.
 QString practice_help(int errors, const QString& pressed, const QString& expected);

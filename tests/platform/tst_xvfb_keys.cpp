@@ -87,8 +87,10 @@ struct RunWindow : run::KeyTestView {
         focus(window);
         filter.attach();
         QList<run::KeyEntry> keyed;
-        for (const QString& e : entries)
-            keyed << run::KeyEntry{e};
+        for (const QString& e : entries) {
+            const qsizetype eq = e.indexOf('=');
+            keyed << run::KeyEntry{e.left(eq), e.mid(eq + 1)};
+        }
         run.begin(keyed, run::RunOptions{"t", true, int(entries.size()), 0, practice}, 0);
     }
 };

@@ -48,8 +48,8 @@ class TestRunLogic : public QObject {
 private slots:
     void entries_data();
     void entries();
-    void split_entries_data();
-    void split_entries();
+    void names_and_combinations_with_equals_data();
+    void names_and_combinations_with_equals();
     void in_order_cycles();
     void random_order_passes_are_permutations();
     void options_arithmetic();
@@ -76,36 +76,56 @@ void TestRunLogic::entries() {
         {"1", "Buy", "Ctrl+B"}, {"2", "Sell", "Ctrl+S"}, {"3", "Cancel", "Ctrl+Z"}};
     QStringList entries;
     for (const KeyEntry& e : key_test_entries(text, rows))
-        entries << e.text + '#' + QString::number(e.key);
+        entries << e.question + '=' + e.expected + '#' + QString::number(e.key);
     QCOMPARE(entries, expected);
 }
 
-void TestRunLogic::split_entries_data() {
-    QTest::addColumn<QString>("entry");
-    QTest::addColumn<QString>("question");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("plain") << "Buy=Ctrl+B"
-                           << "Buy"
-                           << "Ctrl+B";
-    QTest::newRow("name with =") << "A=B=Ctrl+C"
-                                 << "A"
-                                 << "B=Ctrl+C";
-    QTest::newRow("starts with =") << "=x=Ctrl+X"
-                                   << "="
-                                   << "=";
+// A name or a combination with "=" in it is asked and expected whole.
+void TestRunLogic::names_and_combinations_with_equals_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("vk");
+    QTest::addColumn<bool>("ctrl");
+    QTest::newRow("plain") << "Buy"
+                           << "Ctrl+B" << 66 << true;
+    QTest::newRow("name with =") << "Price = bid"
+                                 << "Ctrl+C" << 67 << true;
+    QTest::newRow("name starting with =") << "=x"
+                                          << "Ctrl+X" << 88 << true;
+    QTest::newRow("the = key") << "Equals"
+                               << "=" << 187 << false;
+    QTest::newRow("= key with a modifier") << "Zoom in"
+                                           << "Ctrl+=" << 187 << true;
 }
 
-void TestRunLogic::split_entries() {
-    QFETCH(QString, entry);
-    QFETCH(QString, question);
-    QFETCH(QString, expected);
-    QCOMPARE(split_entry(entry), std::make_pair(question, expected));
+void TestRunLogic::names_and_combinations_with_equals() {
+    QFETCH(QString, name);
+    QFETCH(QString, keys);
+    const QList<KeyEntry> entries = key_test_entries("5", {{"5", name, keys}});
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries[0].question, name);
+    QCOMPARE(entries[0].expected, keys);
+    QCOMPARE(entries[0].key, 5);
+
+    QFETCH(int, vk);
+    QFETCH(bool, ctrl);
+    RecordingView view;
+    KeyTestRun run(view);
+    run.begin(entries, RunOptions{"t", true, 1, 0, false}, 0);
+    if (ctrl)
+        run.key(stroke(17, true, true, 100));
+    run.key(stroke(vk, true, ctrl, 200));
+    run.key(stroke(vk, false, ctrl, 250));
+    if (ctrl)
+        run.key(stroke(17, false, false, 300));
+    QCOMPARE(view.asked, QStringList{name});
+    QCOMPARE(view.recorded, QStringList{name + "|0.2|0|"});
 }
 
 void TestRunLogic::in_order_cycles() {
     RecordingView view;
     KeyTestRun run(view);
-    run.begin({{"A=A", 1}, {"B=B", 2}, {"C=C", 3}}, RunOptions{"t", true, 7, 0, true}, 0);
+    run.begin({{"A", "A", 1}, {"B", "B", 2}, {"C", "C", 3}}, RunOptions{"t", true, 7, 0, true}, 0);
     for (int i = 0; i < 7; ++i)
         answer(run, 100 * (i + 1));
     QCOMPARE(view.asked, (QStringList{"A", "B", "C", "A", "B", "C", "A"}));
@@ -120,7 +140,8 @@ void TestRunLogic::random_order_passes_are_permutations() {
         platform::RandomSource::seed(seed);
         RecordingView view;
         KeyTestRun run(view);
-        run.begin({{"A=A"}, {"B=B"}, {"C=C"}, {"D=D"}}, RunOptions{"t", false, 10, 0, true}, 0);
+        run.begin({{"A", "A"}, {"B", "B"}, {"C", "C"}, {"D", "D"}},
+                  RunOptions{"t", false, 10, 0, true}, 0);
         for (int i = 0; i < 10; ++i)
             answer(run, 10 * i);
         const QSet<QString> all{"A", "B", "C", "D"};
@@ -148,7 +169,7 @@ void TestRunLogic::options_arithmetic() {
 void TestRunLogic::time_up_records_nothing_open() {
     RecordingView view;
     KeyTestRun run(view);
-    run.begin({{"A=A"}, {"B=B"}}, RunOptions{"t", true, 5, 10000, false}, 1000);
+    run.begin({{"A", "A"}, {"B", "B"}}, RunOptions{"t", true, 5, 10000, false}, 1000);
     run.time_up(11000);
     QVERIFY(view.recorded.isEmpty());
     QCOMPARE(view.elapsed, QString("10.00"));
@@ -162,7 +183,7 @@ void TestRunLogic::time_up_records_nothing_open() {
 void TestRunLogic::limit_ends_the_run_at_the_limit() {
     RecordingView view;
     KeyTestRun run(view);
-    run.begin({{"A=A"}, {"B=B"}}, RunOptions{"t", true, 5, 10000, false}, 1000);
+    run.begin({{"A", "A"}, {"B", "B"}}, RunOptions{"t", true, 5, 10000, false}, 1000);
     answer(run, 10900);
     QCOMPARE(view.recorded, QStringList{"A|9.9|0|"});
     run.time_up(11070); // the timer fired 70 ms late
@@ -170,7 +191,7 @@ void TestRunLogic::limit_ends_the_run_at_the_limit() {
 
     RecordingView late;
     KeyTestRun run2(late);
-    run2.begin({{"A=A"}, {"B=B"}}, RunOptions{"t", true, 5, 10000, false}, 1000);
+    run2.begin({{"A", "A"}, {"B", "B"}}, RunOptions{"t", true, 5, 10000, false}, 1000);
     run2.key(stroke('A', true, false, 11000)); // handled before the timer fired
     QVERIFY(late.recorded.isEmpty());
     QCOMPARE(late.elapsed, QString("10.00"));
@@ -181,7 +202,7 @@ void TestRunLogic::limit_ends_the_run_at_the_limit() {
 void TestRunLogic::print_screen_answers_one_question() {
     RecordingView view;
     KeyTestRun run(view);
-    run.begin({{"Snap=PrintScreen"}, {"Buy=B"}}, RunOptions{"t", true, 2, 0, false}, 0);
+    run.begin({{"Snap", "PrintScreen"}, {"Buy", "B"}}, RunOptions{"t", true, 2, 0, false}, 0);
     run.key(stroke(44, true, false, 100));
     run.key(stroke(44, false, false, 150));
     answer(run, 300);
