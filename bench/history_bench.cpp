@@ -1,20 +1,25 @@
 // Opening the progress window on a large history, to its first painted chart and to the
-// question figures complete, against a bare SQLite read of the same rows; writing one run
-// of 200 answers.
+// question figures complete, against a bare SQLite read of the same rows; "Practice what I
+// miss" from the click to its request, and the longest the window stopped answering on the
+// way; writing one run of 200 answers.
 //   history_bench [spread|one-test]
 // spread: 10,000 runs of 50 answers over 20 tests in 2 groups; one-test: all of them in
 // one test, so the window reads all 500,000 answers.
+#include "platform/Dialogs.h"
 #include "results/HistoryStore.h"
 #include "results/ProgressWindow.h"
 #include "results/QuestionFiguresLoader.h"
+#include "results/ReviewSchedule.h"
 
 #include <QApplication>
 #include <QChartView>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
@@ -154,6 +159,67 @@ Opening open_window(QApplication& app, HistoryStore& history) {
     return {runs.painted_ms, slowest.painted_ms, grid->rowCount()};
 }
 
+struct Practice {
+    double request_ms = 0;
+    double longest_block_ms = 0;
+    int questions = 0; // asked for; none when nothing is due
+};
+
+// From the click on "Practice what I miss" to its request or its message that nothing is
+// due, with the figures of the opened window already in. A timer that fires whenever the
+// event loop is free measures the longest the window could not answer.
+Practice press_practice(QApplication& app, HistoryStore& history) {
+    ProgressWindow window(history);
+    window.set_open_group("General");
+    bool filled = false;
+    QObject::connect(window.findChild<QuestionFiguresLoader*>(), &QuestionFiguresLoader::loaded,
+                     &window, [&] { filled = true; });
+    window.show_test("General", 1);
+    filled = filled || window.findChild<QTableWidget*>("grdQuestions")->item(0, 1);
+    while (!filled)
+        app.processEvents(QEventLoop::WaitForMoreEvents);
+    platform::Dialogs::clear();
+
+    Practice practice;
+    bool done = false;
+    QObject::connect(&window, &ProgressWindow::practiceRequested, &window,
+                     [&](const PracticeRequest& request) {
+                         practice.questions = int(request.question_keys.size());
+                         done = true;
+                     });
+    QElapsedTimer timer, since_tick;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, &window, [&] {
+        practice.longest_block_ms =
+            qMax(practice.longest_block_ms, double(since_tick.nsecsElapsed()) / 1e6);
+        since_tick.restart();
+    });
+    ticker.start(0);
+    timer.start();
+    since_tick.start();
+    QTimer::singleShot(0, window.findChild<QPushButton*>("btnPractice"), &QPushButton::click);
+    while (!done && platform::Dialogs::shown_of("message").isEmpty())
+        app.processEvents(QEventLoop::WaitForMoreEvents);
+    practice.request_ms = double(timer.nsecsElapsed()) / 1e6;
+    practice.longest_block_ms =
+        qMax(practice.longest_block_ms, double(since_tick.nsecsElapsed()) / 1e6);
+    return practice;
+}
+
+// Each due question as the request orders it, with what decided its place.
+QStringList due_lines(const QList<Review>& due) {
+    QStringList lines;
+    for (const Review& r : due)
+        if (r.question_key > 0)
+            lines << QString("%1|%2|%3|%4|%5")
+                         .arg(r.question_key)
+                         .arg(r.name)
+                         .arg(r.due.toString(Qt::ISODateWithMs))
+                         .arg(r.easiness)
+                         .arg(r.interval_days);
+    return lines;
+}
+
 double median(QList<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -211,6 +277,34 @@ int main(int argc, char** argv) {
     std::printf("progress window to first painted chart: %.1f ms, question table and slowest "
                 "chart complete %.1f ms (median of 5; %d questions)\n",
                 median(first), median(complete), questions);
+
+    const HistoryFilter whole{"General", 1, {}, 0, QDateTime::currentDateTime()};
+    QElapsedTimer schedule_timer;
+    schedule_timer.start();
+    const QStringList all_answers = due_lines(
+        due_reviews(question_histories(history.answers(whole), history.runs(whole)), whole.now));
+    const double all_answers_ms = double(schedule_timer.nsecsElapsed()) / 1e6;
+    schedule_timer.restart();
+    const QStringList keyed = due_lines(due_reviews(
+        HistoryStore::read_keyed_histories(file, whole, [] { return false; }), whole.now));
+    const double keyed_ms = double(schedule_timer.nsecsElapsed()) / 1e6;
+    std::printf("questions due from every answer with its texts: %.1f ms; from the keyed "
+                "attempts alone, on their own connection: %.1f ms; the same %d due: %s\n",
+                all_answers_ms, keyed_ms, int(keyed.size()), all_answers == keyed ? "yes" : "NO");
+
+    QList<double> practice_request, practice_block;
+    int due = 0;
+    platform::Dialogs::set_scripted(true);
+    for (int i = 0; i < 5; ++i) {
+        const Practice practice = press_practice(app, history);
+        practice_request << practice.request_ms;
+        practice_block << practice.longest_block_ms;
+        due = practice.questions;
+    }
+    platform::Dialogs::set_scripted(false);
+    std::printf("practice what I miss, click to request: %.1f ms, window not answering at most "
+                "%.1f ms (median of 5; %d questions due)\n",
+                median(practice_request), median(practice_block), due);
 
     QList<double> writes;
     HistoryRecord record;

@@ -2,6 +2,7 @@
 
 #include "platform/Paths.h"
 #include "results/HistoryCsv.h"
+#include "results/ReviewSchedule.h"
 
 #include <QDir>
 #include <QFile>
@@ -252,6 +253,145 @@ QList<QuestionFigures> figures_from(QSqlDatabase db, const HistoryFilter& filter
         while (q.next())
             tally.add_name(q.value(0).toLongLong(), q.value(1).toString());
     return tally.figures();
+}
+
+// The attempts of every question with a key, gathered run by run in the order the runs
+// started, as question_histories() gathers them from all the answers.
+class AttemptTally {
+public:
+    // A question's answers in one run, or in runs started at the same instant, make one
+    // attempt; `run_position` is the run's place in start order.
+    void add_answer(qint64 run_id, int run_position, const QDateTime& when, int key, qint64 ms,
+                    int errors) {
+        auto found = m_by_key.constFind(key);
+        if (found == m_by_key.cend()) {
+            found = m_by_key.insert(key, m_questions.size());
+            m_questions.append(Question{{QString::number(key), key, QString(), {}},
+                                        run_id,
+                                        run_position,
+                                        std::numeric_limits<int>::max(),
+                                        run_id});
+        }
+        Question& q = m_questions[*found];
+        q.last_run = run_id;
+        QList<Attempt>& attempts = q.history.attempts;
+        if (!attempts.isEmpty() && attempts.last().when == when) {
+            attempts.last().time_ms = qMax(attempts.last().time_ms, ms);
+            attempts.last().errors += errors;
+        } else {
+            attempts << Attempt{when, ms, errors};
+        }
+    }
+
+    // The runs whose answers decide a question's place (its first) and name (its last).
+    QString deciding_runs() const {
+        QStringList ids{QStringLiteral("0")};
+        for (const Question& q : m_questions)
+            ids << QString::number(q.first_run) << QString::number(q.last_run);
+        return ids.join(QLatin1Char(','));
+    }
+
+    // One answer of a deciding run; its answers come in answer order.
+    void add_deciding_answer(qint64 run_id, int number, int key, const QString& name) {
+        const auto found = m_by_key.constFind(key);
+        if (found == m_by_key.cend())
+            return;
+        Question& q = m_questions[*found];
+        if (run_id == q.first_run)
+            q.first_number = qMin(q.first_number, number);
+        if (run_id == q.last_run)
+            q.history.name = name;
+    }
+
+    // In the order first asked.
+    QList<QuestionHistory> histories() {
+        std::sort(m_questions.begin(), m_questions.end(), [](const Question& a, const Question& b) {
+            return std::pair(a.first_position, a.first_number) <
+                   std::pair(b.first_position, b.first_number);
+        });
+        QList<QuestionHistory> result;
+        result.reserve(m_questions.size());
+        for (Question& q : m_questions)
+            result << std::move(q.history);
+        return result;
+    }
+
+private:
+    struct Question {
+        QuestionHistory history;
+        qint64 first_run = 0;
+        int first_position = 0;
+        int first_number = 0;
+        qint64 last_run = 0;
+    };
+
+    QList<Question> m_questions;
+    QHash<int, qsizetype> m_by_key;
+};
+
+// The histories of the questions with a key in the runs a filter selects, read on this
+// connection through the runs' and the figures' indexes: no answer's texts but those of
+// the few runs that place and name a question. Gives up with nothing when `stopped` says so.
+QList<QuestionHistory> keyed_histories_from(QSqlDatabase db, const HistoryFilter& filter,
+                                            const std::function<bool()>& stopped) {
+    QVariantList values;
+    const QString clause = filter_clause(filter, values);
+    QSqlQuery q(db);
+    QHash<qint64, QDateTime> started;
+    if (!run_select(q, QStringLiteral("SELECT r.id, r.started FROM runs r") + clause, values))
+        return {};
+    while (q.next())
+        started.insert(q.value(0).toLongLong(), time_from(q.value(1).toString()));
+    AttemptTally tally;
+    if (!run_select(q,
+                    QStringLiteral("SELECT r.id, a.question_key, a.time_ms, a.errors "
+                                   "FROM runs r JOIN answers a ON a.run_id = r.id") +
+                        clause + QStringLiteral(" AND a.question_key > 0 ORDER BY r.started, r.id"),
+                    values))
+        return {};
+    qint64 run_id = 0;
+    int position = 0;
+    QDateTime when;
+    for (int row = 1; q.next(); ++row) {
+        if (row % 4096 == 0 && stopped())
+            return {};
+        if (const qint64 id = q.value(0).toLongLong(); id != run_id) {
+            run_id = id;
+            when = started.value(id);
+            ++position;
+        }
+        tally.add_answer(run_id, position, when, q.value(1).toInt(), q.value(2).toLongLong(),
+                         q.value(3).toInt());
+    }
+    if (stopped() ||
+        !run_select(q,
+                    QStringLiteral("SELECT run_id, number, question_key, question_name "
+                                   "FROM answers WHERE question_key > 0 AND run_id IN (") +
+                        tally.deciding_runs() + QStringLiteral(") ORDER BY run_id, number, id"),
+                    {}))
+        return {};
+    while (q.next())
+        tally.add_deciding_answer(q.value(0).toLongLong(), q.value(1).toInt(), q.value(2).toInt(),
+                                  q.value(3).toString());
+    return tally.histories();
+}
+
+// Runs read(database) on a read-only connection of its own to `file`, for any thread.
+template <typename Read>
+auto on_own_connection(const QString& file, Read read) -> decltype(read(QSqlDatabase())) {
+    const QString name = next_connection_name();
+    decltype(read(QSqlDatabase())) result{};
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            result = read(db);
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return result;
 }
 
 } // namespace
@@ -514,19 +654,29 @@ QList<QuestionFigures> HistoryStore::question_figures(const HistoryFilter& filte
 QList<QuestionFigures> HistoryStore::read_question_figures(const QString& file,
                                                            const HistoryFilter& filter,
                                                            const std::function<bool()>& stopped) {
-    const QString name = next_connection_name();
-    QList<QuestionFigures> figures;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open()) {
-            figures = figures_from(db, filter, stopped);
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-    return figures;
+    return on_own_connection(file,
+                             [&](QSqlDatabase db) { return figures_from(db, filter, stopped); });
+}
+
+QList<QuestionHistory> HistoryStore::keyed_histories(const HistoryFilter& filter) const {
+    return keyed_histories_from(database(), filter, [] { return false; });
+}
+
+QList<QuestionHistory> HistoryStore::read_keyed_histories(const QString& file,
+                                                          const HistoryFilter& filter,
+                                                          const std::function<bool()>& stopped) {
+    return on_own_connection(
+        file, [&](QSqlDatabase db) { return keyed_histories_from(db, filter, stopped); });
+}
+
+qint64 HistoryStore::answer_count(const HistoryFilter& filter) const {
+    QVariantList values;
+    const QString clause = filter_clause(filter, values);
+    QSqlQuery q(database());
+    if (!run_select(q, QStringLiteral("SELECT total(r.answered) FROM runs r") + clause, values) ||
+        !q.next())
+        return 0;
+    return qint64(q.value(0).toDouble());
 }
 
 bool HistoryStore::export_csv(const QString& runs_file, const QString& answers_file,

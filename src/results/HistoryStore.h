@@ -3,6 +3,7 @@
 #include "results/HistoryQuery.h"
 #include "results/HistoryRecord.h"
 #include "results/QuestionFigures.h"
+#include "results/ReviewSchedule.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -51,6 +52,17 @@ public:
     static QList<QuestionFigures> read_question_figures(const QString& file,
                                                         const HistoryFilter& filter,
                                                         const std::function<bool()>& stopped);
+
+    // The histories of the questions with a key, exactly as question_histories() makes
+    // them of answers() and runs(), read without the answers' texts so a long history is
+    // read quickly; the same on a connection of its own for any thread, giving up with
+    // nothing as soon as `stopped` says so.
+    QList<QuestionHistory> keyed_histories(const HistoryFilter& filter) const;
+    static QList<QuestionHistory> read_keyed_histories(const QString& file,
+                                                       const HistoryFilter& filter,
+                                                       const std::function<bool()>& stopped);
+    // How many answers the runs a filter selects hold, as the runs count them.
+    qint64 answer_count(const HistoryFilter& filter) const;
 
     // Each table to its own CSV file (RFC 4180, UTF-8), with a header line.
     bool export_csv(const QString& runs_file, const QString& answers_file, QString* error) const;

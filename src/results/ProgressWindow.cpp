@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Widgets.h"
 #include "results/HistoryStore.h"
+#include "results/LatestWork.h"
 #include "results/Numbers.h"
 #include "results/QuestionFiguresLoader.h"
 #include "results/ReviewSchedule.h"
@@ -91,7 +92,8 @@ double seconds(qint64 ms) {
 } // namespace
 
 ProgressWindow::ProgressWindow(HistoryStore& history, QWidget* parent)
-    : QDialog(parent), m_history(history), m_loader(new QuestionFiguresLoader(this)) {
+    : QDialog(parent), m_history(history), m_loader(new QuestionFiguresLoader(this)),
+      m_due_work(new LatestWork(this)) {
     setObjectName(QStringLiteral("frmProgress"));
     setWindowTitle(QStringLiteral("Progress"));
     resize(960, 720);
@@ -181,6 +183,8 @@ ProgressWindow::ProgressWindow(HistoryStore& history, QWidget* parent)
     connect(m_loader, &QuestionFiguresLoader::loaded, this, &ProgressWindow::show_figures);
     // Showing again works the figures out afresh.
     connect(this, &QDialog::finished, m_loader, &QuestionFiguresLoader::cancel);
+    // A practice asked for before closing is not started after it.
+    connect(this, &QDialog::finished, m_due_work, &LatestWork::cancel);
     // Escape rejects without a close event; the close box and Close reject too.
     connect(this, &QDialog::finished, this, &ProgressWindow::closed);
 }
@@ -257,6 +261,8 @@ void ProgressWindow::refresh() {
     const HistoryFilter f = filter();
     const QList<RunPoint> runs = m_history.runs(f);
     fill_run_chart(runs);
+    // The questions due for another test or filter are not what was asked for.
+    m_due_work->cancel();
     enable_practice();
     qint64 answers = 0;
     for (const RunPoint& r : runs)
@@ -288,14 +294,21 @@ void ProgressWindow::show_loading() {
 }
 
 void ProgressWindow::set_open_group(const QString& group) {
+    // A practice of questions no longer at hand is not started.
+    if (group.compare(m_open_group, Qt::CaseInsensitive) != 0)
+        m_due_work->cancel();
     m_open_group = group;
     enable_practice();
 }
 
-// A practice asks the open group's questions, which are the only ones at hand.
+// A practice asks the open group's questions, which are the only ones at hand; while the
+// questions due are being found the button says so.
 void ProgressWindow::enable_practice() {
     const bool open_group = cmbGroup->currentText().compare(m_open_group, Qt::CaseInsensitive) == 0;
-    btnPractice->setEnabled(cmbTest->count() > 0 && open_group);
+    const bool finding = m_due_work->busy();
+    btnPractice->setEnabled(cmbTest->count() > 0 && open_group && !finding);
+    btnPractice->setText(finding ? QStringLiteral("Finding what I miss…")
+                                 : QStringLiteral("Practice what I &miss"));
     btnPractice->setToolTip(
         open_group ? QStringLiteral("Practise the questions of this test that are due again")
                    : QStringLiteral("Open the group ") + cmbGroup->currentText() +
@@ -414,12 +427,27 @@ void ProgressWindow::save_chart(QChartView* view, const QString& name) {
                          platform::MsgIcon::Error, platform::Ok);
 }
 
+// The whole history of the test decides what is due, whatever the filter shows.
 void ProgressWindow::btnPracticeClick() {
     HistoryFilter whole = filter();
     whole.mode.clear();
     whole.days = 0;
-    const QList<Review> due =
-        due_reviews(question_histories(m_history.answers(whole), m_history.runs(whole)), whole.now);
+    if (m_history.answer_count(whole) < m_background_from) {
+        request_practice(whole, due_reviews(m_history.keyed_histories(whole), whole.now));
+        return;
+    }
+    m_due_work->start(
+        [file = m_history.file(), whole](const LatestWork::Stopped& stopped) {
+            return due_reviews(HistoryStore::read_keyed_histories(file, whole, stopped), whole.now);
+        },
+        [this, whole](const QList<Review>& due) {
+            enable_practice();
+            request_practice(whole, due);
+        });
+    enable_practice();
+}
+
+void ProgressWindow::request_practice(const HistoryFilter& whole, const QList<Review>& due) {
     PracticeRequest request{whole.group, whole.test_key, QString(), QString(), {}};
     for (const HistoryTest& t : m_tests)
         if (t.test_key == whole.test_key &&

@@ -13,7 +13,9 @@ class QTableWidget;
 
 namespace results {
 class HistoryStore;
+class LatestWork;
 class QuestionFiguresLoader;
+struct Review;
 } // namespace results
 
 // The progress window: how a test's runs went over time, which of its questions cost the
@@ -27,8 +29,9 @@ public:
     void show_test(const QString& group, int test_key);
     // The group whose questions a practice can ask: the open one.
     void set_open_group(const QString& group);
-    // Question figures of at least this many answers are worked out away from the window
-    // while its run chart shows; fewer are worked out at once, with no flash of waiting.
+    // Question figures, and the questions due for a practice, of at least this many answers
+    // are worked out away from the window while it goes on answering; fewer are worked out
+    // at once, with no flash of waiting.
     void set_background_from(qint64 answers) { m_background_from = answers; }
 
 signals:
@@ -51,6 +54,7 @@ private:
     void fill_slowest_chart(const QList<results::QuestionFigures>& figures);
     void save_chart(QChartView* view, const QString& name);
     void btnPracticeClick();
+    void request_practice(const results::HistoryFilter& whole, const QList<results::Review>& due);
     void btnExportClick();
     void show_notice();
     void enable_practice();
@@ -63,6 +67,7 @@ private:
     bool m_filling = false;
     qint64 m_background_from = 20000;
     results::QuestionFiguresLoader* m_loader = nullptr;
+    results::LatestWork* m_due_work = nullptr;
 
     QComboBox* cmbGroup = nullptr;
     QComboBox* cmbTest = nullptr;

@@ -130,6 +130,22 @@ QStringList figure_rows(const QList<QuestionFigures>& figures) {
     return rows;
 }
 
+// One line per question with a key, every attempt in it.
+QStringList keyed_rows(const QList<QuestionHistory>& histories) {
+    QStringList rows;
+    for (const QuestionHistory& h : histories) {
+        if (h.question_key <= 0)
+            continue;
+        QStringList attempts;
+        for (const Attempt& a : h.attempts)
+            attempts << a.when.toString(Qt::ISODateWithMs) + "/" + QString::number(a.time_ms) +
+                            "/" + QString::number(a.errors);
+        rows << h.identity + "|" + QString::number(h.question_key) + "|" + h.name + "|" +
+                    attempts.join(' ');
+    }
+    return rows;
+}
+
 } // namespace
 
 class TestHistory : public QObject {
@@ -153,6 +169,8 @@ private slots:
     void an_older_history_gets_the_figures_index();
     void schedule_data();
     void schedule();
+    void keyed_histories_match_every_answer_data();
+    void keyed_histories_match_every_answer();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -523,6 +541,79 @@ void TestHistory::schedule() {
     for (const Review& r : due_reviews(question_histories(answers, runs), at_day(now)))
         got << r.name;
     QCOMPARE(got.join(','), due);
+}
+
+void TestHistory::keyed_histories_match_every_answer_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("days");
+    QTest::addColumn<int>("test_key");
+    QTest::addColumn<int>("questions");
+    QTest::newRow("the whole test") << "" << 0 << 7 << 4;
+    QTest::newRow("practice runs") << "Practice" << 0 << 7 << 3;
+    QTest::newRow("last 30 days") << "" << 30 << 7 << 3;
+    QTest::newRow("another test") << "" << 0 << 8 << 1;
+    QTest::newRow("no runs") << "" << 0 << 9 << 0;
+}
+
+// What places and names a question is the order of the answers as given, which need not be
+// the order they were kept in; runs started at the same instant make one attempt.
+void TestHistory::keyed_histories_match_every_answer() {
+    QFETCH(QString, mode);
+    QFETCH(int, days);
+    QFETCH(int, test_key);
+    QFETCH(int, questions);
+    HistoryStore history(history_file());
+    QCOMPARE(history.open(), HistoryStore::State::Ready);
+    const struct {
+        double day;
+        const char* mode;
+        int test_key;
+        QList<HistoryAnswer> answers; // as kept, numbered as asked
+    } written[] = {
+        {2,
+         "Practice",
+         7,
+         {{2, 3, "Buy", "", 1000, 0, ""},
+          {1, 4, "Sell", "", 2000, 1, "Ctrl+N"},
+          {3, 0, "Loose", "", 500, 0, ""},
+          {4, 3, "Buy again", "", 1500, 1, "Ctrl+M"}}},
+        {0, "Test", 7, {{1, 5, "Cancel", "", 700, 0, ""}, {2, 3, "Buy old", "", 900, 0, ""}}},
+        {2,
+         "Practice",
+         7,
+         {{3, 3, "Buy latest", "", 800, 0, ""},
+          {1, 3, "Buy earlier", "", 600, 0, ""},
+          {2, 4, "Sell", "", 2500, 0, ""}}},
+        {-60, "Practice", 7, {{1, 6, "Old", "", 100, 0, ""}, {2, 3, "Buy", "", 5000, 2, "X"}}},
+        {1, "Practice", 8, {{1, 3, "Quote", "", 300, 0, ""}}},
+    };
+    for (const auto& w : written)
+        QVERIFY(history.write_run({{"General",
+                                    w.test_key,
+                                    "Orders",
+                                    "Keyboard",
+                                    w.mode,
+                                    "Random",
+                                    at_day(w.day),
+                                    4,
+                                    int(w.answers.size()),
+                                    0,
+                                    0,
+                                    0,
+                                    0,
+                                    {}},
+                                   w.answers}));
+    const HistoryFilter filter{"General", test_key, mode, days, at_day(9)};
+    const QStringList expected =
+        keyed_rows(question_histories(history.answers(filter), history.runs(filter)));
+    QCOMPARE(expected.size(), questions);
+    QCOMPARE(keyed_rows(history.keyed_histories(filter)), expected);
+    QCOMPARE(keyed_rows(
+                 HistoryStore::read_keyed_histories(history.file(), filter, [] { return false; })),
+             expected);
+    QCOMPARE(
+        keyed_rows(HistoryStore::read_keyed_histories(history.file(), filter, [] { return true; })),
+        QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestHistory)

@@ -99,6 +99,8 @@ private slots:
     void charts_save_as_png();
     void export_writes_both_tables();
     void practice_asks_for_the_questions_due();
+    void practice_of_a_long_history_is_found_away_data();
+    void practice_of_a_long_history_is_found_away();
     void a_damaged_history_is_told_in_the_window();
     void long_history_figures_follow_the_run_chart();
     void a_newer_filter_supersedes_figures_on_the_way_data();
@@ -297,6 +299,61 @@ void TestProgress::practice_asks_for_the_questions_due() {
     QVERIFY(!control<QPushButton>("btnPractice")->isEnabled());
     m_window->set_open_group("Desk");
     QVERIFY(control<QPushButton>("btnPractice")->isEnabled());
+}
+
+void TestProgress::practice_of_a_long_history_is_found_away_data() {
+    QTest::addColumn<QString>("test");
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QList<int>>("asked"); // question keys asked for; none when not asked
+    QTest::addColumn<int>("messages");
+    QTest::newRow("asked for") << "Orders"
+                               << "" << QList<int>{4, 5} << 0;
+    QTest::newRow("nothing due") << "Quotes"
+                                 << "" << QList<int>{} << 1;
+    QTest::newRow("filter changed") << "Orders"
+                                    << "filter" << QList<int>{} << 0;
+    QTest::newRow("closed") << "Orders"
+                            << "close" << QList<int>{} << 0;
+    QTest::newRow("window gone") << "Orders"
+                                 << "gone" << QList<int>{} << 0;
+}
+
+// While the questions due are found the window goes on answering, and a practice is asked
+// for only of the test and window it was asked in.
+void TestProgress::practice_of_a_long_history_is_found_away() {
+    QFETCH(QString, test);
+    QFETCH(QString, meanwhile);
+    QFETCH(QList<int>, asked);
+    QFETCH(int, messages);
+    m_window->set_background_from(1);
+    auto* cmbTest = control<QComboBox>("cmbTest");
+    cmbTest->setCurrentIndex(cmbTest->findText(test));
+    auto* button = control<QPushButton>("btnPractice");
+    QSignalSpy spy(m_window.get(), &ProgressWindow::practiceRequested);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(!button->isEnabled());
+    QCOMPARE(button->text(), QString("Finding what I miss…"));
+    if (meanwhile == "filter")
+        control<QComboBox>("cmbMode")->setCurrentIndex(1);
+    else if (meanwhile == "close")
+        QTest::mouseClick(control<QPushButton>("btnClose"), Qt::LeftButton);
+    else if (meanwhile == "gone")
+        m_window.reset();
+    if (asked.isEmpty() && messages == 0) {
+        settle();
+        QCOMPARE(spy.size(), 0);
+    } else {
+        QTRY_COMPARE(spy.size() + Dialogs::shown_of("message").size(), 1);
+        QCOMPARE(spy.isEmpty() ? QList<int>() : spy[0][0].value<PracticeRequest>().question_keys,
+                 asked);
+    }
+    QCOMPARE(Dialogs::shown_of("message").size(), messages);
+    if (meanwhile == "gone")
+        return;
+    if (meanwhile == "close")
+        m_window->show_test("General", 7);
+    QVERIFY(button->isEnabled());
+    QCOMPARE(button->text(), QString("Practice what I &miss"));
 }
 
 void TestProgress::a_damaged_history_is_told_in_the_window() {
