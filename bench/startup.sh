@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up time of Brevik against a minimal Qt Widgets program, under Xvfb: the time
 # from starting each program to its main window being mapped, and the CPU time it used by
-# then (which compares better on a loaded machine), median over RUNS runs.
+# then (which compares better on a loaded machine; threads that have ended are not
+# counted), median over RUNS runs.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BREVIK_BUILD_DIR:-$root/build}"

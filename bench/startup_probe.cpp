@@ -24,8 +24,9 @@ double now_ms() {
     return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
 }
 
-// CPU time of every thread of a process so far, in milliseconds: on a loaded machine this
-// compares programs better than the wall clock does.
+// CPU time of every live thread of a process so far, in milliseconds: on a loaded machine
+// this compares programs better than the wall clock does. A thread that has already ended
+// (Brevik's font configuration reader) is not counted.
 double cpu_ms(pid_t pid) {
     const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
     double total = 0;

@@ -1,4 +1,5 @@
 #include "platform/DisplayPlatform.h"
+#include "platform/FontConfigWarmup.h"
 #include "platform/QtArguments.h"
 #include "shell/CommandLine.h"
 #include "shell/Startup.h"
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
         for_app << QStringLiteral("--program-folder") << command.program_folder;
     platform::QtArguments qt(
         for_app, platform::preferred_qt_platform(QProcessEnvironment::systemEnvironment()));
+    platform::FontConfigWarmup fonts;
     QApplication app(qt.argc(), qt.argv());
+    fonts.wait();
     return shell::run_program(app);
 }
