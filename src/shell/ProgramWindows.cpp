@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <utility>
 
 ProgramWindows::ProgramWindows() {
     // Set before the main window opens its first group.
@@ -304,13 +305,20 @@ void ProgramWindows::wire_history() {
         show_progress(app::current_group_name(), m_main->selected_test().key);
         m_main->hide();
     });
-    QObject::connect(
-        m_results.get(), &ResultsWindow::progressRequested, m_progress.get(),
-        [this](const QString& group, int test_key) { show_progress(group, test_key); });
+    QObject::connect(m_results.get(), &ResultsWindow::progressRequested, m_progress.get(),
+                     [this](const QString& group, int test_key) {
+                         m_results_behind_progress = true;
+                         m_results->hide();
+                         show_progress(group, test_key);
+                     });
     QObject::connect(m_progress.get(), &ProgressWindow::practiceRequested, m_options.get(),
                      [this](const results::PracticeRequest& request) { practice(request); });
     // Opened from the main window it takes its place; over the results it returns to them.
     QObject::connect(m_progress.get(), &ProgressWindow::closed, m_main.get(), [this] {
+        if (std::exchange(m_results_behind_progress, false)) {
+            m_results->show();
+            return;
+        }
         for (QWidget* w : windows())
             if (w != m_main.get() && w->isVisible())
                 return;
@@ -331,6 +339,7 @@ void ProgramWindows::practice(const results::PracticeRequest& request) {
         keys << QString::number(key);
     m_test = store::TestRow{request.test_key, int(keys.size()), request.test_name,
                             keys.join(QLatin1Char(',')), request.kind != QLatin1String("Scenario")};
+    m_results_behind_progress = false;
     m_progress->close();
     m_results->close();
     m_options->open_for_practice(m_test);

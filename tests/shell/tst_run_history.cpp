@@ -169,11 +169,16 @@ void TestRunHistory::progress_opens_from_the_results_and_the_options_menu() {
     f.control<QPushButton>("frmReport", "btnProgress")->click();
     QWidget* progress = f.window("frmProgress");
     QTRY_VERIFY(progress->isVisible());
+    // The results stay on top of every window: they step aside while the progress is open.
+    QVERIFY(!f.results()->isVisible());
     QCOMPARE(f.control<QComboBox>("frmProgress", "cmbTest")->currentText(), QString("Buy drill"));
     QCOMPARE(f.control<QTableWidget>("frmProgress", "grdQuestions")->item(0, 0)->text(),
              QString("Buy at market"));
     progress->close();
-    QVERIFY(f.results()->isVisible());
+    QTRY_VERIFY(f.results()->isVisible());
+    QVERIFY(!f.main().isVisible());
+    QCOMPARE(f.control<QTableWidget>("frmReport", "lstReport")->rowCount(), 1);
+    QCOMPARE(rows_of(history_file(f), "SELECT count(*) FROM runs"), QStringList{"1"});
     f.results()->close();
     QTRY_VERIFY(f.main().isVisible());
     // From the main window it takes the main window's place, and gives it back.
