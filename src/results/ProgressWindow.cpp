@@ -332,7 +332,10 @@ void ProgressWindow::fill_run_chart(const QList<RunPoint>& runs) {
     QChart* chart = chtRuns->chart();
     clear_chart(chart);
     auto* x_axis = new QDateTimeAxis;
-    x_axis->setFormat(QStringLiteral("d MMM yy"));
+    // Runs of a day or two differ only in their time.
+    const bool short_span =
+        !runs.isEmpty() && runs.first().started.secsTo(runs.last().started) < 2 * 86400;
+    x_axis->setFormat(short_span ? QStringLiteral("d MMM HH:mm") : QStringLiteral("d MMM yy"));
     x_axis->setTitleText(QStringLiteral("Run"));
     auto* y_axis = new QValueAxis;
     y_axis->setTitleText(QStringLiteral("Seconds per question"));

@@ -95,6 +95,8 @@ private slots:
     void filters_narrow_the_runs_data();
     void filters_narrow_the_runs();
     void no_runs_dates_the_axis_around_today();
+    void runs_of_a_day_show_their_time_data();
+    void runs_of_a_day_show_their_time();
     void questions_sort_by_the_clicked_column();
     void charts_save_as_png();
     void export_writes_both_tables();
@@ -218,6 +220,25 @@ void TestProgress::no_runs_dates_the_axis_around_today() {
     const QDateTime now = QDateTime::currentDateTime();
     QVERIFY(axis->min() > now.addDays(-31));
     QVERIFY(axis->max() >= now.addSecs(-60));
+}
+
+void TestProgress::runs_of_a_day_show_their_time_data() {
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("format");
+    QTest::newRow("runs over weeks") << "General"
+                                     << "d MMM yy";
+    QTest::newRow("one run") << "Desk"
+                             << "d MMM HH:mm";
+}
+
+void TestProgress::runs_of_a_day_show_their_time() {
+    QFETCH(QString, group);
+    QFETCH(QString, format);
+    auto* cmbGroup = control<QComboBox>("cmbGroup");
+    cmbGroup->setCurrentIndex(cmbGroup->findText(group));
+    const auto axes = control<QChartView>("chtRuns")->chart()->axes(Qt::Horizontal);
+    QCOMPARE(axes.size(), 1);
+    QCOMPARE(qobject_cast<QDateTimeAxis*>(axes[0])->format(), format);
 }
 
 void TestProgress::questions_sort_by_the_clicked_column() {
