@@ -28,6 +28,8 @@ QString make_fixture(const QTemporaryDir& dir) {
         db.setDatabaseName(file);
         db.open();
         QSqlQuery q(db);
+        // One commit for the whole fixture: a disk sync per row made this suite slow.
+        db.transaction();
         for (const QString& s : store::schema_statements())
             q.exec(s);
         for (const char* s : {
@@ -58,6 +60,7 @@ QString make_fixture(const QTemporaryDir& dir) {
                  "filter','Keyboard',3,'WHERE (category IN (''Orders'')) ','')",
              })
             q.exec(s);
+        db.commit();
         db.close();
     }
     QSqlDatabase::removeDatabase("fixture");
