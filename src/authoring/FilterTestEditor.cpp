@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace {
 using platform::Dialogs;
@@ -37,6 +38,30 @@ QListWidget* make_values(QWidget* parent, const char* name, const QString& hint)
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setToolTip(hint);
     return list;
+}
+
+struct CriterionTexts {
+    QString title;
+    const char* group;
+    const char* choice;
+    QString choice_hint;
+    const char* values;
+    QString values_hint;
+};
+
+// One criterion: whether to include or exclude, above the values to choose from.
+std::tuple<QGroupBox*, QComboBox*, QListWidget*> make_criterion(QWidget* parent,
+                                                                const CriterionTexts& t) {
+    auto* group = new QGroupBox(t.title, parent);
+    group->setObjectName(QLatin1String(t.group));
+    auto* choice = make_choice(
+        group, t.choice, {QString(), QStringLiteral("Is one of"), QStringLiteral("Is not one of")},
+        t.choice_hint);
+    auto* values = make_values(group, t.values, t.values_hint);
+    auto* layout = new QVBoxLayout(group);
+    layout->addWidget(choice);
+    layout->addWidget(values);
+    return {group, choice, values};
 }
 
 // The blank entry and no choice at all leave a section or the joining choice unset.
@@ -104,17 +129,10 @@ void FilterTestEditor::build_controls() {
     name_row->addWidget(txtName, 1);
     layout->addLayout(name_row);
 
-    const QStringList sections{QString(), QStringLiteral("Is one of"),
-                               QStringLiteral("Is not one of")};
-    grpCategory = new QGroupBox(QStringLiteral("C&ategory"), this);
-    grpCategory->setObjectName(QStringLiteral("grpCategory"));
-    cmbCategory = make_choice(grpCategory, "cmbCategory", sections,
-                              QStringLiteral("Either include or exclude selected categories"));
-    lstCategory =
-        make_values(grpCategory, "lstCategory", QStringLiteral("Select all Categories desired"));
-    auto* category = new QVBoxLayout(grpCategory);
-    category->addWidget(cmbCategory);
-    category->addWidget(lstCategory);
+    std::tie(grpCategory, cmbCategory, lstCategory) =
+        make_criterion(this, {QStringLiteral("C&ategory"), "grpCategory", "cmbCategory",
+                              QStringLiteral("Either include or exclude selected categories"),
+                              "lstCategory", QStringLiteral("Select all Categories desired")});
 
     grpAnd = new QGroupBox(QStringLiteral("And/Or"), this);
     grpAnd->setObjectName(QStringLiteral("grpAnd"));
@@ -130,15 +148,10 @@ void FilterTestEditor::build_controls() {
     join->addWidget(Label12);
     join->addStretch();
 
-    grpSubcategory = new QGroupBox(QStringLiteral("Subcategory"), this);
-    grpSubcategory->setObjectName(QStringLiteral("grpSubcategory"));
-    cmbType = make_choice(grpSubcategory, "cmbType", sections,
-                          QStringLiteral("Either include or exclude selected subcategories"));
-    lstType =
-        make_values(grpSubcategory, "lstType", QStringLiteral("Select all Subcategories desired"));
-    auto* type = new QVBoxLayout(grpSubcategory);
-    type->addWidget(cmbType);
-    type->addWidget(lstType);
+    std::tie(grpSubcategory, cmbType, lstType) =
+        make_criterion(this, {QStringLiteral("Subcategory"), "grpSubcategory", "cmbType",
+                              QStringLiteral("Either include or exclude selected subcategories"),
+                              "lstType", QStringLiteral("Select all Subcategories desired")});
 
     auto* criteria = new QHBoxLayout;
     criteria->addWidget(grpCategory, 2);

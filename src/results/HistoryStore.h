@@ -44,8 +44,8 @@ public:
     QList<HistoryTest> tests() const;
     QList<RunPoint> runs(const HistoryFilter& filter) const;
     QList<AnswerPoint> answers(const HistoryFilter& filter) const;
-    // Per question, in the order first answered; worked out by the database, so a
-    // large history is not carried through row by row.
+    // Per question, in the order first answered; the numbers of a keyed answer are read
+    // from an index that holds them, the texts only of the few answers that need them.
     QList<QuestionFigures> question_figures(const HistoryFilter& filter) const;
     // The same on a connection of its own to this file, for any thread; gives up with
     // nothing as soon as `stopped` says so.

@@ -72,11 +72,11 @@ private:
 
     store::GroupSession m_session;
     std::unique_ptr<results::HistoryStore> m_history;
-    store::TestRow m_test; // the test being run
+    store::TestRow m_test;     // the test being run
+    results::RunContext m_run; // and how
     // The results window stays on top of every window, so it steps aside while the
     // progress window is open over it, and comes back when that closes.
     bool m_results_behind_progress = false;
-    results::RunContext m_run; // and how
     std::function<void(int)> m_build_progress;
     int m_step = 0;
     std::unique_ptr<AboutBox> m_splash;

@@ -67,8 +67,7 @@ QString Query::text(int column) const {
 }
 
 QString Query::text(const QString& column) const {
-    const QVariant v = value(column);
-    return v.isNull() ? QString() : v.toString();
+    return on_row() ? text(this->column(column)) : QString();
 }
 
 qint64 Query::integer(const QString& column) const {
