@@ -50,13 +50,6 @@ QList<authoring::SortItem> sort_items(ListMode mode) {
     };
 }
 
-QTableWidget* make_grid(QWidget* parent, const char* name, const QString& hint) {
-    auto* grid = new QTableWidget(parent);
-    grid->setTabKeyNavigation(false); // Tab goes on to the next control
-    grid->setObjectName(QLatin1String(name));
-    grid->setToolTip(hint);
-    return grid;
-}
 } // namespace
 
 ChoiceTestEditor::ChoiceTestEditor(store::GroupSession& session, QWidget* parent)
@@ -109,9 +102,10 @@ void ChoiceTestEditor::build_controls() {
 
     grpCustom = new QGroupBox(this);
     grpCustom->setObjectName(QStringLiteral("grpCustom"));
-    grdCustom = make_grid(grpCustom, "grdCustom",
-                          QStringLiteral("Click \"Name\" column to add to test. Click \"ID\" "
-                                         "column to Modify/Delete"));
+    grdCustom =
+        platform::make_row_grid(grpCustom, "grdCustom",
+                                QStringLiteral("Click \"Name\" column to add to test. Click \"ID\" "
+                                               "column to Modify/Delete"));
     authoring::setup_question_grid(*grdCustom);
     grdCustom->setContextMenuPolicy(Qt::CustomContextMenu);
     PopupMenu1 = new QuestionSortMenu(grdCustom);
@@ -144,13 +138,11 @@ void ChoiceTestEditor::build_controls() {
 QWidget* ChoiceTestEditor::build_selected_frame() {
     GroupBox2 = new QGroupBox(QStringLiteral("&Questions In This Test"), this);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    grdSelected = make_grid(GroupBox2, "grdSelected",
-                            QStringLiteral("Select a question to move it up/down or delete it."));
+    grdSelected = platform::make_row_grid(
+        GroupBox2, "grdSelected",
+        QStringLiteral("Select a question to move it up/down or delete it."));
     grdSelected->setColumnCount(2);
-    grdSelected->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdSelected->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdSelected->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdSelected->verticalHeader()->hide();
     grdSelected->verticalHeader()->setDefaultSectionSize(grdSelected->fontMetrics().height() + 6);
     grdSelected->horizontalHeader()->setStretchLastSection(true);
     grdSelected->setColumnWidth(0, 4);

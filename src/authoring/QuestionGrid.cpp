@@ -53,10 +53,7 @@ void read_rows(QTableWidget& grid, store::Query& query, ListMode mode) {
 
 void setup_question_grid(QTableWidget& grid) {
     grid.setColumnCount(5);
-    grid.setSelectionBehavior(QAbstractItemView::SelectRows);
     grid.setSelectionMode(QAbstractItemView::SingleSelection);
-    grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid.verticalHeader()->hide();
     grid.horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     grid.horizontalHeader()->setStretchLastSection(true);
     grid.setWordWrap(false);

@@ -12,7 +12,8 @@ namespace authoring {
 
 // The five-column question grid shared by the question list window and the available
 // list of the test-by-choices editor: ID, name, combination or kind, category,
-// subcategory; whole rows selected; an empty list is one empty row.
+// subcategory; one row selected at a time; an empty list is one empty row. The grid itself
+// is made by platform::make_row_grid.
 void setup_question_grid(QTableWidget& grid);
 void set_question_grid_headings(QTableWidget& grid, ListMode mode);
 

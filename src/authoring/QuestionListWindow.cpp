@@ -66,10 +66,9 @@ void QuestionListWindow::build_controls() {
 
     grpCustom = new QGroupBox(this);
     grpCustom->setObjectName(QStringLiteral("grpCustom"));
-    grdCustom = new QTableWidget(grpCustom);
-    grdCustom->setTabKeyNavigation(false); // Tab goes on to the next control
-    grdCustom->setObjectName(QStringLiteral("grdCustom"));
-    grdCustom->setToolTip(QStringLiteral("Select a question from the list. Right click to sort"));
+    grdCustom = platform::make_row_grid(
+        grpCustom, "grdCustom",
+        QStringLiteral("Select a question from the list. Right click to sort"));
     authoring::setup_question_grid(*grdCustom);
     grdCustom->setContextMenuPolicy(Qt::CustomContextMenu);
     PopupMenu1 = new QuestionSortMenu(grdCustom);

@@ -6,6 +6,7 @@ class QColor;
 class QFont;
 class QLabel;
 class QPushButton;
+class QTableWidget;
 class QWidget;
 
 namespace platform {
@@ -13,6 +14,11 @@ namespace platform {
 // A push button under its control name, with its caption and hint.
 QPushButton* make_button(QWidget* parent, const char* name, const QString& caption,
                          const QString& hint = {});
+
+// A grid of whole-row records under its control name, with its hint: rows are selected
+// whole, cells are never edited, no row numbers, and Tab goes on to the next control
+// rather than from cell to cell.
+QTableWidget* make_row_grid(QWidget* parent, const char* name, const QString& hint);
 
 // Dresses a label of authors' texts under its control name: shown exactly as typed,
 // never as markup, in the given bold font and colour.

@@ -90,14 +90,10 @@ ResultsWindow::ResultsWindow(results::HistoryStore& history, QWidget* parent)
 
     auto* details = new QGroupBox(QStringLiteral("Details"), this);
     auto* details_layout = new QVBoxLayout(details);
-    lstReport = new QTableWidget(0, 5, details);
-    lstReport->setTabKeyNavigation(false); // Tab leaves the grid, not cell by cell
-    lstReport->setObjectName(QStringLiteral("lstReport"));
-    lstReport->setToolTip(QStringLiteral("List of every question and the results."));
-    lstReport->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lstReport->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstReport = platform::make_row_grid(details, "lstReport",
+                                        QStringLiteral("List of every question and the results."));
+    lstReport->setColumnCount(5);
     lstReport->horizontalHeader()->setSectionsMovable(true);
-    lstReport->verticalHeader()->hide();
     // FormCreate: the headings.
     lstReport->setHorizontalHeaderLabels({QStringLiteral("Question Name"), QStringLiteral("Time"),
                                           QStringLiteral("Errors"), QStringLiteral("Best Choice"),

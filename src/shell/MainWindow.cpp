@@ -134,18 +134,15 @@ void MainWindow::build_controls() {
     grpAvailable->setObjectName(QStringLiteral("grpAvailable"));
     auto* list = new QVBoxLayout(grpAvailable);
     list->setContentsMargins(6, 6, 6, 6);
-    grdTests = new QTableWidget(1, 4, grpAvailable);
-    grdTests->setObjectName(QStringLiteral("grdTests"));
-    grdTests->setToolTip(
+    grdTests = platform::make_row_grid(
+        grpAvailable, "grdTests",
         QStringLiteral("Choose a test from the list. Double click to run. Right click to sort."));
+    grdTests->setRowCount(1);
+    grdTests->setColumnCount(4);
     grdTests->setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("#Questions"),
                                          QStringLiteral("Test Name"), QString()});
-    grdTests->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdTests->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdTests->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdTests->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grdTests->verticalHeader()->hide();
-    grdTests->setTabKeyNavigation(false); // Tab goes on to Run Test
     grdTests->setContextMenuPolicy(Qt::CustomContextMenu);
     // The key and the stored question set ride along, practically hidden.
     grdTests->horizontalHeader()->setMinimumSectionSize(0);
