@@ -126,14 +126,14 @@ ProgressWindow::ProgressWindow(HistoryStore& history, QWidget* parent)
                                         QStringLiteral("Save this chart as a PNG picture"));
     btnSaveSlowest = platform::make_button(this, "btnSaveSlowest", QStringLiteral("Save chart..."),
                                            QStringLiteral("Save this chart as a PNG picture"));
-    grdQuestions = new QTableWidget(0, 6, this);
-    grdQuestions->setObjectName(QStringLiteral("grdQuestions"));
+    grdQuestions = platform::make_row_grid(
+        this, "grdQuestions",
+        QStringLiteral("The figures of each question of this test. Click a heading to sort."));
+    grdQuestions->setColumnCount(6);
     grdQuestions->setHorizontalHeaderLabels(
         {QStringLiteral("Question"), QStringLiteral("Answers"), QStringLiteral("Median Time"),
          QStringLiteral("Best Time"), QStringLiteral("Error Rate"),
          QStringLiteral("Most Frequent Wrong")});
-    grdQuestions->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdQuestions->verticalHeader()->hide();
     grdQuestions->horizontalHeader()->setStretchLastSection(true);
     grdQuestions->setSortingEnabled(true);
     grdQuestions->sortByColumn(2, Qt::DescendingOrder); // the slowest first

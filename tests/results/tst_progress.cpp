@@ -2,6 +2,7 @@
 #include "results/HistoryStore.h"
 #include "results/ProgressWindow.h"
 
+#include <QApplication>
 #include <QBarSet>
 #include <QChartView>
 #include <QComboBox>
@@ -98,6 +99,7 @@ private slots:
     void runs_of_a_day_show_their_time_data();
     void runs_of_a_day_show_their_time();
     void questions_sort_by_the_clicked_column();
+    void figures_are_read_only_and_tab_leaves_them();
     void charts_save_as_png();
     void export_writes_both_tables();
     void practice_asks_for_the_questions_due();
@@ -239,6 +241,20 @@ void TestProgress::runs_of_a_day_show_their_time() {
     const auto axes = control<QChartView>("chtRuns")->chart()->axes(Qt::Horizontal);
     QCOMPARE(axes.size(), 1);
     QCOMPARE(qobject_cast<QDateTimeAxis*>(axes[0])->format(), format);
+}
+
+void TestProgress::figures_are_read_only_and_tab_leaves_them() {
+    auto* grid = control<QTableWidget>("grdQuestions");
+    const QString before = cell(grid, 0, 1);
+    grid->setFocus();
+    grid->setCurrentCell(0, 1);
+    QTest::keyClick(grid, Qt::Key_F2);
+    QTest::keyClicks(QApplication::focusWidget(), "99");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(cell(grid, 0, 1), before);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != grid);
 }
 
 void TestProgress::questions_sort_by_the_clicked_column() {
