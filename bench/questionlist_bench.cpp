@@ -13,6 +13,7 @@
 #include "store/GroupSession.h"
 #include "store/Query.h"
 #include "store/Schema.h"
+#include "support/GroupDatabase.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -41,19 +42,10 @@ QList<QStringList> sample_rows() {
 
 QString make_database(const QTemporaryDir& dir, const QList<QStringList>& rows) {
     const QString file = dir.filePath("hotdrill.kbt");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "setup");
-        db.setDatabaseName(file);
-        db.open();
-        QSqlQuery q(db);
-        for (const QString& s : store::schema_statements())
-            q.exec(s);
-        db.transaction();
-        for (const QStringList& r : rows)
-            q.exec(authoring::insert_key_statement({{}, r[1], r[2], r[3], r[4]}));
-        db.commit();
-    }
-    QSqlDatabase::removeDatabase("setup");
+    QStringList inserts;
+    for (const QStringList& r : rows)
+        inserts << authoring::insert_key_statement({{}, r[1], r[2], r[3], r[4]});
+    test_support::make_group_database(file, inserts);
     return file;
 }
 

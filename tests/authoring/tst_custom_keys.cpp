@@ -3,6 +3,7 @@
 // through the dialog layer and every combination pressed as key events.
 
 #include "support/Controls.h"
+#include "support/GroupDatabase.h"
 #include "support/KeyScript.h"
 
 #include "authoring/CustomKeyEditor.h"
@@ -47,16 +48,7 @@ using Rows = QList<QStringList>;
 
 QString make_database(const QTemporaryDir& dir) {
     const QString file = dir.filePath("hotdrill.kbt");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "setup");
-        db.setDatabaseName(file);
-        db.open();
-        QSqlQuery q(db);
-        q.exec("PRAGMA synchronous=OFF");
-        for (const QString& s : store::schema_statements())
-            q.exec(s);
-    }
-    QSqlDatabase::removeDatabase("setup");
+    test_support::make_group_database(file);
     return file;
 }
 

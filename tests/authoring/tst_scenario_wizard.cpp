@@ -4,6 +4,7 @@
 // typed or chosen as a user does.
 
 #include "support/Controls.h"
+#include "support/GroupDatabase.h"
 #include "support/KeyScript.h"
 
 #include "authoring/CustomKeyEditor.h"
@@ -73,15 +74,7 @@ public:
         QDir().mkpath(app::group_images_folder);
         QDir().mkpath(outside());
         const QString file = app::program_folder + "General/hotdrill.kbt";
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "setup");
-            db.setDatabaseName(file);
-            db.open();
-            QSqlQuery q(db);
-            for (const QString& s : store::schema_statements())
-                q.exec(s);
-        }
-        QSqlDatabase::removeDatabase("setup");
+        test_support::make_group_database(file);
         if (!session.ADOConnection1.open(file))
             qFatal("group database not opened");
         QSqlQuery(session.ADOConnection1.database()).exec("PRAGMA synchronous=OFF");

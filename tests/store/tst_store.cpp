@@ -5,6 +5,7 @@
 #include "store/Schema.h"
 #include "store/SqlText.h"
 #include "store/TestEncoding.h"
+#include "support/GroupDatabase.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -23,47 +24,34 @@ namespace {
 // with numtests 10 and 2, one with NULL tests2.
 QString make_fixture(const QTemporaryDir& dir) {
     const QString file = dir.filePath("hotdrill.kbt");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "fixture");
-        db.setDatabaseName(file);
-        db.open();
-        QSqlQuery q(db);
-        // One commit for the whole fixture: a disk sync per row made this suite slow.
-        db.transaction();
-        for (const QString& s : store::schema_statements())
-            q.exec(s);
-        for (const char* s : {
-                 "INSERT INTO tblKeys (displayname,keys,category,type) VALUES "
-                 "('Buy','Ctrl+B','Orders','Buy')",
-                 "INSERT INTO tblKeys (displayname,keys,category,type) VALUES "
-                 "('Sell','Ctrl+S','orders','Sell')",
-                 "INSERT INTO tblKeys (displayname,keys,category,type) VALUES ('Cancel "
-                 "all','Ctrl+Alt+F12','Cancels','All')",
-                 "INSERT INTO tblKeys (displayname,keys,category,type) VALUES "
-                 "('Unset','None','Quotes','Level 2')",
-                 "INSERT INTO tblScenarios "
-                 "(displayname,category,type,optiontype,imagepath,imagefile,choice1,choice2,"
-                 "choice3,choice4,choice5,scenario,reason) "
-                 "VALUES ('Gap "
-                 "up','Charts','Open','M','ROOT\\charts\\','gap.jpg','Wait','Buy','Sell','','','A "
-                 "gap','Patience')",
-                 "INSERT INTO tblScenarios "
-                 "(displayname,category,type,optiontype,imagepath,imagefile,choice1,choice2,"
-                 "choice3,choice4,choice5,scenario,reason) "
-                 "VALUES ('Hit it','Tape','Open','K','','','1','','','','','Size on the "
-                 "offer','Speed')",
-                 "INSERT INTO tblTests (testname,testtype,numtests,tests,tests2) VALUES ('Basic "
-                 "keys','Keyboard',10,'1,2,3','')",
-                 "INSERT INTO tblTests (testname,testtype,numtests,tests) VALUES "
-                 "('Few','Keyboard',2,'3,1')",
-                 "INSERT INTO tblTests (testname,testtype,numtests,tests,tests2) VALUES ('Orders "
-                 "filter','Keyboard',3,'WHERE (category IN (''Orders'')) ','')",
-             })
-            q.exec(s);
-        db.commit();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase("fixture");
+    test_support::make_group_database(
+        file, {
+                  "INSERT INTO tblKeys (displayname,keys,category,type) VALUES "
+                  "('Buy','Ctrl+B','Orders','Buy')",
+                  "INSERT INTO tblKeys (displayname,keys,category,type) VALUES "
+                  "('Sell','Ctrl+S','orders','Sell')",
+                  "INSERT INTO tblKeys (displayname,keys,category,type) VALUES ('Cancel "
+                  "all','Ctrl+Alt+F12','Cancels','All')",
+                  "INSERT INTO tblKeys (displayname,keys,category,type) VALUES "
+                  "('Unset','None','Quotes','Level 2')",
+                  "INSERT INTO tblScenarios "
+                  "(displayname,category,type,optiontype,imagepath,imagefile,choice1,choice2,"
+                  "choice3,choice4,choice5,scenario,reason) "
+                  "VALUES ('Gap "
+                  "up','Charts','Open','M','ROOT\\charts\\','gap.jpg','Wait','Buy','Sell','','','A "
+                  "gap','Patience')",
+                  "INSERT INTO tblScenarios "
+                  "(displayname,category,type,optiontype,imagepath,imagefile,choice1,choice2,"
+                  "choice3,choice4,choice5,scenario,reason) "
+                  "VALUES ('Hit it','Tape','Open','K','','','1','','','','','Size on the "
+                  "offer','Speed')",
+                  "INSERT INTO tblTests (testname,testtype,numtests,tests,tests2) VALUES ('Basic "
+                  "keys','Keyboard',10,'1,2,3','')",
+                  "INSERT INTO tblTests (testname,testtype,numtests,tests) VALUES "
+                  "('Few','Keyboard',2,'3,1')",
+                  "INSERT INTO tblTests (testname,testtype,numtests,tests,tests2) VALUES ('Orders "
+                  "filter','Keyboard',3,'WHERE (category IN (''Orders'')) ','')",
+              });
     return file;
 }
 
