@@ -5,8 +5,6 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QQueue>
 #include <QTextDocument>
 
@@ -178,15 +176,13 @@ QString Dialogs::choose_folder(QWidget* parent, const QString& caption, const QS
     return QFileDialog::getExistingDirectory(parent, caption, folder);
 }
 
-bool Dialogs::print(QWidget* parent, QPrinter& printer) {
-    if (!script().on) {
-        QPrintDialog dialog(&printer, parent);
-        return dialog.exec() == QDialog::Accepted;
-    }
+bool Dialogs::print(QWidget* parent, const QString& output, const std::function<bool()>& dialog) {
+    Q_UNUSED(parent);
+    if (!script().on)
+        return dialog();
     const bool accepted = take_or(script().prints, false);
     script().shown << ShownDialog{
-        "print", QStringLiteral("Print"),   printer.outputFileName(), MsgIcon::None,
-        0,       accepted ? "Ok" : "Cancel"};
+        "print", QStringLiteral("Print"), output, MsgIcon::None, 0, accepted ? "Ok" : "Cancel"};
     return accepted;
 }
 

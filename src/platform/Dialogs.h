@@ -6,7 +6,6 @@
 #include <optional>
 
 class QDialog;
-class QPrinter;
 class QWidget;
 
 namespace platform {
@@ -43,7 +42,9 @@ public:
                              const QString& filter);
     // An existing folder, or empty when cancelled; scripted answers come from answer_file.
     static QString choose_folder(QWidget* parent, const QString& caption, const QString& folder);
-    static bool print(QWidget* parent, QPrinter& printer);
+    // Whether to print to `output` (empty: to the printer); `dialog` shows the system's print
+    // dialog and tells whether the user chose to print.
+    static bool print(QWidget* parent, const QString& output, const std::function<bool()>& dialog);
     // Shows one of the program's own windows modally; returns QDialog's result.
     static int show_modal(QDialog* dialog);
 

@@ -1,16 +1,14 @@
 #include "platform/Shell.h"
 
 #include "platform/Dialogs.h"
+#include "platform/PrintModule.h"
+#include "platform/ProgramModule.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPrinter>
-#include <QPrinterInfo>
-#include <QStandardPaths>
-#include <QTextDocument>
 #include <QUrl>
 
 namespace platform {
@@ -24,36 +22,24 @@ void shell_open(QWidget* owner, const QString& document) {
                      MsgIcon::Information, Ok);
 }
 
-namespace {
-bool choose_pdf_output(QWidget* owner, QPrinter& printer, const QString& html_file) {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString suggested =
-        QDir(folder).filePath(QFileInfo(html_file).completeBaseName() + QStringLiteral(".pdf"));
-    const QString path = Dialogs::save_file(owner, QStringLiteral("Save Report as PDF"), suggested,
-                                            QStringLiteral("PDF files (*.pdf)"));
-    if (path.isEmpty())
-        return false;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    return true;
-}
-} // namespace
-
 bool shell_print(QWidget* owner, const QString& html_file) {
-    QFile file(html_file);
-    if (!file.open(QIODevice::ReadOnly))
+    ProgramModule module(QStringLiteral("brevik_print"));
+    const auto print_html = reinterpret_cast<PrintHtml>(module.resolve("brevik_print_html"));
+    if (!print_html) {
+        Dialogs::message(owner, QStringLiteral("Brevik"),
+                         QStringLiteral("Brevik cannot print: ") + module.error(), MsgIcon::Error,
+                         Ok);
         return false;
-    QTextDocument document;
-    document.setBaseUrl(QUrl::fromLocalFile(QFileInfo(html_file).absolutePath() + '/'));
-    document.setHtml(QString::fromUtf8(file.readAll()));
-    QPrinter printer(QPrinter::HighResolution);
-    const bool chosen = QPrinterInfo::availablePrinters().isEmpty()
-                            ? choose_pdf_output(owner, printer, html_file)
-                            : Dialogs::print(owner, printer);
-    if (!chosen)
-        return false;
-    document.print(&printer);
-    return true;
+    }
+    const PrintChoices choices{
+        [owner](const QString& suggested) {
+            return Dialogs::save_file(owner, QStringLiteral("Save Report as PDF"), suggested,
+                                      QStringLiteral("PDF files (*.pdf)"));
+        },
+        [owner](const QString& output, const std::function<bool()>& dialog) {
+            return Dialogs::print(owner, output, dialog);
+        }};
+    return print_html(owner, html_file, choices);
 }
 
 namespace {

@@ -1,31 +1,26 @@
 #include "results/ProgressWindow.h"
 
 #include "platform/Dialogs.h"
+#include "platform/ProgramModule.h"
 #include "platform/Widgets.h"
 #include "results/HistoryStore.h"
 #include "results/LatestWork.h"
 #include "results/Numbers.h"
+#include "results/ProgressCharts.h"
 #include "results/QuestionFiguresLoader.h"
 #include "results/ReviewSchedule.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QComboBox>
-#include <QDateTimeAxis>
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QHorizontalBarSeries>
 #include <QLabel>
-#include <QLineSeries>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 using namespace results;
 using platform::Dialogs;
@@ -65,24 +60,35 @@ QComboBox* make_combo(QWidget* parent, const char* name,
     return combo;
 }
 
-QChartView* make_chart_view(QWidget* parent, const char* name, const QString& title) {
-    auto* chart = new QChart;
-    chart->setTitle(title);
-    chart->setAnimationOptions(QChart::NoAnimation);
-    auto* view = new QChartView(chart, parent);
-    view->setObjectName(QLatin1String(name));
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumHeight(220);
-    return view;
-}
+// Stands in for the charts when their module cannot be loaded: the rest of the window works.
+class MissingCharts final : public ProgressCharts {
+public:
+    MissingCharts(QWidget* window, const QString& error)
+        : m_runs(placeholder(window, error)), m_slowest(placeholder(window, error)) {}
+    QWidget* runs_view() override { return m_runs; }
+    QWidget* slowest_view() override { return m_slowest; }
+    void show_runs(const QList<RunPoint>&) override {}
+    void show_slowest(const QList<SlowBar>&) override {}
 
-// The chart gives up its axes on removal without deleting them.
-void clear_chart(QChart* chart) {
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
+private:
+    static QLabel* placeholder(QWidget* window, const QString& error) {
+        auto* label = new QLabel(QStringLiteral("The charts cannot be shown: ") + error, window);
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignCenter);
+        return label;
     }
+    QLabel* m_runs;
+    QLabel* m_slowest;
+};
+
+std::unique_ptr<ProgressCharts> make_charts(QWidget* window) {
+    platform::ProgramModule module(QStringLiteral("brevik_charts"));
+    const auto make =
+        reinterpret_cast<MakeProgressCharts>(module.resolve("brevik_make_progress_charts"));
+    if (!make)
+        return std::make_unique<MissingCharts>(window, module.error());
+    return std::unique_ptr<ProgressCharts>(make(window));
 }
 
 double seconds(qint64 ms) {
@@ -120,8 +126,7 @@ ProgressWindow::ProgressWindow(HistoryStore& history, QWidget* parent)
     filters->addStretch();
     layout->addLayout(filters);
 
-    chtRuns = make_chart_view(this, "chtRuns", QStringLiteral("Rating and average time per run"));
-    chtSlowest = make_chart_view(this, "chtSlowest", QStringLiteral("Ten slowest questions"));
+    m_charts = make_charts(this);
     btnSaveRuns = platform::make_button(this, "btnSaveRuns", QStringLiteral("Save chart..."),
                                         QStringLiteral("Save this chart as a PNG picture"));
     btnSaveSlowest = platform::make_button(this, "btnSaveSlowest", QStringLiteral("Save chart..."),
@@ -139,9 +144,9 @@ ProgressWindow::ProgressWindow(HistoryStore& history, QWidget* parent)
     grdQuestions->sortByColumn(2, Qt::DescendingOrder); // the slowest first
 
     auto* charts = new QGridLayout;
-    charts->addWidget(chtRuns, 0, 0);
+    charts->addWidget(m_charts->runs_view(), 0, 0);
     charts->addWidget(btnSaveRuns, 1, 0, Qt::AlignRight);
-    charts->addWidget(chtSlowest, 0, 1);
+    charts->addWidget(m_charts->slowest_view(), 0, 1);
     charts->addWidget(btnSaveSlowest, 1, 1, Qt::AlignRight);
     layout->addLayout(charts, 3);
     layout->addWidget(grdQuestions, 2);
@@ -174,9 +179,9 @@ ProgressWindow::ProgressWindow(HistoryStore& history, QWidget* parent)
                 refresh();
         });
     connect(btnSaveRuns, &QPushButton::clicked, this,
-            [this] { save_chart(chtRuns, QStringLiteral("progress.png")); });
+            [this] { save_chart(m_charts->runs_view(), QStringLiteral("progress.png")); });
     connect(btnSaveSlowest, &QPushButton::clicked, this,
-            [this] { save_chart(chtSlowest, QStringLiteral("slowest.png")); });
+            [this] { save_chart(m_charts->slowest_view(), QStringLiteral("slowest.png")); });
     connect(btnPractice, &QPushButton::clicked, this, &ProgressWindow::btnPracticeClick);
     connect(btnExport, &QPushButton::clicked, this, &ProgressWindow::btnExportClick);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
@@ -188,6 +193,8 @@ ProgressWindow::ProgressWindow(HistoryStore& history, QWidget* parent)
     // Escape rejects without a close event; the close box and Close reject too.
     connect(this, &QDialog::finished, this, &ProgressWindow::closed);
 }
+
+ProgressWindow::~ProgressWindow() = default;
 
 void ProgressWindow::show_test(const QString& group, int test_key) {
     m_wanted_group = group;
@@ -260,7 +267,7 @@ HistoryFilter ProgressWindow::filter() const {
 void ProgressWindow::refresh() {
     const HistoryFilter f = filter();
     const QList<RunPoint> runs = m_history.runs(f);
-    fill_run_chart(runs);
+    m_charts->show_runs(runs);
     // The questions due for another test or filter are not what was asked for.
     m_due_work->cancel();
     enable_practice();
@@ -315,55 +322,6 @@ void ProgressWindow::enable_practice() {
                          QStringLiteral(" to practise its questions"));
 }
 
-void ProgressWindow::fill_run_chart(const QList<RunPoint>& runs) {
-    QList<QPointF> rating, average;
-    double top = 0;
-    for (const RunPoint& r : runs) {
-        const double x = double(r.started.toMSecsSinceEpoch());
-        if (r.rating) {
-            rating << QPointF(x, *r.rating);
-            top = qMax(top, *r.rating);
-        }
-        if (r.answered > 0) {
-            average << QPointF(x, seconds(r.test_time_ms) / r.answered);
-            top = qMax(top, average.last().y());
-        }
-    }
-    QChart* chart = chtRuns->chart();
-    clear_chart(chart);
-    auto* x_axis = new QDateTimeAxis;
-    // Runs of a day or two differ only in their time.
-    const bool short_span =
-        !runs.isEmpty() && runs.first().started.secsTo(runs.last().started) < 2 * 86400;
-    x_axis->setFormat(short_span ? QStringLiteral("d MMM HH:mm") : QStringLiteral("d MMM yy"));
-    x_axis->setTitleText(QStringLiteral("Run"));
-    auto* y_axis = new QValueAxis;
-    y_axis->setTitleText(QStringLiteral("Seconds per question"));
-    y_axis->setRange(0, top > 0 ? top * 1.1 : 1);
-    chart->addAxis(x_axis, Qt::AlignBottom);
-    chart->addAxis(y_axis, Qt::AlignLeft);
-    if (!runs.isEmpty()) {
-        const QDateTime first = runs.first().started, last = runs.last().started;
-        x_axis->setRange(first, last > first ? last : first.addSecs(60));
-    } else {
-        // Without runs the axis would start at the clock's zero, in 1970.
-        const QDateTime now = QDateTime::currentDateTime();
-        x_axis->setRange(now.addDays(-7), now);
-    }
-    for (auto [name, points] :
-         {std::pair{"Rating", &rating}, std::pair{"Average time", &average}}) {
-        auto* series = new QLineSeries;
-        series->setName(QLatin1String(name));
-        series->setPointsVisible(points->size() < 60);
-        chart->addSeries(series);
-        series->attachAxis(x_axis);
-        series->attachAxis(y_axis);
-        // The chart lays the points out again on every change to the series: once is
-        // enough for a long history.
-        series->replace(*points);
-    }
-}
-
 void ProgressWindow::fill_question_table(const QList<QuestionFigures>& figures) {
     const QLocale locale = number_locale();
     grdQuestions->setSortingEnabled(false);
@@ -390,33 +348,14 @@ void ProgressWindow::fill_question_table(const QList<QuestionFigures>& figures) 
 
 void ProgressWindow::fill_slowest_chart(const QList<QuestionFigures>& figures) {
     const QList<QuestionFigures> slowest = slowest_questions(figures, 10);
-    QChart* chart = chtSlowest->chart();
-    clear_chart(chart);
-    auto* set = new QBarSet(QStringLiteral("Median time"));
-    QStringList names;
-    double top = 0;
+    QList<SlowBar> bars;
     // Bars are drawn from the bottom up: the slowest goes last, on top.
-    for (auto it = slowest.crbegin(); it != slowest.crend(); ++it) {
-        *set << seconds(it->median_ms);
-        names << it->name;
-        top = qMax(top, seconds(it->median_ms));
-    }
-    auto* series = new QHorizontalBarSeries;
-    series->append(set);
-    chart->addSeries(series);
-    auto* names_axis = new QBarCategoryAxis;
-    names_axis->append(names);
-    auto* time_axis = new QValueAxis;
-    time_axis->setTitleText(QStringLiteral("Median seconds"));
-    time_axis->setRange(0, top > 0 ? top * 1.1 : 1);
-    chart->addAxis(names_axis, Qt::AlignLeft);
-    chart->addAxis(time_axis, Qt::AlignBottom);
-    series->attachAxis(names_axis);
-    series->attachAxis(time_axis);
-    chart->legend()->hide();
+    for (auto it = slowest.crbegin(); it != slowest.crend(); ++it)
+        bars << SlowBar{it->name, seconds(it->median_ms)};
+    m_charts->show_slowest(bars);
 }
 
-void ProgressWindow::save_chart(QChartView* view, const QString& name) {
+void ProgressWindow::save_chart(QWidget* view, const QString& name) {
     const QString path =
         Dialogs::save_file(this, QStringLiteral("Save Chart"), QDir::home().filePath(name),
                            QStringLiteral("PNG pictures (*.png)"));

@@ -4,8 +4,8 @@
 #include "results/QuestionFigures.h"
 
 #include <QDialog>
+#include <memory>
 
-class QChartView;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -14,6 +14,7 @@ class QTableWidget;
 namespace results {
 class HistoryStore;
 class LatestWork;
+class ProgressCharts;
 class QuestionFiguresLoader;
 struct Review;
 } // namespace results
@@ -24,6 +25,7 @@ class ProgressWindow : public QDialog {
     Q_OBJECT
 public:
     explicit ProgressWindow(results::HistoryStore& history, QWidget* parent = nullptr);
+    ~ProgressWindow() override;
 
     // Shows the window on this test, when the history has it.
     void show_test(const QString& group, int test_key);
@@ -47,12 +49,11 @@ private:
     void fill_tests();
     void refresh();
     results::HistoryFilter filter() const;
-    void fill_run_chart(const QList<results::RunPoint>& runs);
     void show_figures(const QList<results::QuestionFigures>& figures);
     void show_loading();
     void fill_question_table(const QList<results::QuestionFigures>& figures);
     void fill_slowest_chart(const QList<results::QuestionFigures>& figures);
-    void save_chart(QChartView* view, const QString& name);
+    void save_chart(QWidget* view, const QString& name);
     void btnPracticeClick();
     void request_practice(const results::HistoryFilter& whole, const QList<results::Review>& due);
     void btnExportClick();
@@ -73,8 +74,7 @@ private:
     QComboBox* cmbTest = nullptr;
     QComboBox* cmbMode = nullptr;
     QComboBox* cmbDays = nullptr;
-    QChartView* chtRuns = nullptr;
-    QChartView* chtSlowest = nullptr;
+    std::unique_ptr<results::ProgressCharts> m_charts; // chtRuns and chtSlowest
     QTableWidget* grdQuestions = nullptr;
     QPushButton* btnSaveRuns = nullptr;
     QPushButton* btnSaveSlowest = nullptr;

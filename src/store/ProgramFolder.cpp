@@ -2,6 +2,7 @@
 
 #include "platform/CopyIntoPlace.h"
 #include "platform/Paths.h"
+#include "platform/ProgramModule.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -46,14 +47,8 @@ QStringList files_below(const QString& folder) {
 } // namespace
 
 QString shipped_program_folder() {
-    const QString exe_dir = QCoreApplication::applicationDirPath();
-    // Beside the program in the build tree, in the installation prefix, or where this
-    // build generated it (for the build tree's other programs).
-    for (const QString& candidate : {exe_dir + "/share/brevik", exe_dir + "/../share/brevik",
-                                     QStringLiteral(BREVIK_BUILD_SHIPPED_DIR)})
-        if (QFileInfo(candidate).isDir())
-            return platform::with_slash(QDir(candidate).canonicalPath());
-    return {};
+    return platform::program_folder_of(QStringLiteral("share/brevik"),
+                                       QStringLiteral(BREVIK_BUILD_SHIPPED_DIR));
 }
 
 QString choose_program_folder(const QStringList& arguments, const QString& shipped) {

@@ -53,10 +53,10 @@ void TestDebianPackage::control_fields() {
     QStringList depends;
     for (const QString& entry : field("Depends").split(", "))
         depends << entry.section(' ', 0, 0);
-    // What the program links, found from the program file, and the plugins and fonts it
-    // loads by name at run time; nothing needed only for building.
+    // What the program and its modules link, found from their files, and the plugins and
+    // fonts it loads by name at run time; nothing needed only for building.
     for (const char* package : {"libqt6widgets6", "libqt6sql6", "libqt6printsupport6",
-                                "libqt6sql6-sqlite", "fonts-liberation"})
+                                "libqt6charts6", "libqt6sql6-sqlite", "fonts-liberation"})
         QVERIFY2(depends.contains(package), package);
     QVERIFY2(depends.filter("-dev").isEmpty(), qPrintable(depends.join(", ")));
 }
@@ -64,6 +64,8 @@ void TestDebianPackage::control_fields() {
 void TestDebianPackage::contents_data() {
     QTest::addColumn<QString>("file");
     QTest::newRow("program") << "./usr/bin/brevik";
+    QTest::newRow("charts module") << "./usr/lib/brevik/libbrevik_charts.so";
+    QTest::newRow("print module") << "./usr/lib/brevik/libbrevik_print.so";
     QTest::newRow("shipped folder") << "./usr/share/brevik/General/hotdrill.kbt";
     QTest::newRow("launcher") << "./usr/share/applications/com.example.brevik.desktop";
     QTest::newRow("metainfo") << "./usr/share/metainfo/com.example.brevik.metainfo.xml";

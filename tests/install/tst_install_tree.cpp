@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QLibrary>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -52,6 +53,7 @@ private slots:
     void installed_files();
     void desktop_entry_is_valid();
     void metainfo_is_valid();
+    void installed_modules_load();
     void installed_program_seeds_from_its_shipped_folder();
     void window_icon_is_the_launcher_icon();
 
@@ -71,6 +73,8 @@ void TestInstallTree::installed_files_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("icon_size");
     QTest::newRow("program") << "bin/brevik" << 0;
+    QTest::newRow("charts module") << "lib/brevik/libbrevik_charts.so" << 0;
+    QTest::newRow("print module") << "lib/brevik/libbrevik_print.so" << 0;
     QTest::newRow("group General") << "share/brevik/General/hotdrill.kbt" << 0;
     QTest::newRow("template Blank") << "share/brevik/Blank/hotdrill.kbt" << 0;
     QTest::newRow("report template") << "share/brevik/Reports/testrpt.htm" << 0;
@@ -124,6 +128,16 @@ void TestInstallTree::metainfo_is_valid() {
     const QString text = QString::fromUtf8(f.readAll());
     QVERIFY(text.contains("<launchable type=\"desktop-id\">" + app_id + ".desktop</launchable>"));
     QVERIFY(text.contains("<release version=\"" BREVIK_VERSION "\""));
+}
+
+// The modules load from the installed tree with what they link, and offer their function.
+void TestInstallTree::installed_modules_load() {
+    for (const auto& [module, function] :
+         {std::pair{"lib/brevik/libbrevik_charts.so", "brevik_make_progress_charts"},
+          std::pair{"lib/brevik/libbrevik_print.so", "brevik_print_html"}}) {
+        QLibrary library(path(QLatin1String(module)));
+        QVERIFY2(library.resolve(function), qPrintable(library.errorString()));
+    }
 }
 
 // The installed program, started from an unrelated folder with an empty home, makes the
