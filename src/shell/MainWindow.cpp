@@ -65,10 +65,7 @@ MainWindow::MainWindow(store::GroupSession& session, QWidget* parent)
     app::test_sort_order = QStringLiteral("testname ASC");
     app::skin_folder =
         platform::resolve_path(app::program_folder, QStringLiteral("Skins/Default/"));
-    const QString logo =
-        platform::resolve_path(app::skin_folder, QStringLiteral("images/logosm.bmp"));
-    if (QFile::exists(logo))
-        Image1->setPixmap(QPixmap(logo));
+    // The logo comes with the skin, on the first activation.
     cmbTest->setCurrentIndex(0);
     set_testtype(general);
     if (!open_group(app::current_group))

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
+#include <QLabel>
 #include <QWidget>
 
 namespace shell {
@@ -13,7 +14,7 @@ namespace shell {
 namespace {
 struct SkinPicture {
     const char* file;
-    QStringList buttons; // "window.button"
+    QStringList controls; // "window.control": a button shows the picture as icon, a label whole
 };
 
 QWidget* window_named(const QList<QWidget*>& windows, const QString& name) {
@@ -50,6 +51,7 @@ void apply_skin(const QString& skin_folder, const QList<QWidget*>& windows) {
         {"Web.bmp", {"frmDatasource.btnCheckweb"}},
         {"Cancel.bmp", everywhere("btnCancel")},
         {"Help.bmp", everywhere("btnHelp")},
+        {"logosm.bmp", {"Form1.Image1"}},
     };
     for (const SkinPicture& picture : pictures) {
         const QString file = platform::resolve_path(skin_folder, QStringLiteral("images/") +
@@ -57,12 +59,14 @@ void apply_skin(const QString& skin_folder, const QList<QWidget*>& windows) {
         if (!QFile::exists(file))
             continue;
         const QIcon icon(file);
-        for (const QString& target : picture.buttons) {
+        for (const QString& target : picture.controls) {
             const QStringList parts = target.split('.');
             QWidget* window = window_named(windows, parts[0]);
-            auto* button = window ? window->findChild<QAbstractButton*>(parts[1]) : nullptr;
-            if (button)
+            QWidget* control = window ? window->findChild<QWidget*>(parts[1]) : nullptr;
+            if (auto* button = qobject_cast<QAbstractButton*>(control))
                 button->setIcon(icon);
+            else if (auto* label = qobject_cast<QLabel*>(control))
+                label->setPixmap(QPixmap(file));
         }
     }
     // Every window: the button-face colour behind, the system's window-text colour, Arial 10.

@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/ProgramIcon.h"
+#include "platform/ProgramStyle.h"
 #include "shell/FrontWindow.h"
 #include "shell/MainWindow.h"
 #include "shell/ProgramVersion.h"
@@ -47,6 +48,7 @@ void set_application_identity() {
 }
 
 int run_program(QApplication& app) {
+    QApplication::setStyle(new platform::ProgramStyle);
     set_application_identity();
     QApplication::setQuitOnLastWindowClosed(false);
     // Desktops match the running window to its launcher entry and icon by this name.

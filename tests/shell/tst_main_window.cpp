@@ -228,8 +228,10 @@ void TestMainWindow::welcome_shows_at_first_activation_only() {
     main_window = &f.main();
     main_window->show();
     QTRY_COMPARE(captions_of("modal"), QStringList{"Welcome to BRV 2.0"});
-    // The skin dressed the windows first: pictures on buttons of this and other windows.
+    // The skin dressed the windows first: pictures on buttons of this and other windows,
+    // and the main window's logo.
     QVERIFY(!button("btnRun")->icon().isNull());
+    QCOMPARE(main_window->findChild<QLabel*>("Image1")->pixmap().size(), QSize(120, 40));
     QVERIFY(!f.control<QPushButton>("frmDatasource", "btnCreate")->icon().isNull());
     QCOMPARE(f.window("frmDatasource")->font().family(), QString("Arial"));
     QCOMPARE(f.control<QLabel>("frmMsgbox", "Label1")->text(),
