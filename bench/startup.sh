@@ -23,6 +23,7 @@ for _ in $(seq "$runs"); do
   "$probe" "Brevik 2.0 - General Key Tests" "$build/brevik" --program-folder "$work/program" >>"$work/brevik"
   "$probe" "Minimal" "$build/bench/minimal_window" empty >>"$work/empty"
   "$probe" "Minimal" "$build/bench/minimal_window" hello >>"$work/hello"
+  "$probe" "Minimal" "$build/bench/minimal_window" controls >>"$work/controls"
 done
 # median COLUMN FILE
 median() { awk -v c="$1" '{print $c}' "$2" | sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
@@ -33,5 +34,7 @@ for column in 1 2; do
   b=$(median "$column" "$work/brevik")
   e=$(median "$column" "$work/empty")
   h=$(median "$column" "$work/hello")
-  echo "$label: Brevik ${b} ms; empty window ${e} ms (ratio $(ratio "$b" "$e")); hello-world ${h} ms (ratio $(ratio "$b" "$h"))"
+  c=$(median "$column" "$work/controls")
+  echo "$label: Brevik ${b} ms; empty window ${e} ms (ratio $(ratio "$b" "$e")); hello-world ${h} ms (ratio $(ratio "$b" "$h"));" \
+    "the main window's controls alone ${c} ms (ratio to hello-world $(ratio "$c" "$h"))"
 done

@@ -41,7 +41,9 @@ QString resolve_path(const QString& base, const QString& relative) {
 }
 
 bool path_exists(const QString& base, const QString& relative) {
-    return QFileInfo::exists(resolve_path(base, relative));
+    // Names spelled as on disk, nearly all of them, are settled by one look.
+    const QString as_given = with_slash(base) + QString(relative).replace('\\', '/');
+    return QFileInfo::exists(as_given) || QFileInfo::exists(resolve_path(base, relative));
 }
 
 } // namespace platform
