@@ -20,10 +20,12 @@ int open_lock_file(const QByteArray& path) {
     return ::open(path.constData(), O_RDONLY | O_CLOEXEC);
 }
 
+// Written over the previous holder's line, then cut to length: emptying the file first
+// would have the file system give up its block and take a new one on every start.
 void write_holder(int fd) {
     const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
-    if (::ftruncate(fd, 0) == 0)
-        (void)!::pwrite(fd, pid.constData(), size_t(pid.size()), 0);
+    if (::pwrite(fd, pid.constData(), size_t(pid.size()), 0) == pid.size())
+        (void)!::ftruncate(fd, pid.size());
 }
 
 } // namespace

@@ -16,6 +16,7 @@ private slots:
     void same_folder_by_another_spelling();
     void released_when_first_ends();
     void long_running_copy_keeps_its_lock();
+    void holder_line_replaces_a_longer_one();
     void holder_that_stopped_answering_is_not_waited_for();
 };
 
@@ -89,6 +90,19 @@ void TestSingleInstance::long_running_copy_keeps_its_lock() {
     lock.close();
     shell::SingleInstance second(dir.path());
     QVERIFY(!second.claim());
+}
+
+// The lock file names its holder alone, whatever an earlier holder left there.
+void TestSingleInstance::holder_line_replaces_a_longer_one() {
+    QTemporaryDir dir;
+    QFile lock(dir.filePath(".brevik.lock"));
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    lock.write("4194303000\nleft over\n");
+    lock.close();
+    shell::SingleInstance holder(dir.path());
+    QVERIFY(holder.claim());
+    QVERIFY(lock.open(QIODevice::ReadOnly));
+    QCOMPARE(lock.readAll(), QByteArray::number(QCoreApplication::applicationPid()) + '\n');
 }
 
 // A copy hung in a long task never takes its rings; later starts must still end quickly.
