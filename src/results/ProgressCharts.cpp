@@ -72,6 +72,8 @@ void Charts::show_runs(const QList<RunPoint>& runs) {
     const bool short_span =
         !runs.isEmpty() && runs.first().started.secsTo(runs.last().started) < 2 * 86400;
     x_axis->setFormat(short_span ? QStringLiteral("d MMM HH:mm") : QStringLiteral("d MMM yy"));
+    // Fewer, longer dates: five of them would be cut short at the window's usual size.
+    x_axis->setTickCount(short_span ? 3 : 5);
     x_axis->setTitleText(QStringLiteral("Run"));
     auto* y_axis = new QValueAxis;
     y_axis->setTitleText(QStringLiteral("Seconds per question"));

@@ -11,7 +11,10 @@
 #include <QHorizontalBarSeries>
 #include <QImage>
 #include <QLabel>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLineSeries>
+#include <QRegularExpression>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -241,6 +244,15 @@ void TestProgress::runs_of_a_day_show_their_time() {
     const auto axes = control<QChartView>("chtRuns")->chart()->axes(Qt::Horizontal);
     QCOMPARE(axes.size(), 1);
     QCOMPARE(qobject_cast<QDateTimeAxis*>(axes[0])->format(), format);
+    // Every date is shown whole, none cut short with an ellipsis.
+    QApplication::processEvents();
+    QStringList labels;
+    for (const QGraphicsItem* item : control<QChartView>("chtRuns")->scene()->items())
+        if (const auto* text = dynamic_cast<const QGraphicsTextItem*>(item))
+            labels << text->toPlainText();
+    QVERIFY(labels.filter(QRegularExpression("\\d\\d \\w{3} ")).size() >= 2);
+    QVERIFY2(labels.filter(QRegularExpression("\\.\\.\\.|\u2026")).isEmpty(),
+             qPrintable(labels.join(" | ")));
 }
 
 void TestProgress::figures_are_read_only_and_tab_leaves_them() {
