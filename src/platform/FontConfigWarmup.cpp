@@ -1,10 +1,21 @@
 #include "platform/FontConfigWarmup.h"
 
 #include <fontconfig/fontconfig.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace platform {
 
-FontConfigWarmup::FontConfigWarmup() : m_thread([] { FcInit(); }) {}
+namespace {
+void read_font_configuration() {
+    // At the lowest priority: meanwhile the display server answers the application
+    // object's many requests, and on two cores it would otherwise wait for this thread.
+    (void)setpriority(PRIO_PROCESS, id_t(gettid()), 19);
+    FcInit();
+}
+} // namespace
+
+FontConfigWarmup::FontConfigWarmup() : m_thread(read_font_configuration) {}
 
 FontConfigWarmup::~FontConfigWarmup() {
     wait();
