@@ -1,5 +1,6 @@
 #include "platform/Paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -44,6 +45,14 @@ bool path_exists(const QString& base, const QString& relative) {
     // Names spelled as on disk, nearly all of them, are settled by one look.
     const QString as_given = with_slash(base) + QString(relative).replace('\\', '/');
     return QFileInfo::exists(as_given) || QFileInfo::exists(resolve_path(base, relative));
+}
+
+QString program_folder_of(const QString& beside, const QString& built) {
+    const QString exe_dir = QCoreApplication::applicationDirPath();
+    for (const QString& candidate : {exe_dir + '/' + beside, exe_dir + "/../" + beside, built})
+        if (!candidate.isEmpty() && QFileInfo(candidate).isDir())
+            return with_slash(QDir(candidate).canonicalPath());
+    return {};
 }
 
 } // namespace platform

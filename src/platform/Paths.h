@@ -14,6 +14,11 @@ QString resolve_path(const QString& base, const QString& relative);
 // True when resolve_path names an existing file or folder.
 bool path_exists(const QString& base, const QString& relative);
 
+// The first of these folders that exists: `beside` under the program file's own folder (the
+// build tree), `beside` in the installation prefix (the program in bin/), or `built`, where
+// this build made it (for the build tree's other programs). Empty when none exists.
+QString program_folder_of(const QString& beside, const QString& built);
+
 // A folder path with exactly one trailing "/".
 QString with_slash(const QString& folder);
 

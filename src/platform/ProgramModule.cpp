@@ -2,19 +2,8 @@
 
 #include "platform/Paths.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 
 namespace platform {
-
-QString program_folder_of(const QString& beside, const QString& built) {
-    const QString exe_dir = QCoreApplication::applicationDirPath();
-    for (const QString& candidate : {exe_dir + '/' + beside, exe_dir + "/../" + beside, built})
-        if (!candidate.isEmpty() && QFileInfo(candidate).isDir())
-            return with_slash(QDir(candidate).canonicalPath());
-    return {};
-}
 
 ProgramModule::ProgramModule(const QString& name) {
     const QString folder = program_folder_of(QStringLiteral("lib/brevik"),

@@ -5,11 +5,6 @@
 
 namespace platform {
 
-// The first of these folders that exists: `beside` under the program file's own folder (the
-// build tree), `beside` in the installation prefix (the program in bin/), or `built`, where
-// this build made it (for the build tree's other programs). Empty when none exists.
-QString program_folder_of(const QString& beside, const QString& built);
-
 // A part of the program built as a module of its own and loaded on first use, so that the
 // libraries only it needs are not loaded when the program starts. Modules live in
 // lib/brevik beside the program or in its installation prefix; a loaded module stays loaded.
@@ -20,6 +15,11 @@ public:
     // The module's function of that name, loading the module first; null when the module
     // or the function is missing (error() says why).
     QFunctionPointer resolve(const char* function);
+    // The same, as the function type the module's header declares for it.
+    template <typename Function>
+    Function resolve_as(const char* function) {
+        return reinterpret_cast<Function>(resolve(function));
+    }
     QString error() const { return m_error; }
 
 private:

@@ -22,7 +22,7 @@ void shell_open(QWidget* owner, const QString& document) {
 
 bool shell_print(QWidget* owner, const QString& html_file) {
     ProgramModule module(QStringLiteral("brevik_print"));
-    const auto print_html = reinterpret_cast<PrintHtml>(module.resolve("brevik_print_html"));
+    const auto print_html = module.resolve_as<PrintHtml>("brevik_print_html");
     if (!print_html) {
         Dialogs::message(owner, QStringLiteral("Brevik"),
                          QStringLiteral("Brevik cannot print: ") + module.error(), MsgIcon::Error,

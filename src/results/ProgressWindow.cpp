@@ -84,8 +84,7 @@ private:
 
 std::unique_ptr<ProgressCharts> make_charts(QWidget* window) {
     platform::ProgramModule module(QStringLiteral("brevik_charts"));
-    const auto make =
-        reinterpret_cast<MakeProgressCharts>(module.resolve("brevik_make_progress_charts"));
+    const auto make = module.resolve_as<MakeProgressCharts>("brevik_make_progress_charts");
     if (!make)
         return std::make_unique<MissingCharts>(window, module.error());
     return std::unique_ptr<ProgressCharts>(make(window));

@@ -2,9 +2,7 @@
 
 #include "platform/CopyIntoPlace.h"
 #include "platform/Paths.h"
-#include "platform/ProgramModule.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>

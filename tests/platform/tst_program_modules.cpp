@@ -1,5 +1,6 @@
 // Where the program finds the folders it ships (beside it in the build tree, in its
 // installation prefix, or where the build made them) and the modules it loads on first use.
+#include "platform/Paths.h"
 #include "platform/PrintModule.h"
 #include "platform/ProgramModule.h"
 
@@ -51,7 +52,7 @@ void TestProgramModules::folder_found_beside_then_in_prefix_then_in_build() {
 
 void TestProgramModules::module_function_resolves_from_the_build() {
     platform::ProgramModule module(QStringLiteral("brevik_print"));
-    QVERIFY2(reinterpret_cast<platform::PrintHtml>(module.resolve("brevik_print_html")),
+    QVERIFY2(module.resolve_as<platform::PrintHtml>("brevik_print_html"),
              qPrintable(module.error()));
 }
 
