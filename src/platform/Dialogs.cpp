@@ -176,8 +176,7 @@ QString Dialogs::choose_folder(QWidget* parent, const QString& caption, const QS
     return QFileDialog::getExistingDirectory(parent, caption, folder);
 }
 
-bool Dialogs::print(QWidget* parent, const QString& output, const std::function<bool()>& dialog) {
-    Q_UNUSED(parent);
+bool Dialogs::print(const QString& output, const std::function<bool()>& dialog) {
     if (!script().on)
         return dialog();
     const bool accepted = take_or(script().prints, false);

@@ -44,7 +44,7 @@ public:
     static QString choose_folder(QWidget* parent, const QString& caption, const QString& folder);
     // Whether to print to `output` (empty: to the printer); `dialog` shows the system's print
     // dialog and tells whether the user chose to print.
-    static bool print(QWidget* parent, const QString& output, const std::function<bool()>& dialog);
+    static bool print(const QString& output, const std::function<bool()>& dialog);
     // Shows one of the program's own windows modally; returns QDialog's result.
     static int show_modal(QDialog* dialog);
 

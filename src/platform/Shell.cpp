@@ -34,9 +34,7 @@ bool shell_print(QWidget* owner, const QString& html_file) {
             return Dialogs::save_file(owner, QStringLiteral("Save Report as PDF"), suggested,
                                       QStringLiteral("PDF files (*.pdf)"));
         },
-        [owner](const QString& output, const std::function<bool()>& dialog) {
-            return Dialogs::print(owner, output, dialog);
-        }};
+        &Dialogs::print};
     return print_html(owner, html_file, choices);
 }
 

@@ -56,9 +56,10 @@ void apply_skin(const QString& skin_folder, const QList<QWidget*>& windows) {
     for (const SkinPicture& picture : pictures) {
         const QString file = platform::resolve_path(skin_folder, QStringLiteral("images/") +
                                                                      QLatin1String(picture.file));
-        if (!QFile::exists(file))
+        if (picture.controls.isEmpty() || !QFile::exists(file))
             continue;
-        const QIcon icon(file);
+        const QPixmap image(file);
+        const QIcon icon(image);
         for (const QString& target : picture.controls) {
             const QStringList parts = target.split('.');
             QWidget* window = window_named(windows, parts[0]);
@@ -66,7 +67,7 @@ void apply_skin(const QString& skin_folder, const QList<QWidget*>& windows) {
             if (auto* button = qobject_cast<QAbstractButton*>(control))
                 button->setIcon(icon);
             else if (auto* label = qobject_cast<QLabel*>(control))
-                label->setPixmap(QPixmap(file));
+                label->setPixmap(image);
         }
     }
     // Every window: the button-face colour behind, the system's window-text colour, Arial 10.
