@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Brevik needs, only those that are missing.
+# `setup.sh --list` prints the list instead (the suite checks the build against it).
 set -euo pipefail
 
 packages=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libqt6sql6-sqlite
           qt6-charts-dev libqt6opengl6-dev libsqlite3-dev qt6-svg-dev libgl-dev libx11-dev libfontconfig-dev fonts-liberation
+          valgrind
           xvfb xauth xdotool x11-xkb-utils xkb-data x11-utils desktop-file-utils appstream dpkg-dev file)
+
+if [ "${1:-}" = "--list" ]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do
