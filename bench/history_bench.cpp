@@ -5,6 +5,7 @@
 //   history_bench [spread|one-test]
 // spread: 10,000 runs of 50 answers over 20 tests in 2 groups; one-test: all of them in
 // one test, so the window reads all 500,000 answers.
+#include "BenchSmoke.h"
 #include "platform/Dialogs.h"
 #include "results/HistoryStore.h"
 #include "results/ProgressWindow.h"
@@ -28,7 +29,8 @@ using namespace results;
 
 namespace {
 
-constexpr int run_count = 10000;
+const int run_count = bench_size(10000, 200);
+const int rounds = bench_size(5, 1);
 constexpr int answers_per_run = 50;
 constexpr int questions_per_test = 30;
 
@@ -256,7 +258,7 @@ int main(int argc, char** argv) {
 
     QList<double> bare_runs, bare_all, figures, first, complete;
     int questions = 0;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < rounds; ++i) {
         bare_runs << bare_read_ms(file, "General", 1, {runs_statement});
         bare_all << bare_read_ms(file, "General", 1, {runs_statement, answers_statement});
         QElapsedTimer figures_timer;
@@ -295,7 +297,7 @@ int main(int argc, char** argv) {
     QList<double> practice_request, practice_block;
     int due = 0;
     platform::Dialogs::set_scripted(true);
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < rounds; ++i) {
         const Practice practice = press_practice(app, history);
         practice_request << practice.request_ms;
         practice_block << practice.longest_block_ms;
@@ -314,7 +316,7 @@ int main(int argc, char** argv) {
     for (int n = 1; n <= 200; ++n)
         record.answers << HistoryAnswer{
             n, 100 + n % 30, "Question", "Ctrl+F1", 2000, n % 20 == 0, n % 20 == 0 ? "Ctrl+N" : ""};
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0; i < bench_size(50, 3); ++i) {
         QElapsedTimer timer;
         timer.start();
         if (!history.write_run(record))

@@ -6,6 +6,7 @@
 //   Both phases always run and their wall-clock cost is printed; under
 //   valgrind --tool=callgrind --collect-atstart=no, only the named phase is counted.
 
+#include "BenchSmoke.h"
 #include "platform/Dialogs.h"
 #include "platform/FileOps.h"
 #include "platform/RandomSource.h"
@@ -18,19 +19,22 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
 #include <valgrind/callgrind.h>
 
 using test_support::Key;
 
 namespace {
 
-constexpr int questions = 200;
+const int questions = bench_size(200, 10);
 
 struct Event {
     Key key;
@@ -89,13 +93,21 @@ void start_run() {
     for (int r = 0; r < grid->rowCount(); ++r)
         if (grid->item(r, 2)->text() == "Order entry basics")
             grid->selectRow(r);
+    // The instructions notice is a modal box: answered as a user who has read it.
+    test_support::answer_notice_ok();
     windows->main().findChild<QPushButton*>("btnRun")->click();
     QWidget* options = windows->window("frmTestoptions");
     test_support::pick(options->findChild<QComboBox*>("cmbType"), 0);
     options->findChild<QSpinBox*>("txtTimes")->setValue(questions);
     options->findChild<QPushButton*>("btnRun")->click();
-    while (!test_window()->key_run().running())
-        QCoreApplication::processEvents();
+    QDeadlineTimer deadline(30000);
+    while (!test_window()->key_run().running()) {
+        if (deadline.hasExpired()) {
+            std::fprintf(stderr, "keytest_bench: the run did not start\n");
+            std::exit(1);
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
 }
 
 // Answers every question right; returns the events sent and the nanoseconds spent on
@@ -145,6 +157,8 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     const QString folder = dir.filePath("program");
     platform::copy_folder(QCoreApplication::applicationDirPath() + "/../share/brevik", folder);
+    // The welcome notice would wait for an answer of its own at the first activation.
+    QFile::remove(folder + "/welcome.rtf");
     qputenv("XDG_DATA_HOME", dir.filePath("share").toUtf8());
     platform::Dialogs::set_scripted(true);
     ProgramWindows program;

@@ -5,6 +5,7 @@
 // Usage: questionlist_bench [rounds]   (median of the rounds, default 15)
 // Prints wall-clock and thread CPU times; on a loaded machine the CPU times compare better.
 
+#include "BenchSmoke.h"
 #include "authoring/QuestionListWindow.h"
 #include "authoring/QuestionStatements.h"
 #include "platform/Dialogs.h"
@@ -28,7 +29,7 @@
 
 namespace {
 
-constexpr int keys = 5000;
+const int keys = bench_size(5000, 200);
 
 QList<QStringList> sample_rows() {
     QList<QStringList> rows;
@@ -79,7 +80,7 @@ void measure(Timing& timing, const std::function<void()>& work) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : bench_size(15, 1);
     platform::Dialogs::set_scripted(true);
     const QList<QStringList> rows = sample_rows();
     QTemporaryDir dir;

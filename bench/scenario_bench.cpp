@@ -7,6 +7,7 @@
 //
 // Usage: scenario_bench [program-folder]   (default: the shipped folder of the build)
 
+#include "BenchSmoke.h"
 #include "platform/Dialogs.h"
 #include "platform/FileOps.h"
 #include "run/PictureLoader.h"
@@ -28,7 +29,7 @@
 
 namespace {
 
-constexpr int rounds = 7;
+const int rounds = bench_size(7, 1);
 
 QImage photo_like(int w, int h) {
     QImage image(w, h, QImage::Format_RGB32);
@@ -83,7 +84,7 @@ int main(int argc, char** argv) {
     app::group_images_folder = program + "General/images/";
     // Three pictures, so that every question's picture is decoded afresh.
     const QStringList bigs{"big_a.jpg", "big_b.jpg", "big_c.jpg"};
-    const QImage photo = photo_like(4000, 3000);
+    const QImage photo = bench_smoke() ? photo_like(400, 300) : photo_like(4000, 3000);
     for (const QString& name : bigs)
         if (!photo.save(app::group_images_folder + name, "JPG", 90))
             return 1;

@@ -6,8 +6,10 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BREVIK_BUILD_DIR:-$root/build}"
+# BREVIK_BENCH_SMOKE: one run of each program on what the suite has built.
 runs="${RUNS:-15}"
-"$root/scripts/build.sh" >/dev/null
+[ -n "${BREVIK_BENCH_SMOKE:-}" ] && runs=1
+[ -n "${BREVIK_BENCH_SMOKE:-}" ] || "$root/scripts/build.sh" >/dev/null
 
 display=":$((200 + RANDOM % 300))"
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
