@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <Qt>
+#include <iterator>
 #include <string_view>
 #include <unordered_map>
 
@@ -46,42 +47,14 @@ int letter_at(quint32 scan) {
     return 0;
 }
 
-// The four punctuation codes Windows gives the same character on every layout.
-int same_on_every_layout(char32_t c) {
-    switch (c) {
-    case U'+':
-        return 187;
-    case U',':
-        return 188;
-    case U'-':
-        return 189;
-    case U'.':
-        return 190;
-    }
-    return 0;
-}
-
-// The punctuation keys of a US keyboard, by the character they type.
-int us_punctuation(char32_t c) {
-    switch (c) {
-    case U';':
-        return 186;
-    case U'=':
-        return 187;
-    case U'/':
-        return 191;
-    case U'`':
-        return 192;
-    case U'[':
-        return 219;
-    case U'\\':
-        return 220;
-    case U']':
-        return 221;
-    case U'\'':
-        return 222;
-    }
-    return same_on_every_layout(c);
+// The punctuation codes by the character they stand for: the first four Windows keeps on
+// the key typing it on every layout, the others are the keys of a US keyboard.
+int punctuation_key(char32_t c, bool us_layout) {
+    static constexpr std::u32string_view characters = U"+,-.;=/`[\\]'";
+    static constexpr int codes[] = {187, 188, 189, 190, 186, 187, 191, 192, 219, 220, 221, 222};
+    static_assert(std::size(codes) == characters.size());
+    const std::size_t at = characters.find(c);
+    return at < (us_layout ? characters.size() : 4) ? codes[at] : 0;
 }
 
 // A letter key of a layout whose letters are not Latin.
@@ -167,8 +140,7 @@ int by_layout(const KeyEventFacts& facts) {
     }
     if (const int vk = letter_key(key.unshifted))
         return vk;
-    if (const int vk =
-            key.us_based ? us_punctuation(key.unshifted) : same_on_every_layout(key.unshifted))
+    if (const int vk = punctuation_key(key.unshifted, key.us_based))
         return vk;
     if (const int vk = scan_key(scan, facts.ctrl))
         return vk;
