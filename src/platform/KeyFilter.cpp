@@ -13,7 +13,7 @@ namespace platform {
 
 KeyEventFacts facts_of(const QKeyEvent& event, bool ctrl_held) {
     return {event.key(), event.modifiers().testFlag(Qt::KeypadModifier), event.nativeScanCode(),
-            ctrl_held};
+            ctrl_held, x11_layout_key(event.nativeScanCode(), event.nativeModifiers())};
 }
 
 KeyFilter::KeyFilter(QWidget* window, Sink sink) : m_window(window), m_sink(std::move(sink)) {}

@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <Qt>
+#include <iterator>
 #include <string_view>
 #include <unordered_map>
 
@@ -9,9 +10,16 @@ namespace platform {
 
 namespace {
 
-int keypad_key(int qt_key) {
+constexpr quint32 scan_keypad_decimal = 91;
+constexpr int vk_decimal = 110;
+
+int keypad_key(int qt_key, quint32 scan) {
     if (qt_key >= Qt::Key_0 && qt_key <= Qt::Key_9)
         return 96 + (qt_key - Qt::Key_0);
+    // Layouts type "." or "," on it (de, br, ru ...); Windows calls it the decimal key on
+    // all of them. Without Num Lock it stays Delete.
+    if (scan == scan_keypad_decimal && (qt_key == Qt::Key_Period || qt_key == Qt::Key_Comma))
+        return vk_decimal;
     static const std::unordered_map<int, int> table = {
         {Qt::Key_Clear, 12},  {Qt::Key_Asterisk, 106}, {Qt::Key_Plus, 107},
         {Qt::Key_Comma, 108}, {Qt::Key_Minus, 109},    {Qt::Key_Period, 110},
@@ -37,6 +45,16 @@ int letter_at(quint32 scan) {
             return rows[r][scan - first[r]];
     }
     return 0;
+}
+
+// The punctuation codes by the character they stand for: the first four Windows keeps on
+// the key typing it on every layout, the others are the keys of a US keyboard.
+int punctuation_key(char32_t c, bool us_layout) {
+    static constexpr std::u32string_view characters = U"+,-.;=/`[\\]'";
+    static constexpr int codes[] = {187, 188, 189, 190, 186, 187, 191, 192, 219, 220, 221, 222};
+    static_assert(std::size(codes) == characters.size());
+    const std::size_t at = characters.find(c);
+    return at < (us_layout ? characters.size() : 4) ? codes[at] : 0;
 }
 
 // A letter key of a layout whose letters are not Latin.
@@ -107,13 +125,46 @@ int qt_key_fallback(int qt_key, bool ctrl) {
     return it == table.end() ? 0 : it->second;
 }
 
+bool digit_row(quint32 scan) {
+    return scan >= 10 && scan <= 19;
+}
+
+int by_layout(const KeyEventFacts& facts) {
+    const LayoutKey& key = facts.layout;
+    const quint32 scan = facts.scan_code;
+    if (digit_row(scan))
+        return scan_key(scan, facts.ctrl);
+    if (!key.latin_letters) {
+        if (const int vk = letter_at(scan))
+            return vk;
+    }
+    if (const int vk = letter_key(key.unshifted))
+        return vk;
+    if (const int vk = punctuation_key(key.unshifted, key.us_based))
+        return vk;
+    if (const int vk = scan_key(scan, facts.ctrl))
+        return vk;
+    // Keys off the position table (the one left of Z ...): the Qt key of what they type
+    // unshifted, so Shift cannot change them.
+    if (key.unshifted != 0 && key.unshifted <= 0xFFFF)
+        return qt_key_fallback(int(QChar::toUpper(key.unshifted)), facts.ctrl);
+    return qt_key_fallback(facts.qt_key, facts.ctrl);
+}
+
 } // namespace
+
+int letter_key(char32_t c) {
+    const char32_t upper = QChar::toUpper(c);
+    return upper >= U'A' && upper <= U'Z' ? int(upper) : 0;
+}
 
 int virtual_key(const KeyEventFacts& facts) {
     if (facts.keypad) {
-        if (const int vk = keypad_key(facts.qt_key))
+        if (const int vk = keypad_key(facts.qt_key, facts.scan_code))
             return vk;
     }
+    if (facts.layout.known && facts.scan_code != 0)
+        return by_layout(facts);
     if (facts.qt_key >= Qt::Key_A && facts.qt_key <= Qt::Key_Z)
         return 'A' + (facts.qt_key - Qt::Key_A);
     if (is_other_script_letter(facts.qt_key)) {

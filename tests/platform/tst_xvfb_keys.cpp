@@ -4,31 +4,14 @@
 // handling events while xdotool types, as it does for a user: a blocked thread would
 // find a whole auto-repeat burst queued at once and hide how repeats arrive one by one.
 
-#include "keys/CombinationInput.h"
-#include "platform/KeyFilter.h"
 #include "run/KeyTestRun.h"
 #include "run/KeyTestWindow.h"
 #include "store/GroupSession.h"
+#include "support/XvfbKeyboard.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QProcess>
-#include <QTest>
-#include <QThread>
-#include <QWidget>
+using namespace test_support;
 
 namespace {
-
-QString g_display;
-
-void run_tool(const QString& tool, const QStringList& args) {
-    QProcess p;
-    p.start(tool, args);
-    QTRY_VERIFY_WITH_TIMEOUT(p.state() == QProcess::NotRunning, 10000);
-    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(p.exitCode(), 0);
-}
 
 void read_tool(const QString& tool, const QStringList& args, QString& output) {
     QProcess p;
@@ -41,29 +24,6 @@ void read_tool(const QString& tool, const QStringList& args, QString& output) {
 void xdotool(const QStringList& args) {
     run_tool("xdotool", args);
 }
-
-void focus(QWidget& window) {
-    window.resize(300, 200);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    xdotool({"windowfocus", "--sync", QString::number(window.winId())});
-    QTRY_VERIFY(window.isActiveWindow());
-}
-
-// Takes combinations as the capture window does: no target, every text at its key-up.
-struct CaptureWindow {
-    QWidget window;
-    QStringList texts;
-    keys::KeyRecorder recorder;
-    keys::CombinationInput input{recorder};
-    platform::KeyFilter filter{&window, [this](const platform::KeyStroke& s) { feed(s); }};
-
-    void feed(const platform::KeyStroke& s) {
-        const keys::StrokeResult r = input.key(s);
-        if (r.kind == keys::StrokeResult::Completed)
-            texts << r.text;
-    }
-};
 
 // A key test run in a plain window; rows read "question|errors|error details".
 struct RunWindow : run::KeyTestView {
@@ -106,6 +66,8 @@ private slots:
     void key_test_window_offers_only_a_close_box();
     void letters_by_layout_data();
     void letters_by_layout();
+    void right_answers_on_other_scripts_data();
+    void right_answers_on_other_scripts();
 };
 
 void TestXvfbKeys::combinations_typed_on_a_real_keyboard_path() {
@@ -211,31 +173,38 @@ void TestXvfbKeys::letters_by_layout() {
     run_tool("setxkbmap", {"-layout", "us"});
 }
 
+void TestXvfbKeys::right_answers_on_other_scripts_data() {
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("keys"); // xdotool keys, by keycode: 24 Q's place, 29 Y's, 38 A's
+    QTest::addColumn<QString>("answer");
+    const auto row = [](const char* layout, const char* keys, const char* answer) {
+        QTest::newRow(layout) << QString(layout) << QString(keys) << QString(answer);
+    };
+    // Punctuation on Q's place (Greek ;, Hebrew /, Bulgarian ,), a vowel sign on Y's (Thai),
+    // a letter that Shift turns into another character (Arabic).
+    row("gr", "alt+24", "Alt+Q");
+    row("il", "alt+24", "Alt+Q");
+    row("bg", "alt+24", "Alt+Q");
+    row("th", "ctrl+29", "Ctrl+Y");
+    row("ara", "shift+38", "Shift+A");
+}
+
+// A practice run on such a layout ends at the first right answer, as on any other.
+void TestXvfbKeys::right_answers_on_other_scripts() {
+    QFETCH(QString, layout);
+    QFETCH(QString, keys);
+    QFETCH(QString, answer);
+    run_tool("setxkbmap", {"-layout", layout});
+    RunWindow w;
+    w.begin({"Order=" + answer}, true);
+    xdotool({"key", "--delay", "30", keys});
+    QTRY_VERIFY_WITH_TIMEOUT(w.ended, 10000);
+    QCOMPARE(w.rows, QStringList{"Order|0|"});
+    run_tool("setxkbmap", {"-layout", "us"});
+}
+
 int main(int argc, char** argv) {
-    int display = 90 + int(QCoreApplication::applicationPid() % 500);
-    while (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(display)))
-        ++display;
-    g_display = QStringLiteral(":%1").arg(display);
-    QProcess xvfb;
-    xvfb.start("Xvfb", {g_display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-    if (!xvfb.waitForStarted(5000)) {
-        qCritical("Xvfb could not be started");
-        return 1;
-    }
-    const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display);
-    for (int i = 0; i < 100 && !QFileInfo::exists(socket); ++i)
-        QThread::msleep(50);
-    qputenv("DISPLAY", g_display.toUtf8());
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    int rc = 0;
-    {
-        QApplication app(argc, argv);
-        TestXvfbKeys test;
-        rc = QTest::qExec(&test, argc, argv);
-    }
-    xvfb.terminate();
-    xvfb.waitForFinished(3000);
-    return rc;
+    return run_on_own_xvfb<TestXvfbKeys>(argc, argv);
 }
 
 #include "tst_xvfb_keys.moc"
