@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <limits>
+#include <type_traits>
 
 namespace results {
 
@@ -473,10 +474,27 @@ auto on_own_connection(Reading& reading, Read read) -> decltype(read(QSqlDatabas
     return result;
 }
 
-// Hands a reading's failure to whoever asked for it.
-void hand_over(const Reading& reading, ReadFailure* failure) {
+// read(database, reading) on a connection of its own, for any thread; what failed goes to
+// `failure`.
+template <typename Read>
+auto read_away(const QString& file, const std::function<bool()>& stopped, ReadFailure* failure,
+               Read read) {
+    Reading reading{file, stopped, {}};
+    auto result = on_own_connection(reading, [&](QSqlDatabase db) { return read(db, reading); });
     if (failure)
         *failure = reading.failure;
+    return result;
+}
+
+// The rows of a statement, each made by `make`; nothing when they could not all be read.
+template <typename Make>
+auto list_of(QSqlDatabase db, const QString& statement, const QVariantList& values, Make make,
+             Reading& reading) {
+    QList<std::invoke_result_t<Make, const QSqlQuery&>> rows;
+    QSqlQuery q(db);
+    if (!read_rows(q, statement, values, [&](const QSqlQuery& r) { rows << make(r); }, reading))
+        rows.clear();
+    return rows;
 }
 
 } // namespace
@@ -698,130 +716,114 @@ ReadFailure HistoryStore::take_read_failure() {
     return std::exchange(m_read_failure, ReadFailure());
 }
 
-QList<HistoryTest> HistoryStore::tests() const {
-    QList<HistoryTest> result;
-    QSqlQuery q(database());
+// read(reading) on the history's own connection; what failed is noted for the user.
+template <typename Read> auto HistoryStore::noted(Read read) const {
     Reading reading{m_file, {}, {}};
+    auto result = read(reading);
+    note(reading.failure);
+    return result;
+}
+
+QList<HistoryTest> HistoryStore::tests() const {
     // The name and kind come from the test's latest run (SQLite takes the bare columns
     // from the row that holds the maximum).
-    const bool whole = read_rows(
-        q,
-        QStringLiteral("SELECT group_name, test_key, kind, test_name, MAX(started) "
-                       "FROM runs GROUP BY group_name, test_key "
-                       "ORDER BY group_name, test_name COLLATE NOCASE"),
-        {},
-        [&result](const QSqlQuery& t) {
-            result << HistoryTest{t.value(0).toString(), t.value(1).toInt(), t.value(2).toString(),
-                                  t.value(3).toString()};
-        },
-        reading);
-    note(reading.failure);
-    return whole ? result : QList<HistoryTest>();
+    return noted([this](Reading& reading) {
+        return list_of(
+            database(),
+            QStringLiteral("SELECT group_name, test_key, kind, test_name, MAX(started) "
+                           "FROM runs GROUP BY group_name, test_key "
+                           "ORDER BY group_name, test_name COLLATE NOCASE"),
+            {},
+            [](const QSqlQuery& t) {
+                return HistoryTest{t.value(0).toString(), t.value(1).toInt(),
+                                   t.value(2).toString(), t.value(3).toString()};
+            },
+            reading);
+    });
 }
 
 QList<RunPoint> HistoryStore::runs(const HistoryFilter& filter) const {
-    QList<RunPoint> result;
     QVariantList values;
     const QString clause = filter_clause(filter, values);
-    QSqlQuery q(database());
-    Reading reading{m_file, {}, {}};
-    const bool whole = read_rows(
-        q,
-        QStringLiteral("SELECT r.id, r.started, r.rating, r.answered, r.test_time_ms "
-                       "FROM runs r") +
-            clause + QStringLiteral(" ORDER BY r.started, r.id"),
-        values,
-        [&result](const QSqlQuery& r) {
-            RunPoint p;
-            p.id = r.value(0).toLongLong();
-            p.started = time_from(r.value(1).toString());
-            if (!r.isNull(2))
-                p.rating = r.value(2).toDouble();
-            p.answered = r.value(3).toInt();
-            p.test_time_ms = r.value(4).toLongLong();
-            result << p;
-        },
-        reading);
-    note(reading.failure);
-    return whole ? result : QList<RunPoint>();
+    return noted([&](Reading& reading) {
+        return list_of(
+            database(),
+            QStringLiteral("SELECT r.id, r.started, r.rating, r.answered, r.test_time_ms "
+                           "FROM runs r") +
+                clause + QStringLiteral(" ORDER BY r.started, r.id"),
+            values,
+            [](const QSqlQuery& r) {
+                RunPoint p;
+                p.id = r.value(0).toLongLong();
+                p.started = time_from(r.value(1).toString());
+                if (!r.isNull(2))
+                    p.rating = r.value(2).toDouble();
+                p.answered = r.value(3).toInt();
+                p.test_time_ms = r.value(4).toLongLong();
+                return p;
+            },
+            reading);
+    });
 }
 
 QList<AnswerPoint> HistoryStore::answers(const HistoryFilter& filter) const {
-    QList<AnswerPoint> result;
     QVariantList values;
     const QString clause = filter_clause(filter, values);
-    QSqlQuery q(database());
-    Reading reading{m_file, {}, {}};
-    const bool whole = read_rows(
-        q,
-        QStringLiteral("SELECT a.run_id, a.question_key, a.question_name, a.expected, "
-                       "a.time_ms, a.errors, a.error_details "
-                       "FROM runs r JOIN answers a ON a.run_id = r.id") +
-            clause + QStringLiteral(" ORDER BY r.started, r.id, a.number"),
-        values,
-        [&result](const QSqlQuery& r) {
-            AnswerPoint a;
-            a.run_id = r.value(0).toLongLong();
-            a.question_key = r.value(1).toInt();
-            a.question_name = r.value(2).toString();
-            a.expected = r.value(3).toString();
-            a.time_ms = r.value(4).toLongLong();
-            a.errors = r.value(5).toInt();
-            a.error_details = r.value(6).toString();
-            result << a;
-        },
-        reading);
-    note(reading.failure);
-    return whole ? result : QList<AnswerPoint>();
+    return noted([&](Reading& reading) {
+        return list_of(
+            database(),
+            QStringLiteral("SELECT a.run_id, a.question_key, a.question_name, a.expected, "
+                           "a.time_ms, a.errors, a.error_details "
+                           "FROM runs r JOIN answers a ON a.run_id = r.id") +
+                clause + QStringLiteral(" ORDER BY r.started, r.id, a.number"),
+            values,
+            [](const QSqlQuery& r) {
+                return AnswerPoint{r.value(0).toLongLong(), r.value(1).toInt(),
+                                   r.value(2).toString(),   r.value(3).toString(),
+                                   r.value(4).toLongLong(), r.value(5).toInt(),
+                                   r.value(6).toString()};
+            },
+            reading);
+    });
 }
 
 QList<QuestionFigures> HistoryStore::question_figures(const HistoryFilter& filter) const {
-    Reading reading{m_file, {}, {}};
-    const QList<QuestionFigures> figures = figures_from(database(), filter, reading);
-    note(reading.failure);
-    return figures;
+    return noted([&](Reading& reading) { return figures_from(database(), filter, reading); });
 }
 
 QList<QuestionFigures> HistoryStore::read_question_figures(const QString& file,
                                                            const HistoryFilter& filter,
                                                            const std::function<bool()>& stopped,
                                                            ReadFailure* failure) {
-    Reading reading{file, stopped, {}};
-    const QList<QuestionFigures> figures = on_own_connection(
-        reading, [&](QSqlDatabase db) { return figures_from(db, filter, reading); });
-    hand_over(reading, failure);
-    return figures;
+    return read_away(file, stopped, failure, [&](QSqlDatabase db, Reading& reading) {
+        return figures_from(db, filter, reading);
+    });
 }
 
 QList<QuestionHistory> HistoryStore::keyed_histories(const HistoryFilter& filter) const {
-    Reading reading{m_file, {}, {}};
-    const QList<QuestionHistory> histories = keyed_histories_from(database(), filter, reading);
-    note(reading.failure);
-    return histories;
+    return noted(
+        [&](Reading& reading) { return keyed_histories_from(database(), filter, reading); });
 }
 
 QList<QuestionHistory> HistoryStore::read_keyed_histories(const QString& file,
                                                           const HistoryFilter& filter,
                                                           const std::function<bool()>& stopped,
                                                           ReadFailure* failure) {
-    Reading reading{file, stopped, {}};
-    const QList<QuestionHistory> histories = on_own_connection(
-        reading, [&](QSqlDatabase db) { return keyed_histories_from(db, filter, reading); });
-    hand_over(reading, failure);
-    return histories;
+    return read_away(file, stopped, failure, [&](QSqlDatabase db, Reading& reading) {
+        return keyed_histories_from(db, filter, reading);
+    });
 }
 
 qint64 HistoryStore::answer_count(const HistoryFilter& filter) const {
     QVariantList values;
     const QString clause = filter_clause(filter, values);
-    QSqlQuery q(database());
-    Reading reading{m_file, {}, {}};
-    qint64 count = 0;
-    read_rows(
-        q, QStringLiteral("SELECT total(r.answered) FROM runs r") + clause, values,
-        [&count](const QSqlQuery& r) { count = qint64(r.value(0).toDouble()); }, reading);
-    note(reading.failure);
-    return count;
+    return noted([&](Reading& reading) {
+               return list_of(
+                   database(), QStringLiteral("SELECT total(r.answered) FROM runs r") + clause,
+                   values, [](const QSqlQuery& r) { return qint64(r.value(0).toDouble()); },
+                   reading);
+           })
+        .value(0);
 }
 
 // Both files are written whole before either is put in place, so a failure leaves any

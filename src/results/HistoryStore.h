@@ -89,6 +89,7 @@ private:
     bool set_aside_damaged();
     void tell(const QString& text);
     void note(const ReadFailure& failure) const;
+    template <typename Read> auto noted(Read read) const;
 
     QString m_file;
     QString m_connection;
