@@ -369,10 +369,23 @@ void ChoiceTestEditor::btnSaveClick() {
         return;
     const int key = saved_test_key(inserted);
     if (key > 0)
-        store::write_run_order(app::group_file(QStringLiteral("category.cfg")),
-                               QString::number(key), cmbTesttype->currentIndex() == 1);
+        store_run_order(key);
     emit saved();
     close();
+}
+
+// The test itself is saved by now: a failure here loses only its order, which the user is
+// told; the entry stored before stays.
+void ChoiceTestEditor::store_run_order(int key) {
+    const platform::FileResult stored =
+        store::write_run_order(app::group_file(QStringLiteral("category.cfg")),
+                               QString::number(key), cmbTesttype->currentIndex() == 1);
+    if (!stored)
+        Dialogs::message(
+            this, QStringLiteral("Warning"),
+            QStringLiteral("The test was saved, but its question order could not be stored: ") +
+                stored.error,
+            platform::MsgIcon::Warning, platform::Ok);
 }
 
 bool ChoiceTestEditor::write_test(bool& inserted) {

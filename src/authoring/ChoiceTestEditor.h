@@ -66,6 +66,7 @@ private:
     void btnSaveClick();
     bool write_test(bool& inserted);
     int saved_test_key(bool inserted);
+    void store_run_order(int key);
 
     store::GroupSession& m_session;
     store::TestRow m_test;

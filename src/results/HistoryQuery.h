@@ -44,6 +44,13 @@ struct AnswerPoint {
     QString error_details;
 };
 
+// Why the history could not be read.
+struct ReadFailure {
+    QString text;         // for the user: names the file and says what went wrong
+    bool damaged = false; // the file itself is damaged, not only out of reach
+    explicit operator bool() const { return !text.isEmpty(); }
+};
+
 // A practice of the questions a test's history says are due, for the owner of the
 // windows to run like any other test.
 struct PracticeRequest {

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <limits>
+#include <type_traits>
 
 namespace results {
 
@@ -91,34 +92,112 @@ bool run_select(QSqlQuery& q, const QString& statement, const QVariantList& valu
     return q.exec();
 }
 
-bool write_table(QSqlDatabase db, const QString& table, const QString& file, QString* error) {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY id"))) {
-        *error = q.lastError().text();
+ReadFailure failure_of(const QString& file, const QSqlError& error) {
+    // The engine's primary codes for a file that is damaged or is no database at all.
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    const bool damaged = code == 11 || code == 26;
+    const QString reason = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    return {QStringLiteral("The history file ") + QDir::toNativeSeparators(file) +
+                QStringLiteral(" could not be read: ") +
+                (damaged ? QStringLiteral("it is damaged (") + reason + QStringLiteral(").")
+                         : reason + QLatin1Char('.')),
+            damaged};
+}
+
+// One reading of the history: where from, when to give up, and what went wrong first.
+struct Reading {
+    QString file;
+    std::function<bool()> stopped;
+    ReadFailure failure;
+
+    bool stop() const { return stopped && stopped(); }
+};
+
+// Hands each row of a statement that `ran` to `row`. False when it did not run, when its
+// rows could not all be read (damage ends them early, as if there were no more) or when
+// the reading was given up; a failure is kept in the reading, the first one only.
+template <typename Row> bool each_row(QSqlQuery& q, bool ran, Row row, Reading& reading) {
+    bool whole = ran;
+    for (int n = 1; whole && q.next(); ++n) {
+        if (n % 4096 == 0 && reading.stop())
+            return false;
+        row(q);
+    }
+    if (q.lastError().isValid()) {
+        if (!reading.failure)
+            reading.failure = failure_of(reading.file, q.lastError());
         return false;
     }
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly)) {
-        *error = out.errorString();
-        return false;
-    }
-    const QSqlRecord header = q.record();
-    QStringList fields;
-    for (int c = 0; c < header.count(); ++c)
-        fields << header.fieldName(c);
-    out.write(csv_record(fields));
-    while (q.next()) {
-        fields.clear();
-        for (int c = 0; c < header.count(); ++c)
-            fields << q.value(c).toString();
-        out.write(csv_record(fields));
-    }
-    if (!out.commit()) {
-        *error = out.errorString();
-        return false;
+    return whole && !reading.stop();
+}
+
+template <typename Row>
+bool read_rows(QSqlQuery& q, const QString& statement, const QVariantList& values, Row row,
+               Reading& reading) {
+    return each_row(q, run_select(q, statement, values), row, reading);
+}
+
+// Writes all of `bytes` or says why not. A full disk takes part of a write and fails the
+// rest; the second attempt is the one that says so.
+bool write_all(QSaveFile& out, const QByteArray& bytes, QString& error) {
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 n = out.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0) {
+            error = QDir::toNativeSeparators(out.fileName()) + QStringLiteral(": ") +
+                    out.errorString();
+            return false;
+        }
+        done += n;
     }
     return true;
+}
+
+// One table into its file, held back until committed. Qt's own buffering is left out:
+// QSaveFile loses the error of a buffered write that fails when it is closed, and would
+// then put the cut file in place.
+bool write_table(QSqlDatabase db, const QString& table, QSaveFile& out, QString& error) {
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        error = QDir::toNativeSeparators(out.fileName()) + QStringLiteral(": ") +
+                out.errorString();
+        return false;
+    }
+    QByteArray chunk;
+    bool written = true;
+    const auto add = [&](const QStringList& fields) {
+        chunk += csv_record(fields);
+        if (chunk.size() >= 256 * 1024) {
+            written = written && write_all(out, chunk, error);
+            chunk.clear();
+        }
+    };
+    QSqlQuery q(db);
+    const bool ran =
+        run_select(q, QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY id"), {});
+    const QSqlRecord columns = q.record();
+    QStringList fields;
+    for (int c = 0; c < columns.count(); ++c)
+        fields << columns.fieldName(c);
+    add(fields);
+    Reading reading{db.databaseName(), [&] { return !written; }, {}};
+    const bool whole = each_row(
+        q, ran,
+        [&](const QSqlQuery& row) {
+            fields.clear();
+            for (int c = 0; c < columns.count(); ++c)
+                fields << row.value(c).toString();
+            add(fields);
+        },
+        reading);
+    if (reading.failure)
+        error = reading.failure.text;
+    return whole && written && write_all(out, chunk, error);
+}
+
+bool commit(QSaveFile& out, QString& error) {
+    if (out.commit())
+        return true;
+    error = QDir::toNativeSeparators(out.fileName()) + QStringLiteral(": ") + out.errorString();
+    return false;
 }
 
 // The figures of each question, gathered answer by answer.
@@ -208,22 +287,10 @@ private:
     QHash<qint64, qsizetype> m_latest;
 };
 
-// Adds the answers of a statement that selects id, key, time, errors, error details (of
-// wrong answers) and name (of keyless answers). False when stopped on the way.
-bool tally_answers(QSqlQuery& q, FigureTally& tally, const std::function<bool()>& stopped) {
-    for (int row = 1; q.next(); ++row) {
-        if (row % 4096 == 0 && stopped())
-            return false;
-        tally.add_answer(q.value(0).toLongLong(), q.value(1).toInt(), q.value(5).toString(),
-                         q.value(2).toLongLong(), q.value(3).toInt(), q.value(4).toString());
-    }
-    return !stopped();
-}
-
 // The figures of the answers a filter selects, read on this connection. Gives up with
-// nothing as soon as `stopped` says so.
+// nothing as soon as the reading is given up or fails.
 QList<QuestionFigures> figures_from(QSqlDatabase db, const HistoryFilter& filter,
-                                    const std::function<bool()>& stopped) {
+                                    Reading& reading) {
     QVariantList values;
     const QString clause = filter_clause(filter, values);
     const QString select = QStringLiteral("SELECT a.id, a.question_key, a.time_ms, a.errors, "
@@ -231,27 +298,34 @@ QList<QuestionFigures> figures_from(QSqlDatabase db, const HistoryFilter& filter
                                           "FROM runs r JOIN answers a ON a.run_id = r.id");
     QSqlQuery q(db);
     FigureTally tally;
+    // Each answer of a statement that selects id, key, time, errors, error details (of
+    // wrong answers) and name (of keyless answers).
+    const auto add_answer = [&tally](const QSqlQuery& a) {
+        tally.add_answer(a.value(0).toLongLong(), a.value(1).toInt(), a.value(5).toString(),
+                         a.value(2).toLongLong(), a.value(3).toInt(), a.value(4).toString());
+    };
     // Answers with a key apart from the few without, whose names would take the reading
     // off the index.
-    if (!run_select(q,
-                    select.arg(QStringLiteral("NULL")) + clause +
-                        QStringLiteral(" AND a.question_key IS NOT NULL"),
-                    values) ||
-        !tally_answers(q, tally, stopped))
-        return {};
-    if (!run_select(q,
-                    select.arg(QStringLiteral("a.question_name")) + clause +
-                        QStringLiteral(" AND a.question_key IS NULL"),
-                    values) ||
-        !tally_answers(q, tally, stopped))
+    if (!read_rows(q,
+                   select.arg(QStringLiteral("NULL")) + clause +
+                       QStringLiteral(" AND a.question_key IS NOT NULL"),
+                   values, add_answer, reading) ||
+        !read_rows(q,
+                   select.arg(QStringLiteral("a.question_name")) + clause +
+                       QStringLiteral(" AND a.question_key IS NULL"),
+                   values, add_answer, reading))
         return {};
     // Each question under the name of its latest answer.
-    if (run_select(q,
-                   QStringLiteral("SELECT id, question_name FROM answers WHERE id IN (") +
-                       tally.latest_answers() + QStringLiteral(")"),
-                   {}))
-        while (q.next())
-            tally.add_name(q.value(0).toLongLong(), q.value(1).toString());
+    if (!read_rows(
+            q,
+            QStringLiteral("SELECT id, question_name FROM answers WHERE id IN (") +
+                tally.latest_answers() + QStringLiteral(")"),
+            {},
+            [&tally](const QSqlQuery& a) {
+                tally.add_name(a.value(0).toLongLong(), a.value(1).toString());
+            },
+            reading))
+        return {};
     return tally.figures();
 }
 
@@ -331,67 +405,96 @@ private:
 
 // The histories of the questions with a key in the runs a filter selects, read on this
 // connection through the runs' and the figures' indexes: no answer's texts but those of
-// the few runs that place and name a question. Gives up with nothing when `stopped` says so.
+// the few runs that place and name a question. Gives up with nothing as soon as the
+// reading is given up or fails.
 QList<QuestionHistory> keyed_histories_from(QSqlDatabase db, const HistoryFilter& filter,
-                                            const std::function<bool()>& stopped) {
+                                            Reading& reading) {
     QVariantList values;
     const QString clause = filter_clause(filter, values);
     QSqlQuery q(db);
     QHash<qint64, QDateTime> started;
-    if (!run_select(q, QStringLiteral("SELECT r.id, r.started FROM runs r") + clause, values))
+    if (!read_rows(
+            q, QStringLiteral("SELECT r.id, r.started FROM runs r") + clause, values,
+            [&started](const QSqlQuery& r) {
+                started.insert(r.value(0).toLongLong(), time_from(r.value(1).toString()));
+            },
+            reading))
         return {};
-    while (q.next())
-        started.insert(q.value(0).toLongLong(), time_from(q.value(1).toString()));
     AttemptTally tally;
-    if (!run_select(q,
-                    QStringLiteral("SELECT r.id, a.question_key, a.time_ms, a.errors "
-                                   "FROM runs r JOIN answers a ON a.run_id = r.id") +
-                        clause + QStringLiteral(" AND a.question_key > 0 ORDER BY r.started, r.id"),
-                    values))
-        return {};
     qint64 run_id = 0;
     int position = 0;
     QDateTime when;
-    for (int row = 1; q.next(); ++row) {
-        if (row % 4096 == 0 && stopped())
-            return {};
-        if (const qint64 id = q.value(0).toLongLong(); id != run_id) {
+    const auto add_answer = [&](const QSqlQuery& a) {
+        if (const qint64 id = a.value(0).toLongLong(); id != run_id) {
             run_id = id;
             when = started.value(id);
             ++position;
         }
-        tally.add_answer(run_id, position, when, q.value(1).toInt(), q.value(2).toLongLong(),
-                         q.value(3).toInt());
-    }
-    if (stopped() ||
-        !run_select(q,
-                    QStringLiteral("SELECT run_id, number, question_key, question_name "
-                                   "FROM answers WHERE question_key > 0 AND run_id IN (") +
-                        tally.deciding_runs() + QStringLiteral(") ORDER BY run_id, number, id"),
-                    {}))
+        tally.add_answer(run_id, position, when, a.value(1).toInt(), a.value(2).toLongLong(),
+                         a.value(3).toInt());
+    };
+    if (!read_rows(q,
+                   QStringLiteral("SELECT r.id, a.question_key, a.time_ms, a.errors "
+                                  "FROM runs r JOIN answers a ON a.run_id = r.id") +
+                       clause + QStringLiteral(" AND a.question_key > 0 ORDER BY r.started, r.id"),
+                   values, add_answer, reading) ||
+        !read_rows(
+            q,
+            QStringLiteral("SELECT run_id, number, question_key, question_name "
+                           "FROM answers WHERE question_key > 0 AND run_id IN (") +
+                tally.deciding_runs() + QStringLiteral(") ORDER BY run_id, number, id"),
+            {},
+            [&tally](const QSqlQuery& a) {
+                tally.add_deciding_answer(a.value(0).toLongLong(), a.value(1).toInt(),
+                                          a.value(2).toInt(), a.value(3).toString());
+            },
+            reading))
         return {};
-    while (q.next())
-        tally.add_deciding_answer(q.value(0).toLongLong(), q.value(1).toInt(), q.value(2).toInt(),
-                                  q.value(3).toString());
     return tally.histories();
 }
 
-// Runs read(database) on a read-only connection of its own to `file`, for any thread.
+// Runs read(database) on a read-only connection of its own to the reading's file, for any
+// thread.
 template <typename Read>
-auto on_own_connection(const QString& file, Read read) -> decltype(read(QSqlDatabase())) {
+auto on_own_connection(Reading& reading, Read read) -> decltype(read(QSqlDatabase())) {
     const QString name = next_connection_name();
     decltype(read(QSqlDatabase())) result{};
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(file);
+        db.setDatabaseName(reading.file);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (db.open()) {
             result = read(db);
             db.close();
+        } else {
+            reading.failure = failure_of(reading.file, db.lastError());
         }
     }
     QSqlDatabase::removeDatabase(name);
     return result;
+}
+
+// read(database, reading) on a connection of its own, for any thread; what failed goes to
+// `failure`.
+template <typename Read>
+auto read_away(const QString& file, const std::function<bool()>& stopped, ReadFailure* failure,
+               Read read) {
+    Reading reading{file, stopped, {}};
+    auto result = on_own_connection(reading, [&](QSqlDatabase db) { return read(db, reading); });
+    if (failure)
+        *failure = reading.failure;
+    return result;
+}
+
+// The rows of a statement, each made by `make`; nothing when they could not all be read.
+template <typename Make>
+auto list_of(QSqlDatabase db, const QString& statement, const QVariantList& values, Make make,
+             Reading& reading) {
+    QList<std::invoke_result_t<Make, const QSqlQuery&>> rows;
+    QSqlQuery q(db);
+    if (!read_rows(q, statement, values, [&](const QSqlQuery& r) { rows << make(r); }, reading))
+        rows.clear();
+    return rows;
 }
 
 } // namespace
@@ -506,12 +609,17 @@ HistoryStore::State HistoryStore::open() {
         return m_state;
     m_state = State::Unavailable;
     const QFileInfo info(m_file);
-    if (info.exists() && !is_sound(m_file) && !set_aside_damaged()) {
+    // An empty file is a history whose making was cut short; SQLite makes it anew.
+    if (info.exists() && info.size() > 0 && !is_sound(m_file) && !set_aside_damaged()) {
+        m_not_kept = QStringLiteral("the history file ") + m_file +
+                     QStringLiteral(" is damaged and could not be set aside");
         tell(QStringLiteral("The history file ") + m_file +
              QStringLiteral(" is damaged and could not be set aside. Runs are not kept."));
         return m_state;
     }
     if (!QDir().mkpath(info.absolutePath())) {
+        m_not_kept = QStringLiteral("the history folder ") + info.absolutePath() +
+                     QStringLiteral(" could not be created");
         tell(QStringLiteral("The history folder ") + info.absolutePath() +
              QStringLiteral(" could not be created. Runs are not kept."));
         return m_state;
@@ -522,19 +630,39 @@ HistoryStore::State HistoryStore::open() {
     }
     if (QFileInfo::exists(m_file) && open_file(true) && has_schema()) {
         m_state = State::ReadOnly;
+        m_not_kept = QStringLiteral("the history file ") + m_file + QStringLiteral(" is read-only");
         tell(QStringLiteral("The history file ") + m_file +
              QStringLiteral(" is read-only. Runs are shown but new runs are not kept."));
         return m_state;
     }
     database().close();
+    m_not_kept =
+        QStringLiteral("the history file ") + m_file + QStringLiteral(" could not be opened");
     tell(QStringLiteral("The history file ") + m_file +
          QStringLiteral(" could not be opened. Runs are not kept."));
     return m_state;
 }
 
+HistoryStore::State HistoryStore::start_anew() {
+    if (QSqlDatabase::contains(m_connection))
+        database().close();
+    m_state = State::Closed;
+    m_read_failure = {};
+    if (!set_aside_damaged())
+        tell(QStringLiteral("The history file ") + m_file +
+             QStringLiteral(" could not be set aside and is used as it is."));
+    return open();
+}
+
 bool HistoryStore::write_run(const HistoryRecord& record) {
-    if (m_state != State::Ready)
+    if (m_state != State::Ready) {
+        // When this run's opening of the history has just said why, once is enough.
+        if (m_notice.isEmpty())
+            tell(QStringLiteral("This run could not be kept in the history: ") +
+                 (m_not_kept.isEmpty() ? QStringLiteral("the history is not open") : m_not_kept) +
+                 QLatin1Char('.'));
         return false;
+    }
     QSqlDatabase db = database();
     QSqlQuery q(db);
     const HistoryRun& r = record.run;
@@ -573,118 +701,142 @@ bool HistoryStore::write_run(const HistoryRecord& record) {
         return true;
     const QString reason = q.lastError().isValid() ? q.lastError().text() : db.lastError().text();
     db.rollback();
-    if (!m_told_write_failure) {
-        m_told_write_failure = true;
-        tell(QStringLiteral("This run could not be kept in the history: ") + reason);
-    }
+    tell(QStringLiteral("This run could not be kept in the history: ") + reason);
     return false;
 }
 
+void HistoryStore::note(const ReadFailure& failure) const {
+    // A history that could not be opened has said so already; it has nothing to read.
+    const bool open = m_state == State::Ready || m_state == State::ReadOnly;
+    if (open && failure && !m_read_failure)
+        m_read_failure = failure;
+}
+
+ReadFailure HistoryStore::take_read_failure() {
+    return std::exchange(m_read_failure, ReadFailure());
+}
+
+// read(reading) on the history's own connection; what failed is noted for the user.
+template <typename Read> auto HistoryStore::noted(Read read) const {
+    Reading reading{m_file, {}, {}};
+    auto result = read(reading);
+    note(reading.failure);
+    return result;
+}
+
 QList<HistoryTest> HistoryStore::tests() const {
-    QList<HistoryTest> result;
-    QSqlQuery q(database());
     // The name and kind come from the test's latest run (SQLite takes the bare columns
     // from the row that holds the maximum).
-    if (!run_select(q,
-                    QStringLiteral("SELECT group_name, test_key, kind, test_name, MAX(started) "
-                                   "FROM runs GROUP BY group_name, test_key "
-                                   "ORDER BY group_name, test_name COLLATE NOCASE"),
-                    {}))
-        return result;
-    while (q.next())
-        result << HistoryTest{q.value(0).toString(), q.value(1).toInt(), q.value(2).toString(),
-                              q.value(3).toString()};
-    return result;
+    return noted([this](Reading& reading) {
+        return list_of(
+            database(),
+            QStringLiteral("SELECT group_name, test_key, kind, test_name, MAX(started) "
+                           "FROM runs GROUP BY group_name, test_key "
+                           "ORDER BY group_name, test_name COLLATE NOCASE"),
+            {},
+            [](const QSqlQuery& t) {
+                return HistoryTest{t.value(0).toString(), t.value(1).toInt(),
+                                   t.value(2).toString(), t.value(3).toString()};
+            },
+            reading);
+    });
 }
 
 QList<RunPoint> HistoryStore::runs(const HistoryFilter& filter) const {
-    QList<RunPoint> result;
     QVariantList values;
     const QString clause = filter_clause(filter, values);
-    QSqlQuery q(database());
-    if (!run_select(q,
-                    QStringLiteral("SELECT r.id, r.started, r.rating, r.answered, r.test_time_ms "
-                                   "FROM runs r") +
-                        clause + QStringLiteral(" ORDER BY r.started, r.id"),
-                    values))
-        return result;
-    while (q.next()) {
-        RunPoint p;
-        p.id = q.value(0).toLongLong();
-        p.started = time_from(q.value(1).toString());
-        if (!q.isNull(2))
-            p.rating = q.value(2).toDouble();
-        p.answered = q.value(3).toInt();
-        p.test_time_ms = q.value(4).toLongLong();
-        result << p;
-    }
-    return result;
+    return noted([&](Reading& reading) {
+        return list_of(
+            database(),
+            QStringLiteral("SELECT r.id, r.started, r.rating, r.answered, r.test_time_ms "
+                           "FROM runs r") +
+                clause + QStringLiteral(" ORDER BY r.started, r.id"),
+            values,
+            [](const QSqlQuery& r) {
+                RunPoint p;
+                p.id = r.value(0).toLongLong();
+                p.started = time_from(r.value(1).toString());
+                if (!r.isNull(2))
+                    p.rating = r.value(2).toDouble();
+                p.answered = r.value(3).toInt();
+                p.test_time_ms = r.value(4).toLongLong();
+                return p;
+            },
+            reading);
+    });
 }
 
 QList<AnswerPoint> HistoryStore::answers(const HistoryFilter& filter) const {
-    QList<AnswerPoint> result;
     QVariantList values;
     const QString clause = filter_clause(filter, values);
-    QSqlQuery q(database());
-    if (!run_select(q,
-                    QStringLiteral("SELECT a.run_id, a.question_key, a.question_name, a.expected, "
-                                   "a.time_ms, a.errors, a.error_details "
-                                   "FROM runs r JOIN answers a ON a.run_id = r.id") +
-                        clause + QStringLiteral(" ORDER BY r.started, r.id, a.number"),
-                    values))
-        return result;
-    while (q.next()) {
-        AnswerPoint a;
-        a.run_id = q.value(0).toLongLong();
-        a.question_key = q.value(1).toInt();
-        a.question_name = q.value(2).toString();
-        a.expected = q.value(3).toString();
-        a.time_ms = q.value(4).toLongLong();
-        a.errors = q.value(5).toInt();
-        a.error_details = q.value(6).toString();
-        result << a;
-    }
-    return result;
+    return noted([&](Reading& reading) {
+        return list_of(
+            database(),
+            QStringLiteral("SELECT a.run_id, a.question_key, a.question_name, a.expected, "
+                           "a.time_ms, a.errors, a.error_details "
+                           "FROM runs r JOIN answers a ON a.run_id = r.id") +
+                clause + QStringLiteral(" ORDER BY r.started, r.id, a.number"),
+            values,
+            [](const QSqlQuery& r) {
+                return AnswerPoint{r.value(0).toLongLong(), r.value(1).toInt(),
+                                   r.value(2).toString(),   r.value(3).toString(),
+                                   r.value(4).toLongLong(), r.value(5).toInt(),
+                                   r.value(6).toString()};
+            },
+            reading);
+    });
 }
 
 QList<QuestionFigures> HistoryStore::question_figures(const HistoryFilter& filter) const {
-    return figures_from(database(), filter, [] { return false; });
+    return noted([&](Reading& reading) { return figures_from(database(), filter, reading); });
 }
 
 QList<QuestionFigures> HistoryStore::read_question_figures(const QString& file,
                                                            const HistoryFilter& filter,
-                                                           const std::function<bool()>& stopped) {
-    return on_own_connection(file,
-                             [&](QSqlDatabase db) { return figures_from(db, filter, stopped); });
+                                                           const std::function<bool()>& stopped,
+                                                           ReadFailure* failure) {
+    return read_away(file, stopped, failure, [&](QSqlDatabase db, Reading& reading) {
+        return figures_from(db, filter, reading);
+    });
 }
 
 QList<QuestionHistory> HistoryStore::keyed_histories(const HistoryFilter& filter) const {
-    return keyed_histories_from(database(), filter, [] { return false; });
+    return noted(
+        [&](Reading& reading) { return keyed_histories_from(database(), filter, reading); });
 }
 
 QList<QuestionHistory> HistoryStore::read_keyed_histories(const QString& file,
                                                           const HistoryFilter& filter,
-                                                          const std::function<bool()>& stopped) {
-    return on_own_connection(
-        file, [&](QSqlDatabase db) { return keyed_histories_from(db, filter, stopped); });
+                                                          const std::function<bool()>& stopped,
+                                                          ReadFailure* failure) {
+    return read_away(file, stopped, failure, [&](QSqlDatabase db, Reading& reading) {
+        return keyed_histories_from(db, filter, reading);
+    });
 }
 
 qint64 HistoryStore::answer_count(const HistoryFilter& filter) const {
     QVariantList values;
     const QString clause = filter_clause(filter, values);
-    QSqlQuery q(database());
-    if (!run_select(q, QStringLiteral("SELECT total(r.answered) FROM runs r") + clause, values) ||
-        !q.next())
-        return 0;
-    return qint64(q.value(0).toDouble());
+    return noted([&](Reading& reading) {
+               return list_of(
+                   database(), QStringLiteral("SELECT total(r.answered) FROM runs r") + clause,
+                   values, [](const QSqlQuery& r) { return qint64(r.value(0).toDouble()); },
+                   reading);
+           })
+        .value(0);
 }
 
+// Both files are written whole before either is put in place, so a failure leaves any
+// earlier export as it was.
 bool HistoryStore::export_csv(const QString& runs_file, const QString& answers_file,
                               QString* error) const {
     QString ignored;
     QString& reason = error ? *error : ignored;
-    return write_table(database(), QStringLiteral("runs"), runs_file, &reason) &&
-           write_table(database(), QStringLiteral("answers"), answers_file, &reason);
+    QSaveFile runs(runs_file);
+    QSaveFile answers(answers_file);
+    return write_table(database(), QStringLiteral("runs"), runs, reason) &&
+           write_table(database(), QStringLiteral("answers"), answers, reason) &&
+           commit(runs, reason) && commit(answers, reason);
 }
 
 } // namespace results

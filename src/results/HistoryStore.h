@@ -26,20 +26,28 @@ public:
 
     static QString file_in(const QString& program_folder);
 
-    // Opens the history, creating it when missing. A damaged file is renamed aside with
-    // the date and a new history started; a read-only one is opened for reading only.
-    // Both leave a notice for the user. Opening again once open does nothing.
+    // Opens the history, creating it when missing or empty (as a first start cut short
+    // leaves it). A damaged file is renamed aside with the date and a new history started;
+    // a read-only one is opened for reading only. Both leave a notice for the user.
+    // Opening again once open does nothing.
     State open();
+    // Sets the history aside as damaged and starts a new one, as opening does with a file
+    // found damaged; leaves a notice either way.
+    State start_anew();
     State state() const { return m_state; }
     QString file() const { return m_file; }
 
     // What the user should be told about the history, each thing only once: a damaged
-    // file set aside, a read-only or unusable history, a run that could not be kept.
+    // file set aside, a read-only or unusable history, each run that could not be kept.
     // Empty when there is nothing new to tell.
     QString take_notice();
 
     // Keeps one run and its answers, all or nothing.
     bool write_run(const HistoryRecord& record);
+
+    // The first failure of the readings below since last taken. A reading that fails
+    // gives nothing rather than the part it could read.
+    ReadFailure take_read_failure();
 
     QList<HistoryTest> tests() const;
     QList<RunPoint> runs(const HistoryFilter& filter) const;
@@ -51,7 +59,8 @@ public:
     // nothing as soon as `stopped` says so.
     static QList<QuestionFigures> read_question_figures(const QString& file,
                                                         const HistoryFilter& filter,
-                                                        const std::function<bool()>& stopped);
+                                                        const std::function<bool()>& stopped,
+                                                        ReadFailure* failure = nullptr);
 
     // The histories of the questions with a key, exactly as question_histories() makes
     // them of answers() and runs(), read without the answers' texts so a long history is
@@ -60,11 +69,14 @@ public:
     QList<QuestionHistory> keyed_histories(const HistoryFilter& filter) const;
     static QList<QuestionHistory> read_keyed_histories(const QString& file,
                                                        const HistoryFilter& filter,
-                                                       const std::function<bool()>& stopped);
+                                                       const std::function<bool()>& stopped,
+                                                       ReadFailure* failure = nullptr);
     // How many answers the runs a filter selects hold, as the runs count them.
     qint64 answer_count(const HistoryFilter& filter) const;
 
-    // Each table to its own CSV file (RFC 4180, UTF-8), with a header line.
+    // Each table to its own CSV file (RFC 4180, UTF-8), with a header line. Both files
+    // are written whole or neither is: on failure `error` says why and files of an
+    // earlier export stay as they were.
     bool export_csv(const QString& runs_file, const QString& answers_file, QString* error) const;
 
     QSqlDatabase database() const;
@@ -76,12 +88,15 @@ private:
     bool has_schema() const;
     bool set_aside_damaged();
     void tell(const QString& text);
+    void note(const ReadFailure& failure) const;
+    template <typename Read> auto noted(Read read) const;
 
     QString m_file;
     QString m_connection;
     State m_state = State::Closed;
     QString m_notice;
-    bool m_told_write_failure = false;
+    QString m_not_kept; // why no run can be kept, while the history cannot take them
+    mutable ReadFailure m_read_failure;
 };
 
 } // namespace results

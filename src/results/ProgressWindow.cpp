@@ -185,6 +185,10 @@ ProgressWindow::ProgressWindow(HistoryStore& history, QWidget* parent)
     connect(btnExport, &QPushButton::clicked, this, &ProgressWindow::btnExportClick);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
     connect(m_loader, &QuestionFiguresLoader::loaded, this, &ProgressWindow::show_figures);
+    connect(m_loader, &QuestionFiguresLoader::failed, this, [this](const ReadFailure& failure) {
+        show_figures({});
+        tell_unreadable(failure);
+    });
     // Showing again works the figures out afresh.
     connect(this, &QDialog::finished, m_loader, &QuestionFiguresLoader::cancel);
     // A practice asked for before closing is not started after it.
@@ -212,6 +216,7 @@ void ProgressWindow::showEvent(QShowEvent* event) {
     if (event->spontaneous())
         return;
     m_history.open();
+    m_offered_new_history = false;
     show_notice();
     fill_groups();
     refresh();
@@ -276,10 +281,33 @@ void ProgressWindow::refresh() {
     if (answers < m_background_from) {
         m_loader->cancel();
         show_figures(m_history.question_figures(f));
-        return;
+    } else {
+        show_loading();
+        m_loader->load(m_history.file(), f);
     }
-    show_loading();
-    m_loader->load(m_history.file(), f);
+    if (const ReadFailure failure = m_history.take_read_failure())
+        tell_unreadable(failure);
+}
+
+// What cannot be read is said, never shown as an empty or partial history. A damaged file
+// may be set aside for a new history, as opening does with one found damaged; asked once
+// each time the window is shown.
+void ProgressWindow::tell_unreadable(const ReadFailure& failure) {
+    lblStatus->setText(failure.text);
+    if (!failure.damaged || std::exchange(m_offered_new_history, true))
+        return;
+    if (Dialogs::message(this, QStringLiteral("Progress"),
+                         failure.text + QStringLiteral("\n\nSet the damaged history aside and "
+                                                       "start a new one? The damaged file is "
+                                                       "kept beside it."),
+                         platform::MsgIcon::Question, platform::Yes | platform::No) != platform::Yes)
+        return;
+    m_loader->cancel();
+    m_due_work->cancel();
+    m_history.start_anew();
+    show_notice();
+    fill_groups();
+    refresh();
 }
 
 void ProgressWindow::show_figures(const QList<QuestionFigures>& figures) {
@@ -374,16 +402,24 @@ void ProgressWindow::btnPracticeClick() {
     whole.mode.clear();
     whole.days = 0;
     if (m_history.answer_count(whole) < m_background_from) {
-        request_practice(whole, due_reviews(m_history.keyed_histories(whole), whole.now));
+        const QList<Review> due = due_reviews(m_history.keyed_histories(whole), whole.now);
+        if (const ReadFailure failure = m_history.take_read_failure())
+            return tell_unreadable(failure);
+        request_practice(whole, due);
         return;
     }
     m_due_work->start(
         [file = m_history.file(), whole](const LatestWork::Stopped& stopped) {
-            return due_reviews(HistoryStore::read_keyed_histories(file, whole, stopped), whole.now);
+            ReadFailure failure;
+            const QList<QuestionHistory> histories =
+                HistoryStore::read_keyed_histories(file, whole, stopped, &failure);
+            return std::pair(due_reviews(histories, whole.now), failure);
         },
-        [this, whole](const QList<Review>& due) {
+        [this, whole](const std::pair<QList<Review>, ReadFailure>& due) {
             enable_practice();
-            request_practice(whole, due);
+            if (due.second)
+                return tell_unreadable(due.second);
+            request_practice(whole, due.first);
         });
     enable_practice();
 }
@@ -427,6 +463,6 @@ void ProgressWindow::btnExportClick() {
                            answers);
     else
         Dialogs::message(this, QStringLiteral("Export History"),
-                         QStringLiteral("The history could not be exported: ") + error,
+                         QStringLiteral("The history could not be exported:\n") + error,
                          platform::MsgIcon::Error, platform::Ok);
 }

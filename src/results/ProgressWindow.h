@@ -58,6 +58,7 @@ private:
     void request_practice(const results::HistoryFilter& whole, const QList<results::Review>& due);
     void btnExportClick();
     void show_notice();
+    void tell_unreadable(const results::ReadFailure& failure);
     void enable_practice();
 
     results::HistoryStore& m_history;
@@ -66,6 +67,7 @@ private:
     QString m_wanted_group;
     int m_wanted_test = 0;
     bool m_filling = false;
+    bool m_offered_new_history = false;
     qint64 m_background_from = 20000;
     results::QuestionFiguresLoader* m_loader = nullptr;
     results::LatestWork* m_due_work = nullptr;

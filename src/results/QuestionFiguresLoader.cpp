@@ -15,9 +15,17 @@ void QuestionFiguresLoader::cancel() {
 void QuestionFiguresLoader::load(const QString& history_file, const HistoryFilter& filter) {
     m_work->start(
         [history_file, filter](const LatestWork::Stopped& stopped) {
-            return HistoryStore::read_question_figures(history_file, filter, stopped);
+            ReadFailure failure;
+            QList<QuestionFigures> figures =
+                HistoryStore::read_question_figures(history_file, filter, stopped, &failure);
+            return std::pair(std::move(figures), failure);
         },
-        [this](const QList<QuestionFigures>& figures) { emit loaded(figures); });
+        [this](const std::pair<QList<QuestionFigures>, ReadFailure>& read) {
+            if (read.second)
+                emit failed(read.second);
+            else
+                emit loaded(read.first);
+        });
 }
 
 } // namespace results

@@ -23,6 +23,8 @@ public:
 
 signals:
     void loaded(const QList<results::QuestionFigures>& figures);
+    // The history could not be read: nothing is loaded.
+    void failed(const results::ReadFailure& failure);
 
 private:
     LatestWork* m_work = nullptr;

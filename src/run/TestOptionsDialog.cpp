@@ -183,8 +183,15 @@ bool TestOptionsDialog::refresh_numtests() {
 }
 
 void TestOptionsDialog::set_run_order() {
+    QString unread;
     m_in_order = store::run_in_order(app::group_file(QStringLiteral("category.cfg")),
-                                     QString::number(m_test.key));
+                                     QString::number(m_test.key), &unread);
+    if (!unread.isEmpty())
+        Dialogs::message(this, QStringLiteral("Warning"),
+                         QStringLiteral("The group's settings could not be read, so this test asks "
+                                        "its questions in random order: ") +
+                             unread,
+                         platform::MsgIcon::Warning, platform::Ok);
     lblRunas->setText(
         m_in_order ? QStringLiteral("This test asks questions in the order they were defined. We "
                                     "recommend you run this test a specific number of times.")

@@ -38,20 +38,23 @@ QStringList list_group_folders(const QString& folder) {
     return groups;
 }
 
-bool run_in_order(const QString& category_cfg, const QString& test_key) {
-    return platform::ProfileFile(category_cfg).read_string(run_section, 'X' + test_key, "N") ==
-           QLatin1String("Y");
+bool run_in_order(const QString& category_cfg, const QString& test_key, QString* error) {
+    const platform::ProfileFile cfg(category_cfg);
+    if (error)
+        *error = cfg.error();
+    return cfg.read_string(run_section, 'X' + test_key, "N") == QLatin1String("Y");
 }
 
-bool write_run_order(const QString& category_cfg, const QString& test_key, bool as_defined) {
+platform::FileResult write_run_order(const QString& category_cfg, const QString& test_key,
+                                     bool as_defined) {
     platform::ProfileFile cfg(category_cfg);
     const QString entry = 'X' + test_key;
     if (as_defined)
         return cfg.write_string(run_section, entry, "Y");
-    // An entry that does not exist is not created.
-    if (cfg.read_string(run_section, entry, "N") == QLatin1String("Y"))
+    // An entry that does not exist is not created; an unread file may hold one.
+    if (!cfg.error().isEmpty() || cfg.read_string(run_section, entry, "N") == QLatin1String("Y"))
         return cfg.write_string(run_section, entry, "N");
-    return true;
+    return {};
 }
 
 namespace {

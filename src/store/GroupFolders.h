@@ -20,9 +20,12 @@ bool is_reserved_folder(const QString& name);
 platform::FileResult copy_group(const QString& program_folder, const QString& source,
                                 const QString& name);
 
-// The run-order entry of a choice test in the group's category.cfg.
-bool run_in_order(const QString& category_cfg, const QString& test_key);
-bool write_run_order(const QString& category_cfg, const QString& test_key, bool as_defined);
+// The run-order entry of a choice test in the group's category.cfg. A file that exists
+// but cannot be read gives random order, and `error` says why.
+bool run_in_order(const QString& category_cfg, const QString& test_key, QString* error = nullptr);
+// Fails with the reason when the entry could not be stored; the file is then as it was.
+platform::FileResult write_run_order(const QString& category_cfg, const QString& test_key,
+                                     bool as_defined);
 
 enum class PictureStatus { None, Found, Refused };
 struct PictureFile {

@@ -1,11 +1,15 @@
 #include "support/Controls.h"
 #include "support/EditorGroup.h"
+#include "support/FileTree.h"
 
 #include "authoring/CustomKeyEditor.h"
+#include "platform/FileFaults.h"
 #include "platform/ProfileFile.h"
 #include "run/KeyTestWindow.h"
+#include "store/GroupFolders.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -83,6 +87,34 @@ bool button_on(ShellFixture& f, const char* name) {
     return control<QPushButton>(f, name)->isEnabled();
 }
 
+// A choice test of three questions whose entry says "As Defined", selected in the main list.
+int ordered_test(ShellFixture& f) {
+    if (!open_desk(f, desk_keys) || !insert_test(f, "Ordered", "1,2,3") ||
+        !select_test(f, "Ordered"))
+        return 0;
+    const int key = f.main().selected_test().key;
+    return store::write_run_order(app::group_file("category.cfg"), QString::number(key), true)
+               ? key
+               : 0;
+}
+
+// Settings that cannot be written or read: "full" (the next write fails as on a full
+// disk), "folder" (category.cfg became a folder), "large" (a 2 MB file that says "Y").
+void spoil_settings(const QString& how, int key) {
+    const QString cfg = app::group_file("category.cfg");
+    if (how == "full") {
+        platform::FileFaults::arm(1, platform::FileFaults::Effect::Fail, platform::FileOp::Write);
+    } else if (how == "folder") {
+        QFile::remove(cfg);
+        QDir().mkpath(cfg + "/inside");
+    } else {
+        QFile file(cfg);
+        file.open(QIODevice::WriteOnly);
+        file.write("[runas]\nX" + QByteArray::number(key) + "=Y\n");
+        file.write(QByteArray(2 * 1024 * 1024, ';'));
+    }
+}
+
 } // namespace
 
 class TestChoiceEditor : public QObject {
@@ -100,6 +132,9 @@ private slots:
     void scenario_tests_pick_scenarios();
     void new_question_opens_the_editor_of_the_kind_data();
     void new_question_opens_the_editor_of_the_kind();
+    void an_order_that_cannot_be_stored_is_told_data();
+    void an_order_that_cannot_be_stored_is_told();
+    void settings_that_cannot_be_read_are_told_on_run();
 };
 
 // A new test with a repeated question and defined order; Modify, rename with No (a new
@@ -419,6 +454,63 @@ void TestChoiceEditor::new_question_opens_the_editor_of_the_kind() {
     QCOMPARE(available(f)->findItems("Golf", Qt::MatchExactly).size(), 1);
     QCOMPARE(selected_ids(f), QStringList{"1"});
     QVERIFY(editor(f)->isVisible());
+}
+
+void TestChoiceEditor::an_order_that_cannot_be_stored_is_told_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("disk full") << "full" << "No space left on device";
+    QTest::newRow("settings turned into a folder") << "folder" << "Is a directory";
+    QTest::newRow("settings too large") << "large" << "larger than 1 MB";
+}
+
+// The test is saved either way; only its order is lost, the user is told, and the
+// settings keep what they said before.
+void TestChoiceEditor::an_order_that_cannot_be_stored_is_told() {
+    QFETCH(QString, how);
+    QFETCH(QString, reason);
+    ShellFixture f;
+    const int key = ordered_test(f);
+    QVERIFY(key > 0);
+    click(&f.main(), "btnModify");
+    add(f, "4");
+    pick(control<QComboBox>(f, "cmbTesttype"), 0); // random order from now on
+    spoil_settings(how, key);
+    const QByteArray settings_before = file_content(app::group_file("category.cfg"));
+    click(editor(f), "btnSave");
+    platform::FileFaults::disarm();
+    const auto shown = Dialogs::shown_of("message");
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].caption, QString("Warning"));
+    QVERIFY2(shown[0].text.startsWith("The test was saved, but its question order could not be "
+                                      "stored: " +
+                                      app::group_file("category.cfg") + ": "),
+             qPrintable(shown[0].text));
+    QVERIFY2(shown[0].text.contains(reason), qPrintable(shown[0].text));
+    QCOMPARE(shown[0].icon, platform::MsgIcon::Warning);
+    QVERIFY(!editor(f)->isVisible());
+    QVERIFY(select_test(f, "Ordered"));
+    QCOMPARE(f.main().selected_test().tests, QString("1,2,3,4"));
+    QCOMPARE(file_content(app::group_file("category.cfg")), settings_before);
+    if (how == "full")
+        QCOMPARE(run_order(key), QString("Y"));
+}
+
+// However large the settings file, Run reads at most its limit, says why the order is
+// random, and goes on.
+void TestChoiceEditor::settings_that_cannot_be_read_are_told_on_run() {
+    ShellFixture f;
+    const int key = ordered_test(f);
+    QVERIFY(key > 0);
+    spoil_settings("large", key);
+    click(&f.main(), "btnRun");
+    QVERIFY(f.window("frmTestoptions")->isVisible());
+    QCOMPARE(last_message_caption(), QString("Warning"));
+    QVERIFY2(last_message_text().startsWith("The group's settings could not be read, so this test "
+                                            "asks its questions in random order: ") &&
+                 last_message_text().contains("larger than 1 MB"),
+             qPrintable(last_message_text()));
+    QCOMPARE(f.control<QComboBox>("frmTestoptions", "cmbType")->currentIndex(), 0);
 }
 
 QTEST_MAIN(TestChoiceEditor)

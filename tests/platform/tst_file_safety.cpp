@@ -1,6 +1,7 @@
 #include "platform/CopyIntoPlace.h"
 #include "platform/FileFaults.h"
 #include "platform/FileOps.h"
+#include "platform/ProfileFile.h"
 #include "support/FileTree.h"
 
 #include <QCoreApplication>
@@ -37,6 +38,13 @@ int child_copy(const QStringList& args) {
     return result ? 0 : 1;
 }
 
+// The child side of the settings crash test: dies between writing the settings and
+// renaming them into place.
+int child_profile(const QString& path) {
+    FileFaults::arm(1, FileFaults::Effect::Crash, FileOp::Rename);
+    return platform::ProfileFile(path).write_string("runas", "X2", "Y") ? 0 : 1;
+}
+
 bool is_stopped(const QProcess& p) {
     QFile stat(QString("/proc/%1/stat").arg(p.processId()));
     return stat.open(QIODevice::ReadOnly) &&
@@ -64,6 +72,7 @@ private slots:
     void copy_in_progress_elsewhere_is_not_tidied_away();
     void name_taken_meanwhile_is_refused();
     void links_to_folders_are_not_followed();
+    void crashed_settings_write_leaves_old_settings_and_nothing_read();
 };
 
 void TestFileSafety::seam_fails_the_nth_operation_without_a_trace_data() {
@@ -239,11 +248,33 @@ void TestFileSafety::links_to_folders_are_not_followed() {
     QVERIFY(!QFileInfo::exists(dir.filePath("Copy2")));
 }
 
+void TestFileSafety::crashed_settings_write_leaves_old_settings_and_nothing_read() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("category.cfg");
+    touch(path, "[runas]\nX1=Y\n");
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {"--child-profile", path});
+    QVERIFY(child.waitForFinished(10000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    // The new settings lie complete in a temporary file that was never renamed.
+    const QStringList left = QDir(dir.path()).entryList({"category.cfg.*"}, QDir::Files);
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(file_content(dir.filePath(left[0])), QByteArray("[runas]\nX1=Y\nX2=Y\n"));
+    QCOMPARE(file_content(path), QByteArray("[runas]\nX1=Y\n"));
+
+    const platform::ProfileFile cfg(path);
+    QCOMPARE(cfg.read_string("runas", "X2", "N"), QString("N"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"category.cfg"});
+}
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() == 7 && args[1] == "--child-copy")
         return child_copy(args.mid(2));
+    if (args.size() == 3 && args[1] == "--child-profile")
+        return child_profile(args[2]);
     TestFileSafety test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -3,12 +3,15 @@
 #include "platform/Paths.h"
 #include "platform/ProfileFile.h"
 #include "platform/RtfToHtml.h"
+#include "support/FileSizeLimit.h"
+#include "support/FileTree.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
+#include <optional>
 
 namespace {
 void write_file(const QString& path, const QByteArray& content) {
@@ -31,6 +34,12 @@ private slots:
     void profile_missing_file_reads_defaults_and_write_creates_it();
     void profile_never_rewrites_a_file_it_could_not_read();
     void profile_keeps_bytes_it_does_not_change();
+    void profile_write_is_complete_or_nothing_data();
+    void profile_write_is_complete_or_nothing();
+    void profile_leftover_temporary_file_is_removed_unread_data();
+    void profile_leftover_temporary_file_is_removed_unread();
+    void profile_refuses_a_file_over_the_size_limit_data();
+    void profile_refuses_a_file_over_the_size_limit();
     void resolve_path_ignores_case();
     void copy_folder_keeps_both_files_on_clash();
     void recycle_without_data_folder_leaves_nothing_behind();
@@ -85,6 +94,114 @@ void TestPlatformFiles::profile_keeps_bytes_it_does_not_change() {
     QVERIFY(cfg.write_string("runas", "X1", "N"));
     QCOMPARE(read_file(path),
              QByteArray("; Kurse f\xfcr H\xe4ndler\r\n[runas]\r\nX1=N\r\nX2=\xff\nX3=Y\n"));
+}
+
+void TestPlatformFiles::profile_write_is_complete_or_nothing_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("disk full while writing") << "full" << "File too large";
+    QTest::newRow("write refused") << "write" << "No space left on device";
+    QTest::newRow("rename into place fails") << "rename" << "No space left on device";
+    QTest::newRow("the file turned into a folder") << "folder" << "Is a directory";
+}
+
+// Whatever step fails, the settings stay as they were, the reason is given and no
+// temporary file is left beside them.
+void TestPlatformFiles::profile_write_is_complete_or_nothing() {
+    using platform::FileFaults;
+    QFETCH(QString, fault);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("category.cfg");
+    const QByteArray before = "[runas]\nX1=Y\nX2=Y\n";
+    if (fault == "folder")
+        QVERIFY(QDir().mkpath(path + "/inside"));
+    else
+        write_file(path, before);
+    const QStringList tree_before = test_support::tree(dir.path());
+    platform::ProfileFile cfg(path);
+    if (fault == "write")
+        FileFaults::arm(1, FileFaults::Effect::Fail, platform::FileOp::Write);
+    if (fault == "rename")
+        FileFaults::arm(1, FileFaults::Effect::Fail, platform::FileOp::Rename);
+    platform::FileResult written;
+    {
+        std::optional<test_support::FileSizeLimit> full;
+        if (fault == "full")
+            full.emplace(before.size() - 4);
+        written = cfg.write_string("runas", "X3", "Y");
+    }
+    FileFaults::disarm();
+    QVERIFY(!written);
+    QVERIFY2(written.error.contains(reason) && written.error.contains("category.cfg"),
+             qPrintable(written.error));
+    QCOMPARE(test_support::tree(dir.path()), tree_before);
+    // Once the disk has room again, the same object writes.
+    if (fault != "folder") {
+        QVERIFY(cfg.write_string("runas", "X3", "Y"));
+        QCOMPARE(read_file(path), before + "X3=Y\n");
+    }
+}
+
+void TestPlatformFiles::profile_leftover_temporary_file_is_removed_unread_data() {
+    QTest::addColumn<bool>("settings_exist");
+    QTest::newRow("beside the settings") << true;
+    QTest::newRow("settings never written") << false;
+}
+
+// A write cut short between the temporary file and its rename leaves the temporary file;
+// it may be anything from empty to complete, so it is thrown away, never read.
+void TestPlatformFiles::profile_leftover_temporary_file_is_removed_unread() {
+    QFETCH(bool, settings_exist);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("category.cfg");
+    if (settings_exist)
+        write_file(path, "[runas]\nX1=N\n");
+    write_file(path + ".Ab12Cd", "[runas]\nX1=Y\nX9=Y\n");
+    write_file(path + ".bak", "[runas]\nX9=Y\n"); // the user's own copy stays
+    platform::ProfileFile cfg(path);
+    QCOMPARE(cfg.read_string("runas", "X9", "N"), QString("N"));
+    QCOMPARE(cfg.read_string("runas", "X1", "none"), QString(settings_exist ? "N" : "none"));
+    QVERIFY(!QFileInfo::exists(path + ".Ab12Cd"));
+    QVERIFY(QFileInfo::exists(path + ".bak"));
+    QCOMPARE(cfg.error(), QString());
+}
+
+void TestPlatformFiles::profile_refuses_a_file_over_the_size_limit_data() {
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("at the limit") << qint64(1024 * 1024) << true;
+    QTest::newRow("one byte over") << qint64(1024 * 1024 + 1) << false;
+    QTest::newRow("200 MB") << qint64(200) * 1024 * 1024 << false;
+}
+
+// However large the file, reading it costs no more than the limit; a file over it is
+// refused with the reason, and never replaced by the little that was read.
+void TestPlatformFiles::profile_refuses_a_file_over_the_size_limit() {
+    QFETCH(qint64, size);
+    QFETCH(bool, read);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("category.cfg");
+    const QByteArray head = "[runas]\nX1=Y\n";
+    QByteArray content = head;
+    while (content.size() < qMin<qint64>(size, 2 * 1024 * 1024))
+        content += "; padding\n";
+    content.truncate(qMin<qint64>(size, content.size()));
+    write_file(path, content);
+    QVERIFY(QFile::resize(path, size)); // the rest of a big one is a hole of zeros
+    platform::ProfileFile cfg(path);
+    QCOMPARE(cfg.read_string("runas", "X1", "N"), QString(read ? "Y" : "N"));
+    const platform::FileResult written = cfg.write_string("runas", "X2", "Y");
+    QCOMPARE(bool(written), read);
+    if (read)
+        return;
+    QVERIFY2(cfg.error().contains("larger than 1 MB") && cfg.error().contains("category.cfg"),
+             qPrintable(cfg.error()));
+    QCOMPARE(written.error, cfg.error());
+    QCOMPARE(QFileInfo(path).size(), size);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.read(head.size()), head);
 }
 
 void TestPlatformFiles::resolve_path_ignores_case() {

@@ -4,6 +4,9 @@
 #include "results/QuestionFigures.h"
 #include "results/QuestionFiguresLoader.h"
 #include "results/ReviewSchedule.h"
+#include "support/DamagedHistory.h"
+#include "support/FileSizeLimit.h"
+#include "support/FileTree.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +21,7 @@
 #include <QThreadPool>
 #include <QTimeZone>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 using namespace results;
@@ -154,14 +158,21 @@ private slots:
     void init();
     void run_rows_follow_the_sheet_data();
     void run_rows_follow_the_sheet();
+    void a_missing_history_is_created_data();
     void a_missing_history_is_created();
     void a_damaged_history_is_set_aside_data();
     void a_damaged_history_is_set_aside();
     void a_read_only_history_still_shows_runs();
-    void a_failed_write_keeps_nothing_and_is_told_once();
+    void every_run_not_kept_is_told_data();
+    void every_run_not_kept_is_told();
+    void a_damaged_history_is_never_read_in_part_data();
+    void a_damaged_history_is_never_read_in_part();
+    void a_damaged_history_is_set_aside_on_request();
     void runs_follow_the_filter_data();
     void runs_follow_the_filter();
     void csv_export_matches_expected_files();
+    void csv_export_is_complete_or_nothing_data();
+    void csv_export_is_complete_or_nothing();
     void csv_fields_data();
     void csv_fields();
     void question_figures_of_answers();
@@ -233,13 +244,28 @@ void TestHistory::run_rows_follow_the_sheet() {
     QCOMPARE(history.take_notice(), QString());
 }
 
+void TestHistory::a_missing_history_is_created_data() {
+    QTest::addColumn<bool>("empty_file");
+    QTest::newRow("no file") << false;
+    // A first start cut short between making the file and writing to it.
+    QTest::newRow("empty file") << true;
+}
+
 void TestHistory::a_missing_history_is_created() {
-    QVERIFY(!QFile::exists(m_dir->path() + "/History"));
+    QFETCH(bool, empty_file);
+    if (empty_file)
+        test_support::touch(history_file(), "");
+    else
+        QVERIFY(!QFile::exists(m_dir->path() + "/History"));
     HistoryStore history(history_file());
     QCOMPARE(history.open(), HistoryStore::State::Ready);
     QVERIFY(QFile::exists(m_dir->path() + "/History/history.db"));
     QCOMPARE(history.take_notice(), QString());
     QVERIFY(history.tests().isEmpty());
+    QVERIFY(history.write_run(
+        history_record(sheet_of({"A/1/0"}, "1", "1.00"), context_at(day_zero), QLocale::c())));
+    QCOMPARE(history.tests().size(), 1);
+    QCOMPARE(QDir(m_dir->path() + "/History").entryList({"history-damaged-*"}), QStringList());
 }
 
 void TestHistory::a_damaged_history_is_set_aside_data() {
@@ -288,24 +314,110 @@ void TestHistory::a_read_only_history_still_shows_runs() {
     QVERIFY2(notice.contains("read-only"), qPrintable(notice));
     QVERIFY(!history.write_run(
         history_record(sheet_of({"C/1/0"}, "1", "1.00"), context_at(day_zero), QLocale::c())));
-    QCOMPARE(history.take_notice(), QString());
+    QCOMPARE(history.take_notice(), "This run could not be kept in the history: the history file " +
+                                        history_file() + " is read-only.");
     QCOMPARE(history.tests().size(), 1);
     const HistoryFilter all{"General", 7, {}, 0, day_zero};
     QCOMPARE(history.runs(all).size(), 1);
     QCOMPARE(history.answers(all).size(), 2);
 }
 
-void TestHistory::a_failed_write_keeps_nothing_and_is_told_once() {
+void TestHistory::every_run_not_kept_is_told_data() {
+    QTest::addColumn<QString>("trouble");
+    QTest::addColumn<QString>("first");  // what the first lost run is told
+    QTest::addColumn<QString>("others"); // what each further one is told
+    QTest::newRow("writes fail") << "write"
+                                 << "This run could not be kept in the history: "
+                                 << "This run could not be kept in the history: ";
+    QTest::newRow("history cannot be made")
+        << "folder" << "could not be created. Runs are not kept."
+        << "This run could not be kept in the history: the history folder ";
+}
+
+// A lost run is never silent: the first one, and every one after it.
+void TestHistory::every_run_not_kept_is_told() {
+    QFETCH(QString, trouble);
+    QFETCH(QString, first);
+    QFETCH(QString, others);
+    if (trouble == "folder")
+        test_support::touch(m_dir->path() + "/History", "a file where the folder goes");
     HistoryStore history(history_file());
-    QCOMPARE(history.open(), HistoryStore::State::Ready);
-    QSqlQuery(history.database()).exec("DROP TABLE answers");
+    history.open();
+    if (trouble == "write")
+        QSqlQuery(history.database()).exec("DROP TABLE answers");
     const HistoryRecord record =
         history_record(sheet_of({"A/1/0"}, "1", "1.00"), context_at(day_zero), QLocale::c());
-    QVERIFY(!history.write_run(record));
-    QCOMPARE(table_rows(history_file(), "SELECT count(*) FROM runs"), QStringList{"0"});
-    QVERIFY(history.take_notice().contains("could not be kept"));
-    QVERIFY(!history.write_run(record));
-    QCOMPARE(history.take_notice(), QString());
+    for (int run = 1; run <= 3; ++run) {
+        history.open(); // as the results window does for each run
+        QVERIFY(!history.write_run(record));
+        const QString notice = history.take_notice();
+        QVERIFY2(notice.contains(run == 1 ? first : others) && notice.count('\n') == 0,
+                 qPrintable(QString("run %1: %2").arg(run).arg(notice)));
+    }
+    if (trouble == "write")
+        QCOMPARE(table_rows(history_file(), "SELECT count(*) FROM runs"), QStringList{"0"});
+}
+
+void TestHistory::a_damaged_history_is_never_read_in_part_data() {
+    QTest::addColumn<QString>("reading");
+    QTest::newRow("answers") << "answers";
+    QTest::newRow("question figures") << "figures";
+    QTest::newRow("question figures, away") << "figures away";
+    QTest::newRow("keyed histories") << "keyed";
+    QTest::newRow("keyed histories, away") << "keyed away";
+}
+
+// Damage deeper in the file than opening looks: the readings that meet it give nothing
+// and say why, rather than the part before the damage.
+void TestHistory::a_damaged_history_is_never_read_in_part() {
+    QFETCH(QString, reading);
+    QVERIFY(test_support::write_damaged_history(history_file()));
+    HistoryStore history(history_file());
+    QCOMPARE(history.open(), HistoryStore::State::Ready);
+    const HistoryFilter all{"General", 7, {}, 0, QDateTime::currentDateTime()};
+    QCOMPARE(history.runs(all).size(), 20); // the runs themselves are sound
+    QVERIFY(!history.take_read_failure());
+    ReadFailure failure;
+    qsizetype read = -1;
+    const auto never = [] { return false; };
+    if (reading == "answers")
+        read = history.answers(all).size();
+    else if (reading == "figures")
+        read = history.question_figures(all).size();
+    else if (reading == "keyed")
+        read = history.keyed_histories(all).size();
+    else if (reading == "figures away")
+        read = HistoryStore::read_question_figures(history_file(), all, never, &failure).size();
+    else
+        read = HistoryStore::read_keyed_histories(history_file(), all, never, &failure).size();
+    if (!reading.endsWith("away"))
+        failure = history.take_read_failure();
+    QCOMPARE(read, 0);
+    QVERIFY(failure.damaged);
+    QVERIFY2(failure.text.startsWith("The history file " + history_file() +
+                                     " could not be read: it is damaged ("),
+             qPrintable(failure.text));
+    QVERIFY(!history.take_read_failure()); // told once
+}
+
+void TestHistory::a_damaged_history_is_set_aside_on_request() {
+    QVERIFY(test_support::write_damaged_history(history_file()));
+    const qint64 damaged_size = QFileInfo(history_file()).size();
+    HistoryStore history(history_file());
+    QCOMPARE(history.open(), HistoryStore::State::Ready);
+    QCOMPARE(history.start_anew(), HistoryStore::State::Ready);
+    const QStringList aside =
+        QDir(m_dir->path() + "/History").entryList({"history-damaged-*.db"}, QDir::Files);
+    QCOMPARE(aside.size(), 1);
+    const QByteArray kept = file_bytes(m_dir->path() + "/History/" + aside[0]);
+    QCOMPARE(kept.size(), damaged_size);
+    QVERIFY(kept.contains(QByteArray(4096, '\xff')));
+    QVERIFY(history.take_notice().contains(aside[0]));
+    QVERIFY(history.tests().isEmpty());
+    QVERIFY(history.write_run(
+        history_record(sheet_of({"A/1/0"}, "1", "1.00"), context_at(day_zero), QLocale::c())));
+    QCOMPARE(history.tests().size(), 1);
+    QVERIFY(!history.take_read_failure());
 }
 
 void TestHistory::runs_follow_the_filter_data() {
@@ -369,6 +481,50 @@ void TestHistory::csv_export_matches_expected_files() {
     const QString expected = qEnvironmentVariable("BREVIK_TEST_DATA") + "/history/";
     QCOMPARE(file_bytes(runs), file_bytes(expected + "runs.csv"));
     QCOMPARE(file_bytes(answers), file_bytes(expected + "answers.csv"));
+}
+
+void TestHistory::csv_export_is_complete_or_nothing_data() {
+    QTest::addColumn<QString>("trouble");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("disk full on the first file") << "full runs" << "history-runs.csv: File too large";
+    QTest::newRow("disk full on the second file")
+        << "full answers" << "history-answers.csv: File too large";
+    QTest::newRow("damaged history") << "damaged" << "could not be read: it is damaged (";
+}
+
+// A failed export says why and leaves the earlier one as it was, with nothing beside it.
+void TestHistory::csv_export_is_complete_or_nothing() {
+    QFETCH(QString, trouble);
+    QFETCH(QString, reason);
+    QVERIFY(trouble == "damaged" ? test_support::write_damaged_history(history_file())
+                                 : test_support::write_history(history_file(), 20, 100));
+    HistoryStore history(history_file());
+    QCOMPARE(history.open(), HistoryStore::State::Ready);
+    const QString folder = m_dir->path() + "/export";
+    const QString runs = folder + "/history-runs.csv", answers = folder + "/history-answers.csv";
+    test_support::touch(runs, "earlier runs\r\n");
+    test_support::touch(answers, "earlier answers\r\n");
+    const QStringList before = test_support::tree(folder);
+    QString error;
+    bool exported = false;
+    {
+        // The whole runs file is about 2 kB, the answers file about 60 kB.
+        std::optional<test_support::FileSizeLimit> full;
+        if (trouble == "full runs")
+            full.emplace(1000);
+        if (trouble == "full answers")
+            full.emplace(20000);
+        exported = history.export_csv(runs, answers, &error);
+    }
+    QVERIFY(!exported);
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    QCOMPARE(test_support::tree(folder), before);
+    if (trouble == "damaged")
+        return;
+    // With room again, the same export replaces both files whole.
+    QVERIFY2(history.export_csv(runs, answers, &error), qPrintable(error));
+    QCOMPARE(file_bytes(answers).count("\r\n"), 20 * 100 + 1);
+    QCOMPARE(file_bytes(runs).count("\r\n"), 20 + 1);
 }
 
 void TestHistory::csv_fields_data() {

@@ -1,11 +1,14 @@
 #include "platform/Dialogs.h"
 #include "results/HistoryStore.h"
 #include "results/ProgressWindow.h"
+#include "support/DamagedHistory.h"
 
 #include <QApplication>
 #include <QBarSet>
 #include <QChartView>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QDateTimeAxis>
 #include <QHeaderView>
 #include <QHorizontalBarSeries>
@@ -109,6 +112,8 @@ private slots:
     void practice_of_a_long_history_is_found_away_data();
     void practice_of_a_long_history_is_found_away();
     void a_damaged_history_is_told_in_the_window();
+    void a_history_damaged_deeper_in_is_said_data();
+    void a_history_damaged_deeper_in_is_said();
     void long_history_figures_follow_the_run_chart();
     void a_newer_filter_supersedes_figures_on_the_way_data();
     void a_newer_filter_supersedes_figures_on_the_way();
@@ -496,6 +501,71 @@ void TestProgress::every_way_of_closing_announces_it() {
         m_window->close();
     QVERIFY(!m_window->isVisible());
     QCOMPARE(spy.size(), 1);
+}
+
+void TestProgress::a_history_damaged_deeper_in_is_said_data() {
+    QTest::addColumn<bool>("away");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("figures at once, kept") << false << int(platform::No);
+    QTest::newRow("figures worked out away, kept") << true << int(platform::No);
+    QTest::newRow("figures at once, set aside") << false << int(platform::Yes);
+    QTest::newRow("figures worked out away, set aside") << true << int(platform::Yes);
+}
+
+// Damage that opening does not see: the window says the history could not be read rather
+// than show part of it, and offers to set the file aside as opening would.
+void TestProgress::a_history_damaged_deeper_in_is_said() {
+    QFETCH(bool, away);
+    QFETCH(int, answer);
+    m_window.reset();
+    m_history.reset();
+    const QString file = HistoryStore::file_in(m_dir->path() + "/");
+    QVERIFY(QFile::remove(file));
+    QVERIFY(test_support::write_damaged_history(file));
+    m_history = std::make_unique<HistoryStore>(file);
+    m_window = std::make_unique<ProgressWindow>(*m_history);
+    m_window->set_open_group("general");
+    m_window->set_background_from(away ? 1 : std::numeric_limits<qint64>::max());
+    Dialogs::answer_message(answer);
+    m_window->show_test("General", 7);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QTRY_COMPARE(Dialogs::shown_of("message").size(), 1);
+    const platform::ShownDialog asked = Dialogs::shown_of("message")[0];
+    QCOMPARE(asked.caption, QString("Progress"));
+    const QString unread = "The history file " + file + " could not be read: it is damaged (";
+    QVERIFY2(asked.text.startsWith(unread), qPrintable(asked.text));
+    QCOMPARE(asked.icon, platform::MsgIcon::Question);
+    QCOMPARE(asked.buttons, platform::Yes | platform::No);
+    auto* status = control<QLabel>("lblStatus");
+    auto* grid = control<QTableWidget>("grdQuestions");
+    const QStringList aside = QDir(m_dir->path() + "/History").entryList({"history-damaged-*.db"});
+    if (answer == platform::Yes) {
+        QCOMPARE(aside.size(), 1);
+        QVERIFY2(status->text().contains(aside[0]), qPrintable(status->text()));
+        QCOMPARE(control<QComboBox>("cmbTest")->count(), 0);
+        QCOMPARE(grid->rowCount(), 0);
+        return;
+    }
+    QCOMPARE(aside.size(), 0);
+    QVERIFY2(status->text().startsWith(unread), qPrintable(status->text()));
+    QCOMPARE(grid->rowCount(), 0);
+    // Said again for another filter, asked only once while the window is shown.
+    status->clear();
+    control<QComboBox>("cmbMode")->setCurrentIndex(1);
+    QTRY_VERIFY(status->text().startsWith(unread));
+    QCOMPARE(Dialogs::shown_of("message").size(), 1);
+    // An export stops at the damage and leaves nothing.
+    const QString folder = m_dir->path() + "/export";
+    QVERIFY(QDir().mkpath(folder));
+    Dialogs::answer_file(folder);
+    QTest::mouseClick(control<QPushButton>("btnExport"), Qt::LeftButton);
+    QCOMPARE(Dialogs::shown_of("message").size(), 2);
+    QVERIFY2(Dialogs::shown_of("message")[1].text.startsWith("The history could not be "
+                                                             "exported:\n" +
+                                                             unread),
+             qPrintable(Dialogs::shown_of("message")[1].text));
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 QTEST_MAIN(TestProgress)

@@ -69,7 +69,7 @@ class TestRunHistory : public QObject {
 private slots:
     void finished_runs_are_kept_data();
     void finished_runs_are_kept();
-    void a_failed_write_is_told_once_and_the_results_stay();
+    void every_lost_run_is_told_and_the_results_stay();
     void progress_opens_from_the_results_and_the_options_menu();
     void practice_what_i_miss_runs_the_questions_due();
 };
@@ -136,7 +136,7 @@ void TestRunHistory::finished_runs_are_kept() {
     QCOMPARE(f.result("lblStatus")->text(), QString());
 }
 
-void TestRunHistory::a_failed_write_is_told_once_and_the_results_stay() {
+void TestRunHistory::every_lost_run_is_told_and_the_results_stay() {
     KeyTestFixture f;
     QVERIFY(f.build());
     f.add_test("Buy drill", "1", 1);
@@ -153,9 +153,11 @@ void TestRunHistory::a_failed_write_is_told_once_and_the_results_stay() {
     QVERIFY2(f.result("lblStatus")->text().contains("could not be kept"),
              qPrintable(f.result("lblStatus")->text()));
     QCOMPARE(rows_of(history_file(f), "SELECT count(*) FROM runs"), QStringList{"1"});
+    // The next lost run is told as well.
     f.results()->close();
     run_once();
-    QCOMPARE(f.result("lblStatus")->text(), QString());
+    QVERIFY2(f.result("lblStatus")->text().startsWith("This run could not be kept"),
+             qPrintable(f.result("lblStatus")->text()));
     QCOMPARE(f.control<QTableWidget>("frmReport", "lstReport")->rowCount(), 1);
 }
 
