@@ -2,6 +2,7 @@
 #include "platform/FileFaults.h"
 #include "platform/FileOps.h"
 #include "support/FileTree.h"
+#include "support/ProcessState.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -35,12 +36,6 @@ int child_copy(const QStringList& args) {
     const platform::FileResult result = platform::copy_into_place(args[3], args[4]);
     QTextStream(stdout) << result.error;
     return result ? 0 : 1;
-}
-
-bool is_stopped(const QProcess& p) {
-    QFile stat(QString("/proc/%1/stat").arg(p.processId()));
-    return stat.open(QIODevice::ReadOnly) &&
-           stat.readAll().split(')').value(1).trimmed().startsWith('T');
 }
 
 QProcess* start_child(const QStringList& args) {
