@@ -1,12 +1,12 @@
 #include "platform/FileOps.h"
 
 #include "platform/FileFaults.h"
+#include "platform/Trash.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -50,21 +50,36 @@ FileResult write_all(QFile& out, QFile& in) {
 }
 } // namespace
 
-FileResult read_file(const QString& path, QByteArray& bytes, qint64 limit) {
-    if (!FileFaults::pass(FileOp::Read))
-        return injected_failure(path);
-    // Opened directly for the system's reason of a failure: missing is not unreadable.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+FileResult open_regular_file(const QString& path, QFile& file) {
+    // Opened directly for the system's reason of a failure (missing is not unreadable),
+    // and without waiting, so that a pipe is refused rather than waited on.
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return failed_with(path, errno);
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = errno;
         ::close(fd);
-        return failed_with(path, EISDIR);
+        if (S_ISDIR(st.st_mode))
+            return failed_with(path, EISDIR);
+        return st.st_mode ? failed(path, QStringLiteral("not a regular file"), not_a_regular_file)
+                          : failed_with(path, error);
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return failed(path, file.errorString());
+    }
+    return {};
+}
+
+FileResult read_file(const QString& path, QByteArray& bytes, qint64 limit) {
+    if (!FileFaults::pass(FileOp::Read))
+        return injected_failure(path);
     QFile f;
-    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
-        return failed(path, f.errorString());
+    if (FileResult opened = open_regular_file(path, f); !opened)
+        return opened;
     bytes = limit < 0 ? f.readAll() : f.read(limit);
     if (f.error() != QFileDevice::NoError)
         return failed(path, f.errorString());
@@ -85,9 +100,9 @@ FileResult write_file(const QString& path, const QByteArray& bytes) {
 FileResult copy_file(const QString& source, const QString& destination) {
     if (!FileFaults::pass(FileOp::Copy))
         return injected_failure(destination);
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return failed(source, in.errorString());
+    QFile in;
+    if (FileResult opened = open_regular_file(source, in); !opened)
+        return opened;
     QFile out(destination);
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return failed(destination, out.errorString());
@@ -154,29 +169,12 @@ FileResult copy_folder(const QString& source_folder, const QString& destination_
     return {};
 }
 
-namespace {
-bool lies_in_trash(const QString& path) {
-    return QDir::cleanPath(path).contains(QLatin1String("/Trash/files/")) ||
-           QDir::cleanPath(path).contains(QLatin1String("/.Trash-"));
-}
-} // namespace
-
 FileResult recycle_file(const QString& path) {
     if (!QFileInfo::exists(path))
         return failed_with(path, ENOENT);
     if (!FileFaults::pass(FileOp::Trash))
         return injected_failure(path);
-    // Without the user's data folder Qt 6.4 "trashes" into a folder "files" in the
-    // current directory; making sure it exists gives the real Trash.
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-    QFile item(path);
-    if (!item.moveToTrash())
-        return failed(path, item.errorString());
-    const QString moved_to = item.fileName();
-    if (lies_in_trash(moved_to))
-        return {};
-    QFile::rename(moved_to, path);
-    return failed(path, QStringLiteral("there is no Trash for this folder"));
+    return Trash::move(path);
 }
 
 } // namespace platform

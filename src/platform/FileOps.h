@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QFile;
+
 // The program's file operations. Every read, write, copy, rename and trash passes the
 // FileFaults seam first, so tests can make any one of them fail as a full disk would.
 namespace platform {
@@ -14,6 +16,14 @@ struct FileResult {
     int code = 0;
     explicit operator bool() const { return error.isEmpty(); }
 };
+
+// The code of a result for a path that names a pipe, a socket or a device. Only regular
+// files are read: opening a pipe waits for a writer, forever if none comes.
+constexpr int not_a_regular_file = -1;
+
+// Opens a regular file for reading; a folder fails with EISDIR, anything else that is not
+// a regular file with not_a_regular_file, without waiting.
+FileResult open_regular_file(const QString& path, QFile& file);
 
 // Reads at most `limit` bytes (all of the file when negative).
 FileResult read_file(const QString& path, QByteArray& bytes, qint64 limit = -1);
@@ -34,9 +44,8 @@ FileResult copy_folder(const QString& source_folder, const QString& destination_
 // The name a copy of `file_name` gets in `folder` when the name is taken there.
 QString free_name_in(const QString& folder, const QString& file_name);
 
-// Sends a file or a folder with its contents to the user's Trash. Counts as done only
-// when the item really lies in a Trash folder afterwards; anything else is undone and
-// reported as failure, so an item is never lost nor scattered elsewhere.
+// Sends a file or a folder with its contents to the user's Trash (see Trash). Any failure
+// is reported and leaves the item where it was.
 FileResult recycle_file(const QString& path);
 
 } // namespace platform

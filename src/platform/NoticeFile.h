@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/RtfToHtml.h"
+
 #include <QString>
 
 namespace platform {
@@ -15,6 +17,11 @@ struct NoticeText {
 
 // 1 MB: a generous notice is a few dozen KB.
 constexpr qint64 notice_size_limit = 1024 * 1024;
+// What a rich-text view lays out within a fraction of a second, whatever the text is made
+// of; a notice of a few pages has a few hundred lines. Its time grows with both, and a
+// megabyte of line breaks or of one paragraph would take minutes, so a notice beyond
+// either is refused too (bench/notice_bench measures the worst that passes).
+constexpr TextExtent notice_extent_limit{5000, 100'000};
 
 NoticeText load_notice(const QString& path);
 

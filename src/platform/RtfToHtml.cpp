@@ -33,6 +33,8 @@ constexpr int max_half_points = 3276; // 1638 pt, the largest size word processo
 // A notice of a few pages changes format a few hundred times; a rich-text view needs
 // seconds to lay out a paragraph of many thousands of formats.
 constexpr int max_spans = 5000;
+// A tab shows as this many blanks.
+constexpr int tab_width = 4;
 
 int clamped(int value, int low, int high) {
     return std::clamp(value, low, high);
@@ -67,10 +69,12 @@ struct GroupState {
 
 class Converter {
 public:
-    explicit Converter(const QByteArray& rtf) : m_in(rtf) {}
+    explicit Converter(const QByteArray& rtf, std::optional<TextExtent> limit = {})
+        : m_in(rtf), m_limit(limit) {}
 
-    QString run() {
-        while (m_pos < m_in.size()) {
+    // Empty when the text exceeds the limit.
+    std::optional<QString> run() {
+        while (m_pos < m_in.size() && !over_limit()) {
             const char c = m_in[m_pos++];
             if (c == '{')
                 open_group();
@@ -82,10 +86,14 @@ public:
                 text(QChar::fromLatin1(c));
         }
         close_paragraph();
+        if (over_limit())
+            return {};
         return QStringLiteral("<html><body>") + m_html + QStringLiteral("</body></html>");
     }
 
 private:
+    bool over_limit() const { return m_limit && m_extent.exceeds(*m_limit); }
+
     void open_group() {
         if (m_stack.size() < max_group_depth)
             m_stack.push_back(m_state);
@@ -196,7 +204,7 @@ private:
         } else if (w == "par")
             paragraph_break();
         else if (w == "line")
-            append_raw(QStringLiteral("<br>"));
+            line_break();
         else if (w == "tab")
             text(QChar('\t'));
         else if (w == "uc")
@@ -266,6 +274,13 @@ private:
         }
         if (ch.unicode() < 0x20 && ch != '\t')
             return;
+        // Characters a rich-text document takes as breaks or frames: lines to count, or none.
+        if (ch == QChar::ParagraphSeparator)
+            return paragraph_break();
+        if (ch == QChar::LineSeparator)
+            return line_break();
+        if (ch.unicode() == 0xFDD0 || ch.unicode() == 0xFDD1)
+            return;
         open_paragraph();
         // Past the limit the text keeps its last formatting: however often a file switches
         // formats, the output stays linear in the input and the view can lay it out.
@@ -278,6 +293,7 @@ private:
             m_html += QChar(zero_width_space);
             m_run = 1;
         }
+        m_extent.characters += ch == '\t' ? tab_width : 1;
         if (ch == '<')
             m_html += QStringLiteral("&lt;");
         else if (ch == '>')
@@ -286,8 +302,8 @@ private:
             m_html += QStringLiteral("&amp;");
         else if (ch == '"')
             m_html += QStringLiteral("&quot;");
-        else if (ch == '\t')
-            m_html += QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;");
+        else if (ch == '\t') // breakable after it, as a tab is
+            m_html += QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;") + QChar(zero_width_space);
         else
             m_html += ch;
     }
@@ -335,27 +351,34 @@ private:
 
     void close_paragraph() {
         close_span();
-        if (m_paragraph_open)
+        if (m_paragraph_open) {
             m_html += QStringLiteral("</p>\n");
+            ++m_extent.lines;
+        }
         m_paragraph_open = false;
     }
 
     void paragraph_break() {
         if (m_state.destination != Destination::Text)
             return;
-        if (!m_paragraph_open)
+        if (!m_paragraph_open) {
             m_html += QStringLiteral("<p style=\"margin:0\">&nbsp;</p>\n");
+            ++m_extent.lines;
+        }
         close_paragraph();
     }
 
-    void append_raw(const QString& html) {
+    void line_break() {
         if (m_state.destination != Destination::Text)
             return;
         open_paragraph();
-        m_html += html;
+        m_html += QStringLiteral("<br>");
+        ++m_extent.lines;
     }
 
     const QByteArray& m_in;
+    const std::optional<TextExtent> m_limit;
+    TextExtent m_extent;
     qsizetype m_pos = 0;
     GroupState m_state;
     QList<GroupState> m_stack;
@@ -395,7 +418,11 @@ bool looks_like_rtf(const QByteArray& data) {
 }
 
 QString rtf_to_html(const QByteArray& rtf) {
-    return Converter(rtf).run();
+    return *Converter(rtf).run();
+}
+
+std::optional<QString> rtf_to_html_within(const QByteArray& rtf, const TextExtent& limit) {
+    return Converter(rtf, limit).run();
 }
 
 } // namespace platform

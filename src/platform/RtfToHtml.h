@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 namespace platform {
 
@@ -9,6 +10,17 @@ namespace platform {
 // the font and colour tables, \b \i \ul, \fs, \cf, \par \line \tab, \'hh (cp1252) and
 // \u. Destinations the view cannot use (pictures, styles, document info) are skipped.
 QString rtf_to_html(const QByteArray& rtf);
+
+// How much text a view lays out: its lines (paragraphs and line breaks) and characters.
+struct TextExtent {
+    qsizetype lines = 0;
+    qsizetype characters = 0;
+    bool exceeds(const TextExtent& limit) const {
+        return lines > limit.lines || characters > limit.characters;
+    }
+};
+// The same conversion, given up as soon as the text exceeds `limit`: empty then.
+std::optional<QString> rtf_to_html_within(const QByteArray& rtf, const TextExtent& limit);
 
 // A rich-text view needs time that grows with the square of the length of a word it has
 // to break, minutes for a word of a megabyte. Text for a view gets an invisible break

@@ -1,5 +1,8 @@
 #include "run/PictureLoader.h"
 
+#include "platform/FileOps.h"
+
+#include <QFile>
 #include <QImageReader>
 
 namespace run {
@@ -9,7 +12,11 @@ PictureLoader::~PictureLoader() {
 }
 
 QImage PictureLoader::decode(const QString& file) {
-    QImageReader reader(file);
+    // A pipe in place of a picture would hold the decode, and the question waiting for it.
+    QFile opened;
+    if (!platform::open_regular_file(file, opened))
+        return {};
+    QImageReader reader(&opened);
     QImage image = reader.read();
     if (image.isNull())
         return {};

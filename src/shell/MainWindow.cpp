@@ -513,11 +513,21 @@ bool MainWindow::open_group(const QString& group) {
 
 void MainWindow::handle_unopenable(const QString& group) {
     const store::DatabaseCheck check = ADOConnection1.last_check();
+    const bool is_general = group.compare(general + '/', Qt::CaseInsensitive) == 0;
+    const QString folder = app::program_folder + group;
     if (check.problem == store::DatabaseProblem::Unreadable) {
-        report_unreadable(group, check.detail);
+        report_unopenable(group, store::unreadable_group_message(folder, check.detail));
         return;
     }
-    if (group.compare(general + '/', Qt::CaseInsensitive) == 0) {
+    if (check.problem == store::DatabaseProblem::ReadOnly) {
+        report_unopenable(group, store::read_only_group_message(folder, check.detail));
+        return;
+    }
+    if (check.problem == store::DatabaseProblem::NotGroup && !is_general) {
+        report_unopenable(group, store::not_a_group_message(folder, check.detail));
+        return;
+    }
+    if (is_general) {
         if (app::first_activation) {
             const QString file =
                 platform::resolve_path(app::program_folder, group + QStringLiteral("hotdrill.kbt"));
@@ -548,12 +558,10 @@ void MainWindow::handle_unopenable(const QString& group) {
         open_general_after_failure();
 }
 
-// A permission problem is no reason to delete anything: say what it is, and carry on with
-// "General", or end when "General" itself cannot be read.
-void MainWindow::report_unreadable(const QString& group, const QString& detail) {
+// A permission problem or a foreign database is no reason to delete anything: say what it
+// is, and carry on with "General", or end when "General" itself cannot be opened.
+void MainWindow::report_unopenable(const QString& group, const store::Message& message) {
     const bool is_general = group.compare(general + '/', Qt::CaseInsensitive) == 0;
-    const store::Message message =
-        store::unreadable_group_message(app::program_folder + group, detail);
     Dialogs::message(this, is_general ? QStringLiteral("Critical Error") : message.caption,
                      message.text, MsgIcon::Error, platform::Ok);
     if (is_general)

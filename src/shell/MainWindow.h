@@ -19,6 +19,7 @@ class Command;
 class Connection;
 class GroupSession;
 class Query;
+struct Message;
 } // namespace store
 
 // The main window: the group chooser, the test list of the open group and the menus.
@@ -99,7 +100,7 @@ private:
     void build_popups();
     void fit_minimum_size();
     void handle_unopenable(const QString& group);
-    void report_unreadable(const QString& group, const QString& detail);
+    void report_unopenable(const QString& group, const store::Message& message);
     bool selected_key_sound();
     void open_general_after_failure();
     void end_program();

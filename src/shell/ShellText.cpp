@@ -45,6 +45,8 @@ QString general_unopenable_message(store::DatabaseProblem problem, const QString
         what = QStringLiteral("is missing");
     else if (problem == store::DatabaseProblem::NotDatabase)
         what = QStringLiteral("is not a database");
+    else if (problem == store::DatabaseProblem::NotGroup)
+        what = QStringLiteral("is not a Brevik test group");
     return QStringLiteral("Critical Error!!!\nThe database of the \"General\" test group ") + what +
            QStringLiteral(":\n") + file;
 }

@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ProgramIcon.h"
 #include "platform/ProgramStyle.h"
+#include "shell/CommandLine.h"
 #include "shell/FrontWindow.h"
 #include "shell/MainWindow.h"
 #include "shell/ProgramVersion.h"
@@ -24,22 +25,37 @@ void set_version() {
     app::version_digits = parts.join(QString());
 }
 
-} // namespace
-
-bool set_program_values(const QStringList& arguments) {
-    const QString shipped = store::shipped_program_folder();
-    app::program_folder = store::choose_program_folder(arguments, shipped);
-    if (app::program_folder.isEmpty())
-        return false;
+void set_values_for(const QString& program_folder) {
+    app::program_folder = program_folder;
     set_version();
     app::web_base =
         qEnvironmentVariable("BREVIK_WEB_SITE", QStringLiteral("https://brevik.example.com")) +
         QStringLiteral("/brv/?");
-    const QString restored =
-        store::restored_files_message(store::restore_shipped_files(app::program_folder, shipped));
+}
+
+// Puts back what the program folder lacks; only ever done by the copy that holds the folder.
+void restore_program_files() {
+    const QString restored = store::restored_files_message(
+        store::restore_shipped_files(app::program_folder, store::shipped_program_folder()));
     if (!restored.isEmpty())
         platform::Dialogs::message(nullptr, QStringLiteral("Brevik"), restored,
                                    platform::MsgIcon::Information, platform::Ok);
+}
+
+void stop_message(const QString& text) {
+    platform::Dialogs::message(nullptr, QStringLiteral("Brevik"), text, platform::MsgIcon::Error,
+                               platform::Ok);
+}
+
+} // namespace
+
+bool set_program_values(const QStringList& arguments) {
+    const store::ProgramFolderChoice choice =
+        store::take_program_folder(arguments, store::shipped_program_folder());
+    if (choice.folder.isEmpty())
+        return false;
+    set_values_for(choice.folder);
+    restore_program_files();
     return true;
 }
 
@@ -53,13 +69,20 @@ int run_program(QApplication& app) {
     QApplication::setQuitOnLastWindowClosed(false);
     // Desktops match the running window to its launcher entry and icon by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.example.brevik"));
-    if (!set_program_values(app.arguments())) {
-        platform::Dialogs::message(
-            nullptr, QStringLiteral("Brevik"),
-            QStringLiteral("Brevik cannot find or create its program folder."),
-            platform::MsgIcon::Error, platform::Ok);
+    store::ProgramFolderChoice choice =
+        store::take_program_folder(app.arguments(), store::shipped_program_folder());
+    if (choice.folder.isEmpty()) {
+        stop_message(QStringLiteral("Brevik cannot find or create its program folder.") + '\n' +
+                     choice.problem);
         return 1;
     }
+    if (const QString problem = program_folder_problem(choice.folder); !problem.isEmpty()) {
+        stop_message(QStringLiteral("Brevik cannot start: ") + problem +
+                     QStringLiteral(".\nStart it with a folder it can write: --program-folder "
+                                    "DIR, or the environment variable BREVIK_PROGRAM_FOLDER."));
+        return 2;
+    }
+    set_values_for(choice.folder);
     SingleInstance instance(app::program_folder);
     if (!instance.claim()) {
         if (instance.ask_holder_to_front())
@@ -69,6 +92,9 @@ int run_program(QApplication& app) {
                      qPrintable(app::program_folder));
         return 1;
     }
+    // Claimed: a start that waited for this one's first copy now finds it taken.
+    choice.making.reset();
+    restore_program_files();
     ProgramWindows windows;
     if (!windows.build_main())
         return 1;

@@ -2,12 +2,17 @@
 
 #include "platform/FileOps.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace store {
 
@@ -20,11 +25,60 @@ QString next_connection_name(const char* prefix) {
 DatabaseCheck check_header(const QString& file) {
     QByteArray head;
     const platform::FileResult read = platform::read_file(file, head, 16);
+    if (read.code == platform::not_a_regular_file)
+        return {DatabaseProblem::NotDatabase, read.error};
     if (!read)
         return {read.code == ENOENT ? DatabaseProblem::Missing : DatabaseProblem::Unreadable,
                 read.error};
     if (head != QByteArray("SQLite format 3", 16))
         return {DatabaseProblem::NotDatabase, file + QStringLiteral(": not a database")};
+    return {};
+}
+
+// A journal that SQLite must play back before anybody may read the database: a change was
+// cut short. An empty journal, or one whose header is zeroed, is finished with.
+bool has_hot_journal(const QString& file) {
+    QFile journal;
+    if (!platform::open_regular_file(file + QStringLiteral("-journal"), journal))
+        return false;
+    char first = 0;
+    return journal.getChar(&first) && first != 0;
+}
+
+QString not_writable(const QString& path) {
+    if (::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0)
+        return {};
+    return QDir::toNativeSeparators(path) + QStringLiteral(": ") +
+           QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Playing a journal back writes the database and removes the journal: in a folder that
+// cannot be written this fails, and the engine's failure would read as damage.
+DatabaseCheck check_recoverable(const QString& file) {
+    if (!has_hot_journal(file))
+        return {};
+    const QFileInfo info(file);
+    for (const QString& path : {info.absolutePath(), info.absoluteFilePath()})
+        if (const QString why = not_writable(path); !why.isEmpty())
+            return {DatabaseProblem::ReadOnly, why};
+    return {};
+}
+
+// A database made by something else, or one whose tables were dropped, is not a group:
+// said once here rather than as an engine error at each statement.
+DatabaseCheck check_tables(QSqlDatabase& db, const QString& file) {
+    QSqlQuery q(db);
+    QStringList tables;
+    if (q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+        while (q.next())
+            tables << q.value(0).toString().toLower();
+    q.finish();
+    for (const char* needed : {"tblKeys", "tblScenarios", "tblTests"})
+        if (!tables.contains(QLatin1String(needed).toString().toLower()))
+            return {DatabaseProblem::NotGroup,
+                    QDir::toNativeSeparators(file) +
+                        QStringLiteral(": not a Brevik test group (it has no table %1)")
+                            .arg(QLatin1String(needed))};
     return {};
 }
 
@@ -60,6 +114,8 @@ Connection::~Connection() {
 bool Connection::open(const QString& file) {
     close();
     m_check = check_header(file);
+    if (m_check)
+        m_check = check_recoverable(file);
     if (!m_check)
         return false;
     QSqlDatabase db = QSqlDatabase::contains(m_name)
@@ -69,6 +125,8 @@ bool Connection::open(const QString& file) {
     // Judged on the connection that is then used: a second connection only for the
     // check would open the file twice on every start and group change.
     m_check = quick_check(db);
+    if (m_check)
+        m_check = check_tables(db, file);
     if (!m_check) {
         db.close();
         return false;

@@ -6,8 +6,10 @@
 
 namespace store {
 
-// Why a group database could not be opened.
-enum class DatabaseProblem { None, Missing, Unreadable, NotDatabase, Damaged };
+// Why a group database could not be opened. ReadOnly: a change cut short must be rolled
+// back before the file can be read, and the folder or the file cannot be written; the
+// group is not damaged. NotGroup: a sound database without the tables of a test group.
+enum class DatabaseProblem { None, Missing, Unreadable, NotDatabase, Damaged, ReadOnly, NotGroup };
 
 struct DatabaseCheck {
     DatabaseProblem problem = DatabaseProblem::None;
@@ -23,10 +25,11 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Opens an existing, sound database. A missing file is never created. The file is
-    // opened for writing, so a change a crash interrupted is rolled back before the file
-    // is judged; one that is then not an SQLite database or fails its quick check is
-    // refused. last_check() says why.
+    // Opens an existing, sound database. A missing file is never created, and only a
+    // regular file is opened. The file is opened for writing, so a change a crash
+    // interrupted is rolled back before the file is judged; when that cannot be done for
+    // want of write access nothing is opened. A file that is then not an SQLite database,
+    // fails its quick check or lacks a group's tables is refused. last_check() says why.
     bool open(const QString& file);
     void close();
     bool is_open() const;

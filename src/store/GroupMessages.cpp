@@ -10,6 +10,23 @@ Message unreadable_group_message(const QString& folder, const QString& detail) {
                                "folder and its files.")};
 }
 
+Message read_only_group_message(const QString& folder, const QString& detail) {
+    return {QStringLiteral("Test Group Cannot Be Written"),
+            folder + '\n' +
+                QStringLiteral("A change to this test group was cut short and must be completed "
+                               "before the group can be opened, but its folder cannot be "
+                               "written:") +
+                '\n' + detail + '\n' +
+                QStringLiteral("The group is not damaged and nothing was changed. Make the "
+                               "group's folder and its files writable, then open it again.")};
+}
+
+Message not_a_group_message(const QString& folder, const QString& detail) {
+    return {QStringLiteral("Not a Test Group"),
+            folder + '\n' + QStringLiteral("This folder's database is not a Brevik test group:") +
+                '\n' + detail + '\n' + QStringLiteral("Nothing was changed.")};
+}
+
 Message trash_failed_message(const QString& what, const QString& detail) {
     return {QStringLiteral("Delete Failed"),
             what + QStringLiteral(" could not be moved to the Trash:") + '\n' + detail};

@@ -14,6 +14,11 @@ struct Message {
 
 // The group's folder or database cannot be read (permissions): never a reason to delete it.
 Message unreadable_group_message(const QString& folder, const QString& detail);
+// A change cut short waits in the group's journal and cannot be completed because the
+// folder or the database cannot be written: the group is sound, only locked for writing.
+Message read_only_group_message(const QString& folder, const QString& detail);
+// The group's database is a sound database of something else, or lacks a group's tables.
+Message not_a_group_message(const QString& folder, const QString& detail);
 // Moving a group or a notice to the Trash failed; `what` names it.
 Message trash_failed_message(const QString& what, const QString& detail);
 // A new group could not be made; nothing was left behind.

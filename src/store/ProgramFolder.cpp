@@ -2,6 +2,7 @@
 
 #include "platform/CopyIntoPlace.h"
 #include "platform/Paths.h"
+#include "store/GroupFolders.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -12,6 +13,10 @@ namespace store {
 
 namespace {
 const QString general = QStringLiteral("General");
+
+// A first copy of the shipped folder takes a second or two; a start that waits longer for
+// another one's copy stops rather than wait on without a window.
+constexpr std::chrono::seconds making_wait{60};
 
 bool same_name(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -49,26 +54,45 @@ QString shipped_program_folder() {
                                        QStringLiteral(BREVIK_BUILD_SHIPPED_DIR));
 }
 
-QString choose_program_folder(const QStringList& arguments, const QString& shipped) {
+ProgramFolderChoice take_program_folder(const QStringList& arguments, const QString& shipped) {
     const int flag = arguments.indexOf(QStringLiteral("--program-folder"));
     if (flag >= 0 && flag + 1 < arguments.size())
-        return platform::with_slash(QDir(arguments[flag + 1]).absolutePath());
+        return {platform::with_slash(QDir(arguments[flag + 1]).absolutePath()), {}, {}};
     const QString from_env = qEnvironmentVariable("BREVIK_PROGRAM_FOLDER");
     if (!from_env.isEmpty())
-        return platform::with_slash(QDir(from_env).absolutePath());
+        return {platform::with_slash(QDir(from_env).absolutePath()), {}, {}};
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     const QString user = data + QStringLiteral("/brevik");
+    if (QFileInfo(user).isDir())
+        return {platform::with_slash(user), {}, {}};
+    if (shipped.isEmpty())
+        return {{}, QStringLiteral("the program's original files are missing"), {}};
+    QDir().mkpath(data);
+    ProgramFolderChoice choice;
+    choice.making = std::make_unique<platform::FolderLock>(data);
+    if (choice.making->wait_lock(making_wait) == platform::FolderLock::Result::HeldElsewhere)
+        return {{}, QStringLiteral("another start of Brevik is still making it"), {}};
     if (!QFileInfo(user).isDir()) {
         // A first start cut short leaves only a staging folder, never a partial user folder.
         platform::remove_stale_copies(data);
-        if (shipped.isEmpty() || !platform::copy_into_place(shipped, user))
-            return {};
+        if (const platform::FileResult copied = platform::copy_into_place(shipped, user); !copied)
+            return {{}, copied.error, {}};
     }
-    return platform::with_slash(user);
+    choice.folder = platform::with_slash(user);
+    return choice;
+}
+
+QString choose_program_folder(const QStringList& arguments, const QString& shipped) {
+    return take_program_folder(arguments, shipped).folder;
 }
 
 QStringList restore_shipped_files(const QString& program_folder, const QString& shipped) {
     platform::remove_stale_copies(program_folder);
+    for (const QString& group : list_group_folders(program_folder)) {
+        const QString folder = platform::with_slash(program_folder) + group;
+        platform::remove_stale_copies(folder);
+        platform::remove_stale_copies(platform::resolve_path(folder, QStringLiteral("images")));
+    }
     QStringList restored;
     if (shipped.isEmpty())
         return restored;

@@ -3,6 +3,7 @@
 #include "platform/FileOps.h"
 #include "platform/ProfileFile.h"
 #include "support/FileTree.h"
+#include "support/ProcessState.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -43,12 +44,6 @@ int child_copy(const QStringList& args) {
 int child_profile(const QString& path) {
     FileFaults::arm(1, FileFaults::Effect::Crash, FileOp::Rename);
     return platform::ProfileFile(path).write_string("runas", "X2", "Y") ? 0 : 1;
-}
-
-bool is_stopped(const QProcess& p) {
-    QFile stat(QString("/proc/%1/stat").arg(p.processId()));
-    return stat.open(QIODevice::ReadOnly) &&
-           stat.readAll().split(')').value(1).trimmed().startsWith('T');
 }
 
 QProcess* start_child(const QStringList& args) {

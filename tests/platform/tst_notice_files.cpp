@@ -45,6 +45,8 @@ private slots:
     void oversized_numbers_are_clamped();
     void output_stays_linear_in_the_input();
     void notices_above_the_limit_are_refused();
+    void notices_too_long_to_lay_out_are_refused_data();
+    void notices_too_long_to_lay_out_are_refused();
     void long_words_can_be_broken_data();
     void long_words_can_be_broken();
 };
@@ -111,7 +113,10 @@ void TestNoticeFiles::output_stays_linear_in_the_input() {
 void TestNoticeFiles::notices_above_the_limit_are_refused() {
     QTemporaryDir dir;
     const QString at_limit = dir.filePath("welcome.rtf");
-    QByteArray rtf = "{\\rtf1 " + QByteArray(platform::notice_size_limit - 8, 'a') + "}";
+    // Most of it markup, as a notice saved by a word processor is.
+    QByteArray rtf = "{\\rtf1 {\\*\\generator " +
+                     QByteArray(platform::notice_size_limit - 28, 'a') + "}short}";
+    QCOMPARE(rtf.size(), platform::notice_size_limit);
     write_file(at_limit, rtf);
     QCOMPARE(platform::load_notice(at_limit).kind, platform::NoticeText::Kind::Html);
 
@@ -120,6 +125,71 @@ void TestNoticeFiles::notices_above_the_limit_are_refused() {
     const platform::NoticeText refused = platform::load_notice(above);
     QCOMPARE(refused.kind, platform::NoticeText::Kind::Refused);
     QCOMPARE(refused.text, "The notice file " + above + " is larger than 1 MB and is not shown.");
+}
+
+void TestNoticeFiles::notices_too_long_to_lay_out_are_refused_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("shown");
+    const qsizetype lines = platform::notice_extent_limit.lines;
+    const qsizetype characters = platform::notice_extent_limit.characters;
+    const qsizetype megabyte = platform::notice_size_limit;
+    auto repeated = [](const QByteArray& piece, qsizetype times) {
+        QByteArray out;
+        for (qsizetype i = 0; i < times; ++i)
+            out += piece;
+        return out;
+    };
+    // Each of these froze the program for minutes.
+    QTest::newRow("a megabyte of line feeds")
+        << "describe.txt" << QByteArray(megabyte, '\n') << false;
+    QTest::newRow("a megabyte of \\tab")
+        << "welcome.rtf" << "{\\rtf1 " + repeated("\\tab", megabyte / 4 - 4) + "}" << false;
+    QTest::newRow("a megabyte of \\par")
+        << "welcome.rtf" << "{\\rtf1 " + repeated("\\par", megabyte / 4 - 4) + "}" << false;
+    QTest::newRow("a megabyte in one paragraph")
+        << "describe.txt" << repeated("word ", megabyte / 5) << false;
+    // Up to the limits a notice shows.
+    QTest::newRow("lines at the limit")
+        << "describe.txt" << QByteArray(lines - 1, '\n') << true;
+    QTest::newRow("one line more") << "describe.txt" << QByteArray(lines, '\n') << false;
+    QTest::newRow("paragraphs at the limit")
+        << "welcome.rtf" << "{\\rtf1 " + repeated("\\par ", lines - 1) + "x}" << true;
+    QTest::newRow("line breaks beyond the limit")
+        << "welcome.rtf" << "{\\rtf1 " + repeated("x\\line ", lines) + "}" << false;
+    QTest::newRow("Windows lines at the limit")
+        << "describe.txt" << repeated("\r\n", lines - 1) << true;
+    QTest::newRow("carriage returns beyond the limit")
+        << "describe.txt" << QByteArray(lines, '\r') << false;
+    QTest::newRow("paragraph separators beyond the limit")
+        << "describe.txt" << repeated("\xe2\x80\xa9", lines) << false;
+    QTest::newRow("unicode paragraph separators beyond the limit")
+        << "welcome.rtf" << "{\\rtf1 " + repeated("\\u8233?", lines + 1) + "}" << false;
+    QTest::newRow("characters at the limit")
+        << "describe.txt" << QByteArray(characters, 'x') << true;
+    QTest::newRow("one character more")
+        << "describe.txt" << QByteArray(characters + 1, 'x') << false;
+    QTest::newRow("tabs at the limit")
+        << "welcome.rtf" << "{\\rtf1 " + repeated("\\tab ", characters / 4) + "}" << true;
+    QTest::newRow("one tab more")
+        << "welcome.rtf" << "{\\rtf1 " + repeated("\\tab ", characters / 4 + 1) + "}" << false;
+}
+
+void TestNoticeFiles::notices_too_long_to_lay_out_are_refused() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, shown);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(file);
+    write_file(path, content);
+    const platform::NoticeText notice = platform::load_notice(path);
+    if (shown) {
+        QVERIFY(notice.kind != platform::NoticeText::Kind::Refused);
+        return;
+    }
+    QCOMPARE(notice.kind, platform::NoticeText::Kind::Refused);
+    QCOMPARE(notice.text, "The notice file " + path +
+                              " has more than 5000 lines or 100000 characters and is not shown.");
 }
 
 void TestNoticeFiles::long_words_can_be_broken_data() {

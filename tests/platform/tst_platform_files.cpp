@@ -1,17 +1,24 @@
 #include "platform/FileFaults.h"
 #include "platform/FileOps.h"
+#include "platform/NoticeFile.h"
 #include "platform/Paths.h"
 #include "platform/ProfileFile.h"
 #include "platform/RtfToHtml.h"
 #include "support/FileSizeLimit.h"
 #include "support/FileTree.h"
+#include "platform/Trash.h"
+#include "support/ReadOnlyFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
+#include <algorithm>
 #include <cerrno>
 #include <optional>
+#include <memory>
+#include <sys/stat.h>
 
 namespace {
 void write_file(const QString& path, const QByteArray& content) {
@@ -43,6 +50,10 @@ private slots:
     void resolve_path_ignores_case();
     void copy_folder_keeps_both_files_on_clash();
     void recycle_without_data_folder_leaves_nothing_behind();
+    void trash_keeps_items_whose_names_are_too_long_for_it();
+    void failed_trash_stops_and_leaves_the_item_data();
+    void failed_trash_stops_and_leaves_the_item();
+    void pipes_are_refused_without_waiting();
     void rtf_fixture_converts();
 };
 
@@ -240,6 +251,113 @@ void TestPlatformFiles::recycle_without_data_folder_leaves_nothing_behind() {
     QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     QVERIFY(QFileInfo::exists(data_home + "/Trash/files/group/describe.txt"));
     QVERIFY(!platform::recycle_file(victim)); // gone already
+}
+
+namespace {
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// The home and the user's data folder on the file system of the items to trash.
+QString trash_in(const QTemporaryDir& home) {
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_DATA_HOME", home.filePath("share").toUtf8());
+    return home.filePath("share/Trash");
+}
+} // namespace
+
+void TestPlatformFiles::trash_keeps_items_whose_names_are_too_long_for_it() {
+    QTemporaryDir home;
+    const QString trash = trash_in(home);
+    // A name of 255 bytes, the most a file system allows: its information file's name
+    // would be longer still.
+    const QString name = QString(120, QChar(0x00E9)) + QString(15, 'g');
+    QCOMPARE(QFile::encodeName(name).size(), 255);
+    const QString victim = home.filePath(name);
+    for (int round = 1; round <= 2; ++round) {
+        write_file(victim + "/describe.txt", QByteArray::number(round));
+        const platform::FileResult trashed = platform::recycle_file(victim);
+        QVERIFY2(trashed, qPrintable(trashed.error));
+        QVERIFY(!QFileInfo::exists(victim));
+    }
+    const QStringList kept = entries(trash + "/files");
+    QCOMPARE(kept.size(), 2);
+    for (const QString& entry : kept) {
+        QVERIFY(QFile::encodeName(entry).size() <= platform::Trash::longest_name);
+        QVERIFY2(name.startsWith(entry.section(" (", 0, 0)), qPrintable(entry));
+        // Restored to where it was: the information file keeps the whole original path.
+        const QByteArray info = read_file(trash + "/info/" + entry + ".trashinfo");
+        QVERIFY2(info.startsWith("[Trash Info]\nPath=" + QUrl::toPercentEncoding(victim, "/") +
+                                 "\nDeletionDate="),
+                 info.constData());
+    }
+    QByteArrayList contents{read_file(trash + "/files/" + kept[0] + "/describe.txt"),
+                            read_file(trash + "/files/" + kept[1] + "/describe.txt")};
+    std::sort(contents.begin(), contents.end());
+    QCOMPARE(contents, QByteArrayList({"1", "2"}));
+}
+
+void TestPlatformFiles::failed_trash_stops_and_leaves_the_item_data() {
+    QTest::addColumn<QString>("blocked"); // the Trash's part that cannot take the item
+    QTest::addColumn<QString>("why");
+    QTest::newRow("information folder is a file") << "info"
+                                                  << "Not a directory";
+    QTest::newRow("folder of items is a file") << "files"
+                                               << "Not a directory";
+    QTest::newRow("information folder is read-only") << "info/"
+                                                     << "";
+}
+
+void TestPlatformFiles::failed_trash_stops_and_leaves_the_item() {
+    QFETCH(QString, blocked);
+    QFETCH(QString, why);
+    QTemporaryDir home;
+    const QString trash = trash_in(home);
+    const QString victim = home.filePath("Desk");
+    write_file(victim + "/describe.txt", "notes");
+    std::unique_ptr<test_support::ReadOnlyFolder> read_only;
+    if (blocked.endsWith('/')) {
+        QVERIFY(QDir().mkpath(trash + "/files"));
+        QVERIFY(QDir().mkpath(trash + '/' + blocked));
+        read_only = std::make_unique<test_support::ReadOnlyFolder>(trash + '/' + blocked);
+        if (!read_only->why_not().isEmpty())
+            QSKIP(qPrintable("no read-only folder to be had: " + read_only->why_not()));
+    } else {
+        write_file(trash + '/' + blocked, "in the way");
+    }
+    const platform::FileResult trashed = platform::recycle_file(victim);
+    QVERIFY(!trashed);
+    QVERIFY2(trashed.error.contains(why), qPrintable(trashed.error));
+    QVERIFY(trashed.code != 0);
+    QCOMPARE(read_file(victim + "/describe.txt"), QByteArray("notes"));
+    for (const char* part : {"files", "info"})
+        if (QFileInfo(trash + '/' + part).isDir())
+            QCOMPARE(entries(trash + '/' + part), QStringList());
+}
+
+void TestPlatformFiles::pipes_are_refused_without_waiting() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("Desk"));
+    const QString pipe = dir.filePath("Desk/category.cfg");
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QByteArray bytes;
+    const platform::FileResult read = platform::read_file(pipe, bytes);
+    QVERIFY(!read);
+    QCOMPARE(read.code, platform::not_a_regular_file);
+    QCOMPARE(read.error, pipe + ": not a regular file");
+    QVERIFY(!platform::copy_file(pipe, dir.filePath("Desk/copy.cfg")));
+    QVERIFY(!QFileInfo::exists(dir.filePath("Desk/copy.cfg")));
+    // Settings read as defaults and are never written over it.
+    platform::ProfileFile cfg(pipe);
+    QCOMPARE(cfg.read_string("runas", "X1", "N"), QString("N"));
+    QVERIFY(!cfg.write_string("runas", "X1", "Y"));
+    QVERIFY(!QFileInfo(pipe).isFile());
+    const platform::NoticeText notice = platform::load_notice(pipe);
+    QCOMPARE(notice.kind, platform::NoticeText::Kind::Refused);
+    QCOMPARE(notice.text, "The notice file cannot be read and is not shown: " + pipe +
+                              ": not a regular file");
+    // A group folder holding one is not copied.
+    QVERIFY(!platform::copy_folder(dir.filePath("Desk"), dir.filePath("Copy")));
 }
 
 void TestPlatformFiles::rtf_fixture_converts() {

@@ -6,10 +6,12 @@
 #include "run/ScenarioPlan.h"
 #include "run/ScenarioTestRun.h"
 
+#include <QFile>
 #include <QImage>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace run;
 
@@ -265,6 +267,11 @@ void TestScenarioLogic::pictures_decode_or_are_null() {
     junk.write("not a picture");
     junk.close();
     QVERIFY(loader.picture(junk.fileName()).isNull());
+    // A pipe in place of a picture is refused at once, never waited on.
+    const QString pipe = dir.filePath("pipe.jpg");
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    loader.prepare(pipe);
+    QVERIFY(loader.picture(pipe).isNull());
 }
 
 QTEST_GUILESS_MAIN(TestScenarioLogic)

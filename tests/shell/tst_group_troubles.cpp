@@ -1,6 +1,8 @@
 #include "support/ShellFixture.h"
 
 #include "platform/FileFaults.h"
+#include "support/CutShortChange.h"
+#include "support/ReadOnlyFolder.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -13,6 +15,8 @@
 #include <QTableWidget>
 #include <QTextBrowser>
 #include <cerrno>
+#include <memory>
+#include <sys/stat.h>
 
 using namespace test_support;
 using platform::Dialogs;
@@ -63,6 +67,12 @@ private slots:
     void cleanup() { FileFaults::disarm(); }
     void missing_program_files_are_restored_and_told_once();
     void unreadable_group_is_not_called_corrupt();
+    void read_only_group_is_not_called_corrupt_data();
+    void read_only_group_is_not_called_corrupt();
+    void pipes_in_a_group_folder_never_block_data();
+    void pipes_in_a_group_folder_never_block();
+    void notice_too_long_to_lay_out_is_refused();
+    void group_of_the_longest_name_goes_to_the_trash();
     void failed_trash_is_told_data();
     void failed_trash_is_told();
     void test_deleted_elsewhere_is_told_and_unlisted();
@@ -115,24 +125,161 @@ void TestGroupTroubles::unreadable_group_is_not_called_corrupt() {
     QCOMPARE(app::current_group, QString("General/"));
 }
 
+void TestGroupTroubles::read_only_group_is_not_called_corrupt_data() {
+    QTest::addColumn<QString>("group");
+    QTest::newRow("another group") << "Desk";
+    QTest::newRow("General at start") << "General";
+}
+
+void TestGroupTroubles::read_only_group_is_not_called_corrupt() {
+    QFETCH(QString, group);
+    ShellFixture f;
+    f.add_group("Desk", "General");
+    const QString folder = f.program_folder + group;
+    test_support::leave_change_cut_short(folder + "/hotdrill.kbt");
+    const QStringList before = entries(folder);
+    auto read_only = std::make_unique<test_support::ReadOnlyFolder>(folder);
+    if (!read_only->why_not().isEmpty())
+        QSKIP(qPrintable("no read-only folder to be had: " + read_only->why_not()));
+    Dialogs::clear();
+    const bool at_start = group == "General";
+    QCOMPARE(f.build(), !at_start);
+    if (!at_start)
+        f.switch_to(group);
+    const auto shown = Dialogs::shown_of("message");
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].caption, at_start ? QString("Critical Error") : "Test Group Cannot Be Written");
+    QVERIFY2(shown[0].text.startsWith(folder + "/\n"), qPrintable(shown[0].text));
+    QVERIFY2(shown[0].text.contains("cannot be written"), qPrintable(shown[0].text));
+    QVERIFY(!shown[0].text.contains("corrupt", Qt::CaseInsensitive));
+    QVERIFY(!shown[0].text.contains("delete", Qt::CaseInsensitive));
+    QCOMPARE(shown[0].buttons, int(platform::Ok));
+    QCOMPARE(entries(folder), before); // the journal still waits beside its database
+    if (at_start)
+        QVERIFY(f.main().ended());
+    else
+        QCOMPARE(app::current_group, QString("General/"));
+    // Once writable, the group opens whole.
+    read_only.reset();
+    if (at_start)
+        return;
+    Dialogs::clear();
+    f.switch_to(group);
+    QCOMPARE(Dialogs::shown_of("message").size(), 0);
+    QCOMPARE(app::current_group, group + "/");
+    QVERIFY(!QFile::exists(folder + "/hotdrill.kbt-journal"));
+    QCOMPARE(grid_names(f).size(), f.control<QTableWidget>("Form1", "grdTests")->rowCount());
+    QVERIFY(f.control<QTableWidget>("Form1", "grdTests")->rowCount() > 0);
+}
+
+void TestGroupTroubles::pipes_in_a_group_folder_never_block_data() {
+    QTest::addColumn<QString>("file");
+    QTest::newRow("database") << "hotdrill.kbt";
+    QTest::newRow("settings") << "category.cfg";
+    QTest::newRow("description") << "describe.txt";
+}
+
+void TestGroupTroubles::pipes_in_a_group_folder_never_block() {
+    QFETCH(QString, file);
+    ShellFixture f;
+    f.add_group("Desk", "General");
+    const QString pipe = f.program_folder + "Desk/" + file;
+    QFile::remove(pipe);
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QVERIFY(f.build());
+    Dialogs::clear();
+    QString notice;
+    Dialogs::answer_modal([&notice](QDialog* window) {
+        notice = window->findChild<QTextBrowser*>("Memo1")->toPlainText();
+    });
+    Dialogs::answer_message(platform::No); // keep the group
+    f.switch_to("Desk");
+    const auto shown = Dialogs::shown_of("message");
+    if (file == "hotdrill.kbt") { // as a damaged database
+        QCOMPARE(captions_of("message"), QStringList{"Corrupt Test Group"});
+        QCOMPARE(app::current_group, QString("General/"));
+    } else {
+        QCOMPARE(shown.size(), 0);
+        QCOMPARE(app::current_group, QString("Desk/"));
+        QVERIFY(f.control<QTableWidget>("Form1", "grdTests")->rowCount() > 0);
+    }
+    if (file == "describe.txt")
+        QCOMPARE(notice, "The notice file cannot be read and is not shown: " + pipe +
+                             ": not a regular file");
+    QVERIFY(QFileInfo::exists(pipe) && !QFileInfo(pipe).isFile()); // left alone
+}
+
+void TestGroupTroubles::notice_too_long_to_lay_out_is_refused() {
+    ShellFixture f;
+    f.add_group("Desk", "General");
+    const QString describe = f.program_folder + "Desk/describe.txt";
+    write_file(describe, QByteArray(1000 * 1000, '\n')); // froze the program for minutes
+    QVERIFY(f.build());
+    Dialogs::clear();
+    QString notice;
+    Dialogs::answer_modal([&notice](QDialog* window) {
+        notice = window->findChild<QTextBrowser*>("Memo1")->toPlainText();
+    });
+    f.switch_to("Desk");
+    QCOMPARE(captions_of("modal"), QStringList{"Desk Group Description"});
+    QCOMPARE(notice, "The notice file " + describe +
+                         " has more than 5000 lines or 100000 characters and is not shown.");
+}
+
+void TestGroupTroubles::group_of_the_longest_name_goes_to_the_trash() {
+    ShellFixture f;
+    // 255 bytes, the most a folder name can have; the Trash's information file for it
+    // would be longer than that.
+    const QString name = "Desk " + QString(250, 'x');
+    f.add_group(name, "General");
+    QVERIFY(f.build());
+    f.switch_to(name);
+    QCOMPARE(app::current_group, name + "/");
+    Dialogs::clear();
+    Dialogs::answer_message(platform::Ok);
+    f.main().findChild<QAction*>("DeleteCategory1")->trigger();
+    QCOMPARE(captions_of("message"), QStringList{"Confirm Delete"});
+    QVERIFY(!QFileInfo::exists(f.program_folder + name));
+    QVERIFY(!f.main().group_names().contains(name));
+    const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + "/Trash/files/";
+    const QStringList trashed = QDir(trash).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QCOMPARE(trashed.size(), 1);
+    QVERIFY(name.startsWith(trashed[0]));
+    QVERIFY(QFileInfo::exists(trash + trashed[0] + "/hotdrill.kbt"));
+}
+
 void TestGroupTroubles::failed_trash_is_told_data() {
     QTest::addColumn<bool>("notice"); // else the group itself
-    QTest::newRow("group") << false;
-    QTest::newRow("group description") << true;
+    QTest::addColumn<bool>("real");   // a Trash that cannot take it, else the fault seam
+    QTest::newRow("group") << false << false;
+    QTest::newRow("group description") << true << false;
+    // Its information folder a file: the move used to be retried for ever.
+    QTest::newRow("group, broken Trash") << false << true;
+    QTest::newRow("group description, broken Trash") << true << true;
 }
 
 void TestGroupTroubles::failed_trash_is_told() {
     QFETCH(bool, notice);
+    QFETCH(bool, real);
     ShellFixture f;
     f.add_group("Desk", "General");
     write_file(f.program_folder + "Desk/describe.txt", "Desk notes");
     QVERIFY(f.build());
     Dialogs::clear();
+    const auto break_trash = [real] {
+        if (!real) {
+            FileFaults::arm(1, FileFaults::Effect::Fail, FileOp::Trash, EROFS);
+            return;
+        }
+        const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + "/Trash";
+        QDir().mkpath(trash);
+        write_file(trash + "/info", "in the way");
+    };
     if (notice) {
-        Dialogs::answer_modal([](QDialog* window) {
+        Dialogs::answer_modal([&break_trash](QDialog* window) {
             window->findChild<QCheckBox*>("chkDisplay")->click();
             Dialogs::answer_message(platform::Yes);
-            FileFaults::arm(1, FileFaults::Effect::Fail, FileOp::Trash, EROFS);
+            break_trash();
             window->findChild<QPushButton*>("btnOK")->click();
         });
         f.switch_to("Desk");
@@ -140,13 +287,14 @@ void TestGroupTroubles::failed_trash_is_told() {
         f.switch_to("Desk");
         Dialogs::clear();
         Dialogs::answer_message(platform::Ok);
-        FileFaults::arm(1, FileFaults::Effect::Fail, FileOp::Trash, EROFS);
+        break_trash();
         f.main().findChild<QAction*>("DeleteCategory1")->trigger();
     }
     const auto shown = Dialogs::shown_of("message");
     QVERIFY(!shown.isEmpty());
     QCOMPARE(shown.last().caption, QString("Delete Failed"));
-    QVERIFY2(shown.last().text.contains("Read-only file system"), qPrintable(shown.last().text));
+    const QString why = real ? "Not a directory" : "Read-only file system";
+    QVERIFY2(shown.last().text.contains(why), qPrintable(shown.last().text));
     QVERIFY(QFile::exists(f.program_folder + "Desk/describe.txt"));
     QVERIFY(f.main().group_names().contains("Desk"));
 }
@@ -203,34 +351,38 @@ void TestGroupTroubles::damaged_test_key_is_told() {
 
 void TestGroupTroubles::missing_test_table_data() {
     QTest::addColumn<QString>("group");
-    QTest::addColumn<QString>("shown_over"); // the window the error belongs to
-    QTest::newRow("General at start") << "General"
-                                      << "AboutBox";
-    QTest::newRow("another group") << "Bare"
-                                   << "";
+    QTest::newRow("General at start") << "General";
+    QTest::newRow("another group") << "Bare";
 }
 
 void TestGroupTroubles::missing_test_table() {
     QFETCH(QString, group);
-    QFETCH(QString, shown_over);
     ShellFixture f;
     f.add_group("Bare", "General");
     change_database(f.program_folder + group + "/hotdrill.kbt", {"DROP TABLE tblTests"});
     Dialogs::clear();
-    QVERIFY(f.build());
-    if (group != "General") {
-        for (const char* b : {"btnRun", "btnModify", "btnDelete"})
-            QVERIFY(main_button(f, b)->isEnabled());
-        Dialogs::clear();
+    const bool at_start = group == "General";
+    QCOMPARE(f.build(), !at_start);
+    if (!at_start)
         f.switch_to(group);
-    }
     const auto shown = Dialogs::shown_of("message");
     QVERIFY(!shown.isEmpty());
-    QVERIFY2(shown[0].text.contains("tblTests"), qPrintable(shown[0].text));
-    if (!shown_over.isEmpty())
-        QCOMPARE(shown[0].parent, shown_over);
+    // Said once, in the program's words, never as the engine's.
+    for (const auto& box : shown)
+        QVERIFY2(!box.text.contains("no such table"), qPrintable(box.text));
+    QVERIFY2(shown[0].text.contains("not a Brevik test group"), qPrintable(shown[0].text));
+    if (at_start) {
+        QCOMPARE(shown[0].caption, QString("Critical Error"));
+        QVERIFY(f.main().ended());
+        return;
+    }
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].caption, QString("Not a Test Group"));
+    QVERIFY2(shown[0].text.contains("(it has no table tblTests)"), qPrintable(shown[0].text));
+    QVERIFY(!shown[0].text.contains("delete", Qt::CaseInsensitive));
+    QCOMPARE(app::current_group, QString("General/"));
     for (const char* b : {"btnRun", "btnModify", "btnDelete"})
-        QVERIFY2(!main_button(f, b)->isEnabled(), b);
+        QVERIFY2(main_button(f, b)->isEnabled(), b);
 }
 
 void TestGroupTroubles::names_show_as_typed() {

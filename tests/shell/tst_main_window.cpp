@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -21,6 +22,7 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <qpa/qplatformwindow.h>
+#include <sys/stat.h>
 
 using namespace test_support;
 using platform::Dialogs;
@@ -180,6 +182,8 @@ void TestMainWindow::broken_general_ends_the_start_data() {
     QTest::addColumn<QString>("what");
     QTest::newRow("missing") << QByteArray() << "is missing";
     QTest::newRow("not a database") << QByteArray("not a database") << "is not a database";
+    // Opening a pipe for reading waits for a writer: refused at once as not a database.
+    QTest::newRow("pipe") << QByteArray("<fifo>") << "is not a database";
     QByteArray damaged("SQLite format 3", 16);
     damaged += QByteArray(4080, '\x7f');
     QTest::newRow("damaged") << damaged << "is damaged";
@@ -196,6 +200,8 @@ void TestMainWindow::broken_general_ends_the_start() {
     // that is gone is a missing database the restore leaves alone.
     if (content.isEmpty())
         QVERIFY(QFile::link(f.program_folder + "gone.kbt", path));
+    else if (content == "<fifo>")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     else {
         QVERIFY(db.open(QIODevice::WriteOnly));
         db.write(content);
@@ -218,7 +224,11 @@ void TestMainWindow::broken_general_ends_the_start() {
                          [](QWidget* w) { return w->objectName() == "AboutBox"; }));
     if (content.isEmpty())
         return; // the link row: what the start-up restore does to a dangling link is its own test
-    QVERIFY(db.exists());                        // never removed
+    QVERIFY(db.exists()); // never removed
+    if (content == "<fifo>") {
+        QVERIFY(!QFileInfo(path).isFile()); // nor replaced
+        return;
+    }
     QCOMPARE(db.size(), qint64(content.size())); // left as it was
 }
 

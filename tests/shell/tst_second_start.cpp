@@ -2,12 +2,15 @@
 // was killed and left its lock behind.
 
 #include "platform/FileOps.h"
+#include "support/ProcessState.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+using test_support::lock_holder;
 
 namespace {
 
@@ -29,13 +32,6 @@ public:
     }
 };
 
-qint64 lock_holder(const QString& folder) {
-    QFile lock(folder + "/.brevik.lock");
-    if (!lock.open(QIODevice::ReadOnly))
-        return 0;
-    return lock.readLine().trimmed().toLongLong();
-}
-
 } // namespace
 
 class TestSecondStart : public QObject {
@@ -44,6 +40,7 @@ private slots:
     void init();
     void second_start_leaves_the_first_alone();
     void killed_copy_never_blocks_a_start();
+    void second_start_restores_nothing_into_the_first_ones_folder();
 
 private:
     void start(Program& p) {
@@ -93,6 +90,22 @@ void TestSecondStart::killed_copy_never_blocks_a_start() {
     QVERIFY(later.waitForFinished(20000));
     QCOMPARE(later.exitCode(), 0);
     QCOMPARE(next.state(), QProcess::Running);
+}
+
+void TestSecondStart::second_start_restores_nothing_into_the_first_ones_folder() {
+    Program first(m_dir);
+    start(first);
+    QTRY_COMPARE_WITH_TIMEOUT(lock_holder(m_folder), first.processId(), 20000);
+    // Removed while the first runs: putting it back is the first one's business, at its
+    // next start, not that of a start that only hands over to it.
+    QVERIFY(QFile::remove(m_folder + "/copyrt.rtf"));
+
+    Program second(m_dir);
+    start(second);
+    QVERIFY(second.waitForFinished(20000));
+    QCOMPARE(second.exitCode(), 0);
+    QVERIFY(!QFile::exists(m_folder + "/copyrt.rtf"));
+    QCOMPARE(first.state(), QProcess::Running);
 }
 
 QTEST_GUILESS_MAIN(TestSecondStart)

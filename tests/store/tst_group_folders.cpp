@@ -47,6 +47,7 @@ private slots:
     void interrupted_first_start_leaves_no_half_folder_data();
     void interrupted_first_start_leaves_no_half_folder();
     void missing_shipped_files_are_restored_never_overwritten();
+    void copies_cut_short_inside_groups_are_removed();
     void group_copy_is_listed_only_when_complete_data();
     void group_copy_is_listed_only_when_complete();
 };
@@ -221,6 +222,26 @@ void TestGroupFolders::missing_shipped_files_are_restored_never_overwritten() {
                      "original copy:\nBlank/\nGeneral/hotdrill.kbt\nSkins/\ncopyrt.rtf\nhelp/"));
     QCOMPARE(store::restore_shipped_files(user, shipped), QStringList());
     QCOMPARE(store::restored_files_message({}), QString());
+}
+
+void TestGroupFolders::copies_cut_short_inside_groups_are_removed() {
+    QTemporaryDir dir;
+    const QString shipped = make_shipped(dir.filePath("shipped/"));
+    const QString user = dir.filePath("user/");
+    QVERIFY(platform::copy_folder(shipped, user));
+    // What a kill during a picture copy or a settings copy leaves, in any group.
+    const QStringList stale{"General/.brevik-copy-Ab12Cd/item", "General/images/.brevik-copy-Ef34Gh/item",
+                            "Desk/Images/.brevik-copy-Ij56Kl/item"};
+    for (const QString& file : stale)
+        touch(user + file, "half a picture");
+    touch(user + "Desk/hotdrill.kbt", "desk");
+    touch(user + "Desk/Images/.hidden-by-the-user/a.jpg", "kept");
+
+    store::restore_shipped_files(user, shipped);
+    for (const QString& file : stale)
+        QVERIFY2(!QFileInfo::exists(QFileInfo(user + file).path()), qPrintable(file));
+    QCOMPARE(file_content(user + "Desk/Images/.hidden-by-the-user/a.jpg"), QByteArray("kept"));
+    QCOMPARE(file_content(user + "Desk/hotdrill.kbt"), QByteArray("desk"));
 }
 
 void TestGroupFolders::group_copy_is_listed_only_when_complete_data() {

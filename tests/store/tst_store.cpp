@@ -5,11 +5,14 @@
 #include "store/Schema.h"
 #include "store/SqlText.h"
 #include "store/TestEncoding.h"
+#include "support/CutShortChange.h"
 #include "support/GroupDatabase.h"
+#include "support/ReadOnlyFolder.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -17,6 +20,7 @@
 #include <QTest>
 #include <cerrno>
 #include <iostream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -137,6 +141,7 @@ private slots:
     void opening_refuses_and_leaves_bad_files_data();
     void opening_refuses_and_leaves_bad_files();
     void change_cut_short_by_a_crash_is_rolled_back();
+    void change_cut_short_in_a_read_only_folder_is_left_alone();
 
 private:
     QTemporaryDir* m_dir = nullptr;
@@ -482,13 +487,27 @@ void TestStore::opening_refuses_and_leaves_bad_files_data() {
     QTest::newRow("truncated") << QByteArray("<truncated>") << damaged;
     QTest::newRow("unreadable") << QByteArray("<unreadable>")
                                 << int(store::DatabaseProblem::Unreadable);
+    // Opening a pipe for reading waits for a writer: it is refused as damage, at once.
+    QTest::newRow("pipe") << QByteArray("<fifo>") << not_database;
+    QTest::newRow("database of something else")
+        << QByteArray("<foreign>") << int(store::DatabaseProblem::NotGroup);
 }
 
 void TestStore::opening_refuses_and_leaves_bad_files() {
     QFETCH(QByteArray, content);
     QFETCH(int, problem);
     const QString file = m_dir->filePath("broken.kbt");
-    if (content == "<truncated>" || content == "<unreadable>") {
+    if (content == "<fifo>") {
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    } else if (content == "<foreign>") {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "foreign");
+        db.setDatabaseName(file);
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec("CREATE TABLE tblKeys (key INTEGER, notes TEXT)"));
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase("foreign");
+    } else if (content == "<truncated>" || content == "<unreadable>") {
         QFile good(m_db->file());
         QVERIFY(good.open(QIODevice::ReadOnly));
         const QByteArray all = good.readAll();
@@ -496,7 +515,9 @@ void TestStore::opening_refuses_and_leaves_bad_files() {
     } else if (content != "<missing>") {
         write(file, content);
     }
-    const QByteArray before = QFile::exists(file) ? digest(file) : QByteArray();
+    // A pipe is never opened here either: reading it would wait for a writer.
+    const bool pipe = content == "<fifo>";
+    const QByteArray before = QFile::exists(file) && !pipe ? digest(file) : QByteArray();
     if (content == "<unreadable>") // as a folder without read permission would be
         platform::FileFaults::arm(1, platform::FileFaults::Effect::Fail, platform::FileOp::Read,
                                   EACCES);
@@ -507,8 +528,16 @@ void TestStore::opening_refuses_and_leaves_bad_files() {
     QCOMPARE(int(c.last_check().problem), problem);
     if (content == "<unreadable>")
         QVERIFY(c.last_check().detail.contains("Permission denied"));
+    if (content == "<fifo>")
+        QVERIFY(c.last_check().detail.endsWith("not a regular file"));
+    if (content == "<foreign>")
+        QVERIFY2(c.last_check().detail.endsWith("not a Brevik test group (it has no table "
+                                                "tblScenarios)"),
+                 qPrintable(c.last_check().detail));
     if (content == "<missing>")
         QVERIFY(!QFile::exists(file));
+    else if (pipe)
+        QVERIFY(QFileInfo::exists(file) && !QFileInfo(file).isFile()); // left as it was
     else
         QCOMPARE(digest(file), before);
 }
@@ -531,6 +560,37 @@ void TestStore::change_cut_short_by_a_crash_is_rolled_back() {
     store::Connection c;
     QVERIFY2(c.open(file), qPrintable(c.last_check().detail));
     QCOMPARE(digest(file), before);
+    store::Query q(c);
+    QVERIFY(q.open("SELECT count(key) as totcnt FROM tblTests"));
+    QCOMPARE(q.integer("totcnt"), 3);
+    QVERIFY(q.open("SELECT count(*) AS n FROM padding WHERE t = lower(t)"));
+    QCOMPARE(q.integer("n"), 300);
+}
+
+void TestStore::change_cut_short_in_a_read_only_folder_is_left_alone() {
+    QTemporaryDir dir;
+    const QString file = make_fixture(dir);
+    test_support::leave_change_cut_short(file);
+    const QByteArray before = digest(file);
+    const QByteArray journal_before = digest(file + "-journal");
+    {
+        test_support::ReadOnlyFolder read_only(dir.path());
+        if (!read_only.why_not().isEmpty())
+            QSKIP(qPrintable("no read-only folder to be had: " + read_only.why_not()));
+        store::Connection c;
+        QVERIFY(!c.open(file));
+        QVERIFY(!c.is_open());
+        QCOMPARE(int(c.last_check().problem), int(store::DatabaseProblem::ReadOnly));
+        QVERIFY2(c.last_check().detail.startsWith(dir.path() + ": "),
+                 qPrintable(c.last_check().detail));
+        // Nothing was opened: the half change and its journal are as the crash left them.
+        QCOMPARE(digest(file), before);
+        QCOMPARE(digest(file + "-journal"), journal_before);
+    }
+    // Writable again, the group opens whole.
+    store::Connection c;
+    QVERIFY2(c.open(file), qPrintable(c.last_check().detail));
+    QVERIFY(!QFile::exists(file + "-journal"));
     store::Query q(c);
     QVERIFY(q.open("SELECT count(key) as totcnt FROM tblTests"));
     QCOMPARE(q.integer("totcnt"), 3);
