@@ -1,5 +1,6 @@
 #include "support/Controls.h"
 #include "support/KeySender.h"
+#include "support/KeyScript.h"
 #include "support/KeyTestFixture.h"
 #include "support/ShellFixture.h"
 
@@ -48,6 +49,8 @@ private slots:
     void key_after_the_limit_ends_the_run_at_the_limit();
     void options_count_follows_the_test();
     void results_grid_fits_its_texts();
+    void held_keys_answer_nothing_on_the_next_question_data();
+    void held_keys_answer_nothing_on_the_next_question();
 };
 
 void TestKeyTest::practice_help_grows_until_the_right_answer() {
@@ -469,6 +472,34 @@ void TestKeyTest::results_grid_fits_its_texts() {
     QTRY_VERIFY(all_fit());
     QCOMPARE(used() + grid->columnWidth(4), grid->viewport()->width());
     f.results()->close();
+}
+
+void TestKeyTest::held_keys_answer_nothing_on_the_next_question_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("asked"); // the question the keys leave open
+    // Its press went to the instructions, its repeats come to the run.
+    QTest::newRow("Enter held from the instructions") << "*Enter *Enter -Enter" << 1;
+    QTest::newRow("matched combination held") << "+Ctrl +Alt +X *X -X -Alt *Ctrl -Ctrl" << 2;
+    QTest::newRow("wrong answer, Ctrl held on") << "+Ctrl +N -N *Ctrl *Ctrl -Ctrl" << 2;
+}
+
+void TestKeyTest::held_keys_answer_nothing_on_the_next_question() {
+    QFETCH(QString, keys);
+    QFETCH(int, asked);
+    KeyTestFixture f;
+    QVERIFY(f.build());
+    f.add_test("Cancels", "10,11,12", 3, true);
+    f.start({false, true, 1});
+    play(f.test_window(), keys);
+    QCOMPARE(f.test_window()->windowTitle(), "Question " + QString::number(asked) + " of 3");
+    const QList<QList<Key>> answers{{ctrl, alt, letter('X')}, {ctrl, letter('Z')}};
+    f.combination(answers[asked - 1]);
+    QCOMPARE(f.test_window()->sheet().rows().size(), asked);
+    const results::DetailRow row = f.test_window()->sheet().rows().last();
+    QCOMPARE(row.question, QStringList({"Cancel all orders", "Cancel last order"})[asked - 1]);
+    QCOMPARE(row.errors, QString("0"));
+    QCOMPARE(row.error_details, QString());
+    f.test_window()->close();
 }
 
 QTEST_MAIN(TestKeyTest)

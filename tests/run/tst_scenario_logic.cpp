@@ -65,6 +65,7 @@ RunOptions options(bool in_order, int total) {
 platform::KeyStroke stroke(int vk, bool press, qint64 at) {
     platform::KeyStroke s;
     s.vk = vk;
+    s.key_id = quint32(vk) + 8;
     s.press = press;
     s.instant_ms = at;
     return s;

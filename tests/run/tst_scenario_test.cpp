@@ -1,3 +1,4 @@
+#include "support/KeyScript.h"
 #include "support/KeySender.h"
 
 #include "platform/Clock.h"
@@ -105,6 +106,7 @@ public:
         now += after;
         send_key(window.get(), k, down, mods);
     }
+    void keys(const QString& script) { play(window.get(), script); }
     void tap(const Key& k, qint64 after = 100) {
         key(k, true, {}, after);
         key(k, false, {}, 50);
@@ -176,6 +178,8 @@ private slots:
     void time_limit_ends_the_run();
     void closing_early_stops_the_time_limit();
     void preview_judges_no_key();
+    void held_keys_answer_nothing_on_the_next_question_data();
+    void held_keys_answer_nothing_on_the_next_question();
 };
 
 void TestScenarioTest::multiple_choice_is_answered_in_its_slot() {
@@ -505,6 +509,64 @@ void TestScenarioTest::preview_judges_no_key() {
     QCOMPARE(closed.size(), 1);
     QCOMPARE(finished.size(), 0);
     QVERIFY(!f.window->preview_mode());
+}
+
+void TestScenarioTest::held_keys_answer_nothing_on_the_next_question_data() {
+    QTest::addColumn<bool>("practice");
+    QTest::addColumn<QString>("combination"); // the first question's custom key, or choices
+    QTest::addColumn<bool>("given_up");       // two wrong answers before the keys
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("errors"); // the first question's
+    QTest::newRow("give-up ended by Ctrl+F") << true << "" << true << "+Ctrl +F -F -Ctrl"
+                                             << "2";
+    QTest::newRow("give-up ended by Ctrl+F, Ctrl let go first")
+        << true << "" << true << "+Ctrl +F -Ctrl -F"
+        << "2";
+    QTest::newRow("give-up ended by Shift+Ctrl+F, F held")
+        << true << "" << true << "+Shift +Ctrl +F *F *F -F -Ctrl -Shift"
+        << "2";
+    QTest::newRow("matched combination held") << false << "Ctrl+B" << false
+                                               << "+Ctrl +B *B *B -B *Ctrl -Ctrl"
+                                               << "0";
+    QTest::newRow("Print Screen matched at its press") << false << "PrintScreen" << false
+                                                       << "+Print -Print"
+                                                       << "0";
+    QTest::newRow("wrong answer in a test, Ctrl held on") << false << "" << false
+                                                          << "+Ctrl +N -N *Ctrl *Ctrl -Ctrl"
+                                                          << "1";
+}
+
+void TestScenarioTest::held_keys_answer_nothing_on_the_next_question() {
+    QFETCH(bool, practice);
+    QFETCH(QString, combination);
+    QFETCH(bool, given_up);
+    QFETCH(QString, keys);
+    QFETCH(QString, errors);
+    ScenarioFixture f;
+    QVERIFY(f.opened());
+    const QString first = combination.isEmpty()
+                              ? f.add({"First", three})
+                              : f.add({"First", {f.add_custom_key("Key", combination)}, "r",
+                                       "", "", "K"});
+    const QString second = f.add({"Second", three});
+    QSignalSpy finished(f.window.get(), &ScenarioTestWindow::finished);
+    f.start(options(first + "," + second, 2, practice));
+    if (given_up) {
+        f.tap(digit(f.slot_of(three[1])));
+        f.tap(digit(f.slot_of(three[2])));
+        QCOMPARE(f.label("lblError")->text(), run::ScenarioTestRun::give_up_message());
+    }
+    f.keys(keys);
+    QCOMPARE(f.window->windowTitle(), QString("Drill Test - Question 2 of 2"));
+    QCOMPARE(f.label("lblError")->text(), QString());
+    QCOMPARE(f.window->result_sheet().rows().size(), 1);
+    QCOMPARE(f.window->result_sheet().rows()[0].errors, errors);
+    f.tap(digit(f.slot_of(three[0])));
+    QCOMPARE(finished.size(), 1);
+    const auto row = finished[0][0].value<results::ResultSheet>().rows().value(1);
+    QCOMPARE(row.question, QString("Second"));
+    QCOMPARE(row.errors, QString("0"));
+    QCOMPARE(row.error_details, QString());
 }
 
 QTEST_MAIN(TestScenarioTest)
