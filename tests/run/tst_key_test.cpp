@@ -51,6 +51,8 @@ private slots:
     void results_grid_fits_its_texts();
     void held_keys_answer_nothing_on_the_next_question_data();
     void held_keys_answer_nothing_on_the_next_question();
+    void ways_out_record_nothing_data();
+    void ways_out_record_nothing();
 };
 
 void TestKeyTest::practice_help_grows_until_the_right_answer() {
@@ -500,6 +502,29 @@ void TestKeyTest::held_keys_answer_nothing_on_the_next_question() {
     QCOMPARE(row.errors, QString("0"));
     QCOMPARE(row.error_details, QString());
     f.test_window()->close();
+}
+
+void TestKeyTest::ways_out_record_nothing_data() {
+    QTest::addColumn<QString>("keys"); // empty: the close box
+    QTest::newRow("close box") << "";
+    QTest::newRow("Alt+F4") << "+Alt +F4";
+}
+
+void TestKeyTest::ways_out_record_nothing() {
+    QFETCH(QString, keys);
+    KeyTestFixture f;
+    QVERIFY(f.build());
+    f.add_test("Buy drill", "1", 1);
+    f.start({false, true, 1});
+    if (keys.isEmpty())
+        QVERIFY(f.test_window()->windowHandle()->close()); // as the window manager asks
+    else
+        play(f.test_window(), keys);
+    QVERIFY(!f.test_window()->isVisible());
+    QVERIFY(f.main().isVisible());
+    QVERIFY(!f.results()->isVisible());
+    QVERIFY(!app::keyboard_captured);
+    QCOMPARE(f.test_window()->sheet().rows().size(), 0);
 }
 
 QTEST_MAIN(TestKeyTest)

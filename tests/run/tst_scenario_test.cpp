@@ -180,6 +180,8 @@ private slots:
     void preview_judges_no_key();
     void held_keys_answer_nothing_on_the_next_question_data();
     void held_keys_answer_nothing_on_the_next_question();
+    void ways_out_record_nothing_data();
+    void ways_out_record_nothing();
 };
 
 void TestScenarioTest::multiple_choice_is_answered_in_its_slot() {
@@ -567,6 +569,69 @@ void TestScenarioTest::held_keys_answer_nothing_on_the_next_question() {
     QCOMPARE(row.question, QString("Second"));
     QCOMPARE(row.errors, QString("0"));
     QCOMPARE(row.error_details, QString());
+}
+
+void TestScenarioTest::ways_out_record_nothing_data() {
+    QTest::addColumn<bool>("preview");
+    QTest::addColumn<bool>("practice");
+    QTest::addColumn<bool>("given_up");
+    QTest::addColumn<QString>("keys"); // empty: the close box
+    QTest::addColumn<int>("rows");
+    QTest::newRow("close box") << false << false << false << "" << 1;
+    QTest::newRow("Alt+F4") << false << false << false << "+Alt +F4" << 1;
+    // Alt, like any key, ends the give-up: the question given up is recorded, no other.
+    QTest::newRow("Alt+F4 after a give-up") << false << true << true << "+Alt +F4" << 2;
+    QTest::newRow("preview, close box") << true << false << false << "" << 0;
+    QTest::newRow("preview, Alt+F4") << true << false << false << "+Alt +F4" << 0;
+}
+
+void TestScenarioTest::ways_out_record_nothing() {
+    QFETCH(bool, preview);
+    QFETCH(bool, practice);
+    QFETCH(bool, given_up);
+    QFETCH(QString, keys);
+    QFETCH(int, rows);
+    ScenarioFixture f;
+    QVERIFY(f.opened());
+    const QString a = f.add({"Gap", three});
+    QSignalSpy closed(f.window.get(), &ScenarioTestWindow::closed);
+    QSignalSpy finished(f.window.get(), &ScenarioTestWindow::finished);
+    if (preview) {
+        run::ScenarioQuestion q;
+        q.optiontype = "M";
+        q.scenario = "Short text";
+        q.choices = three;
+        f.window->show_preview(q);
+    } else {
+        f.start(options(a + "," + a + "," + a, 3, practice));
+        QVERIFY(app::keyboard_captured);
+    }
+    // Maximised in the window manager's way, so its title bar and close box stay on the
+    // screen; no minimise, that would leave nothing of a run on the screen.
+    QVERIFY(f.window->isMaximized());
+    const Qt::WindowFlags flags = f.window->windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QTRY_VERIFY(f.window->screen()->availableGeometry().contains(f.window->frameGeometry()));
+    if (!preview)
+        f.tap(digit(f.slot_of(three[0])));
+    if (given_up) {
+        f.tap(digit(f.slot_of(three[1])));
+        f.tap(digit(f.slot_of(three[2])));
+    }
+    if (keys.isEmpty())
+        QVERIFY(f.window->windowHandle()->close()); // as the window manager asks
+    else
+        f.keys(keys);
+    QVERIFY(!f.window->isVisible());
+    QCOMPARE(closed.size(), 1);
+    QCOMPARE(finished.size(), 0);
+    QVERIFY(!f.window->preview_mode());
+    QVERIFY(!app::keyboard_captured);
+    // Only the questions answered before: the keys that closed the window answer nothing.
+    QCOMPARE(f.window->result_sheet().rows().size(), rows);
+    for (const results::DetailRow& row : f.window->result_sheet().rows())
+        QVERIFY(!row.error_details.contains("F4"));
 }
 
 QTEST_MAIN(TestScenarioTest)
