@@ -29,6 +29,10 @@
 
 namespace {
 constexpr int choice_rows = 5;
+// The picture's place, right of the choices and below the error line, and the margin it
+// keeps from the window's edges.
+const QPoint picture_place(232, 145);
+constexpr int picture_margin = 8;
 
 QLabel* make_label(QWidget* parent, const QString& name, int points, const QColor& colour) {
     auto* l = new QLabel(parent);
@@ -79,7 +83,7 @@ void ScenarioTestWindow::build_controls() {
 
     imgPicture = new PictureBox(this);
     imgPicture->setObjectName(QStringLiteral("imgPicture"));
-    imgPicture->move(232, 145);
+    imgPicture->move(picture_place);
 
     grpChoices = new QGroupBox(QStringLiteral("Choices"), this);
     grpChoices->setObjectName(QStringLiteral("grpChoices"));
@@ -124,6 +128,8 @@ void ScenarioTestWindow::resizeEvent(QResizeEvent* event) {
     lblReason->setGeometry(grpReason->contentsRect().adjusted(6, 4, -6, -4));
     // The window manager's size may come after the question's text was placed.
     place_description();
+    imgPicture->set_room(QSize(width() - picture_place.x() - picture_margin,
+                               height() - picture_place.y() - picture_margin));
 }
 
 void ScenarioTestWindow::set_description(int length) {

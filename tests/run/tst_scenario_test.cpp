@@ -182,6 +182,7 @@ private slots:
     void held_keys_answer_nothing_on_the_next_question();
     void ways_out_record_nothing_data();
     void ways_out_record_nothing();
+    void large_picture_is_scaled_to_fit();
 };
 
 void TestScenarioTest::multiple_choice_is_answered_in_its_slot() {
@@ -632,6 +633,41 @@ void TestScenarioTest::ways_out_record_nothing() {
     QCOMPARE(f.window->result_sheet().rows().size(), rows);
     for (const results::DetailRow& row : f.window->result_sheet().rows())
         QVERIFY(!row.error_details.contains("F4"));
+}
+
+void TestScenarioTest::large_picture_is_scaled_to_fit() {
+    ScenarioFixture f;
+    QVERIFY(f.opened());
+    // Left half red, right half blue: a picture cut to its corner would show no blue.
+    QImage big(3000, 1500, QImage::Format_RGB32);
+    big.fill(Qt::red);
+    for (int y = 0; y < big.height(); ++y)
+        for (int x = big.width() / 2; x < big.width(); ++x)
+            big.setPixelColor(x, y, Qt::blue);
+    QVERIFY(big.save(app::group_images_folder + "wide.png"));
+    const QString a = f.add({"Wide", three, "r", "ROOT\\", "wide.png"});
+    f.start(options(a, 1));
+    auto* picture = f.control<PictureBox>("imgPicture");
+    QCOMPARE(picture->image().size(), big.size());
+    QCOMPARE(picture->pos(), QPoint(232, 145));
+    // It takes the room up to the window's right edge, keeping its proportions.
+    const QRect room(232, 145, f.window->width() - 240, f.window->height() - 153);
+    QVERIFY2(room.contains(picture->geometry()), qPrintable(QString("%1x%2 in %3x%4")
+                                                                .arg(picture->width())
+                                                                .arg(picture->height())
+                                                                .arg(room.width())
+                                                                .arg(room.height())));
+    QCOMPARE(picture->width(), room.width());
+    QVERIFY(qAbs(picture->height() - room.width() / 2) <= 1);
+    const QImage shown = picture->grab().toImage();
+    const int middle = shown.height() / 2;
+    QCOMPARE(shown.pixelColor(2, middle), QColor(Qt::red));
+    QCOMPARE(shown.pixelColor(shown.width() - 3, middle), QColor(Qt::blue));
+    // A smaller window gives it less room, and it follows.
+    f.window->showNormal();
+    f.window->resize(700, 500);
+    QTRY_COMPARE(picture->width(), 700 - 240);
+    f.window->close();
 }
 
 QTEST_MAIN(TestScenarioTest)
