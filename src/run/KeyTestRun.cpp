@@ -48,7 +48,7 @@ void KeyTestRun::begin(const QList<KeyEntry>& entries, const RunOptions& options
     m_current = 0;
     m_stopped = false;
     m_running = true;
-    keys::recorder().recorder_reset();
+    m_input.start();
     m_test_start = now;
     ask_next_question(now);
 }
@@ -75,6 +75,7 @@ void KeyTestRun::ask_next_question(qint64 now) {
 }
 
 void KeyTestRun::finish_question(qint64 now) {
+    m_input.spend_held();
     if (!m_stopped && !m_deck.empty())
         m_view.record_answer(m_current, m_question, results::seconds_text(now - m_question_start),
                              QString::number(m_errors), m_expected, m_details, m_question_key);

@@ -49,7 +49,8 @@ public:
 // the combination recorder, times each question from when it is shown to the instant of
 // the key that answers it, and counts wrong combinations. A time limit is measured on the
 // same clock as the answers: a key that moved at or after the limit is too late, and a
-// run the limit ended lasted exactly the limit.
+// run the limit ended lasted exactly the limit. However a question ends, the keys still
+// held then answer nothing on the next one.
 class KeyTestRun {
 public:
     explicit KeyTestRun(KeyTestView& view) : m_view(view) {}

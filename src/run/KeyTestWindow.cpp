@@ -130,6 +130,10 @@ void KeyTestWindow::FormActivate() {
 }
 
 void KeyTestWindow::on_key(const platform::KeyStroke& stroke) {
+    if (keys::closes_window(stroke)) {
+        close();
+        return;
+    }
     m_run.key(stroke);
 }
 

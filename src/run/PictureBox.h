@@ -3,9 +3,10 @@
 #include <QImage>
 #include <QWidget>
 
-// A question's picture at its natural size, or a short note in its place when the
-// picture cannot be shown. Paints the decoded image directly, so a large picture costs
-// no conversion when its question appears.
+// A question's picture at its natural size, scaled down with its proportions kept when it
+// is larger than the room it has, or a short note in its place when the picture cannot
+// be shown. Paints the decoded image directly, so a picture that fits costs no conversion
+// when its question appears.
 class PictureBox : public QWidget {
 public:
     using QWidget::QWidget;
@@ -13,7 +14,10 @@ public:
     void set_image(const QImage& image);
     void set_note(const QString& note);
     void clear();
+    // The most the picture may take, from the box's place to the window's edges.
+    void set_room(const QSize& room);
 
+    // The picture as read, at its natural size.
     const QImage& image() const { return m_image; }
     QString note() const { return m_note; }
 
@@ -21,6 +25,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void fit();
+
     QImage m_image;
+    QImage m_shown; // the picture, or a copy scaled down to the room
     QString m_note;
+    QSize m_room;
 };

@@ -7,6 +7,13 @@
 
 namespace run {
 
+QSize fitted_size(const QSize& natural, const QSize& room) {
+    if (room.isEmpty() || (natural.width() <= room.width() && natural.height() <= room.height()))
+        return natural;
+    // Never down to nothing: a sliver of a very wide picture keeps one pixel.
+    return natural.scaled(room, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
 PictureLoader::~PictureLoader() {
     clear();
 }

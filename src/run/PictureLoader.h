@@ -7,6 +7,10 @@
 
 namespace run {
 
+// The size a picture is shown at in a room: its own, or scaled down to fit with its
+// proportions kept. A room not yet known (empty) leaves the picture as it is.
+QSize fitted_size(const QSize& natural, const QSize& room);
+
 // Decodes question pictures on a worker thread before they are needed, so a large JPEG
 // never delays the frame that shows its question. Holds the picture being shown and the
 // next one.

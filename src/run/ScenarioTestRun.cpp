@@ -7,7 +7,10 @@
 namespace run {
 
 namespace {
-constexpr int vk_print_screen = 44;
+// The keys the recorder takes at the window's key-down event rather than its preview.
+bool is_modifier(int vk) {
+    return vk == 16 || vk == 17 || vk == 18;
+}
 } // namespace
 
 QString ScenarioTestRun::first_error(const QString& pressed) {
@@ -36,7 +39,7 @@ void ScenarioTestRun::start(qint64 now) {
     if (m_deck.empty())
         return;
     m_running = true;
-    keys::recorder().recorder_reset();
+    m_input.start();
     m_test_start = now;
     ask_next_question();
 }
@@ -78,6 +81,7 @@ void ScenarioTestRun::ask_next_question() {
 }
 
 void ScenarioTestRun::finish_question(qint64 now) {
+    m_input.spend_held();
     if (!m_time_up) {
         // A key stamped while the frame was still being put on the screen took no time.
         const qint64 taken = std::max<qint64>(0, m_answer_time - m_question_start);
@@ -96,48 +100,40 @@ void ScenarioTestRun::finish_question(qint64 now) {
 void ScenarioTestRun::key(const platform::KeyStroke& stroke) {
     if (!m_running || m_time_up)
         return;
-    if (stroke.press)
-        key_down(stroke);
-    else
-        key_up(stroke);
+    const keys::StrokeResult result = m_input.key(stroke);
+    if (m_giving_up) {
+        give_up_key(stroke, result);
+        return;
+    }
+    if (result.kind == keys::StrokeResult::Matched) {
+        m_answer_time = stroke.instant_ms;
+        finish_question(stroke.instant_ms);
+    } else if (result.kind == keys::StrokeResult::Completed) {
+        judge(result.text, stroke.instant_ms);
+    }
 }
 
-void ScenarioTestRun::key_down(const platform::KeyStroke& stroke) {
-    keys::KeyRecorder& recorder = keys::recorder();
-    if (m_giving_up) {
-        // A key held on since the wrong answer repeats; that is not the next key.
-        if (stroke.auto_repeat)
+// While the best choice is shown, the next key goes on: a modifier at its key-down,
+// another key when its combination completes, or matches. The keys of the wrong answer,
+// held on and repeating or let go, are spent and are not that key.
+void ScenarioTestRun::give_up_key(const platform::KeyStroke& stroke,
+                                  const keys::StrokeResult& result) {
+    switch (result.kind) {
+    case keys::StrokeResult::Matched:
+        m_answer_time = stroke.instant_ms;
+        break;
+    case keys::StrokeResult::Completed:
+        break; // the answer time stays the one taken at the second error
+    case keys::StrokeResult::Nothing:
+        if (!(stroke.press && is_modifier(stroke.vk)))
             return;
-        m_pressed_since_give_up = true;
-    }
-    if (recorder.recorder_preview(stroke.vk)) {
-        if (!recorder.recorder_is_active()) {
-            m_answer_time = stroke.instant_ms;
-            finish_question(stroke.instant_ms);
-        }
+        // The keys pressed with this modifier belong to the key that goes on.
+        m_input.use_up_combination();
+        break;
+    case keys::StrokeResult::Spent:
         return;
     }
-    if (m_giving_up) {
-        // The answer time stays the one taken at the second error.
-        leave_give_up(stroke.instant_ms);
-        return;
-    }
-    recorder.recorder_key_down(stroke.vk, stroke.modifiers);
-}
-
-void ScenarioTestRun::key_up(const platform::KeyStroke& stroke) {
-    keys::KeyRecorder& recorder = keys::recorder();
-    if (m_giving_up) {
-        // The releases of the wrong answer's own keys are not the next key.
-        if (m_pressed_since_give_up)
-            leave_give_up(stroke.instant_ms);
-        return;
-    }
-    if (!(stroke.vk == vk_print_screen || recorder.recorder_is_active()))
-        return;
-    const QString text = recorder.recorder_key_up(stroke.vk);
-    recorder.recorder_reset();
-    judge(text, stroke.instant_ms);
+    finish_question(stroke.instant_ms);
 }
 
 void ScenarioTestRun::judge(const QString& text, qint64 instant) {
@@ -161,14 +157,6 @@ void ScenarioTestRun::judge(const QString& text, qint64 instant) {
     m_view.show_error(give_up_message());
     m_view.show_reason();
     m_giving_up = true;
-    m_pressed_since_give_up = false;
-}
-
-void ScenarioTestRun::leave_give_up(qint64 now) {
-    keys::KeyRecorder& recorder = keys::recorder();
-    recorder.recorder_deactivate();
-    recorder.recorder_reset();
-    finish_question(now);
 }
 
 void ScenarioTestRun::time_up(qint64 now) {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/KeyFilter.h"
+#include "keys/CombinationInput.h"
+#include "platform/KeyStroke.h"
 #include "results/ResultSheet.h"
 #include "run/QuestionDeck.h"
 #include "run/RunOptions.h"
@@ -40,6 +41,7 @@ public:
 // go through the combination recorder. A practice gives two chances and then shows the
 // best choice with its reason until the next key; a test gives one chance. A question's
 // time runs from the frame that shows it to the instant of the key that decides it.
+// However a question ends, the keys still held then answer nothing on the next one.
 class ScenarioTestRun {
 public:
     explicit ScenarioTestRun(ScenarioTestView& view) : m_view(view) {}
@@ -64,13 +66,12 @@ public:
 private:
     void ask_next_question();
     void finish_question(qint64 now);
-    void key_down(const platform::KeyStroke& stroke);
-    void key_up(const platform::KeyStroke& stroke);
     void judge(const QString& text, qint64 instant);
-    void leave_give_up(qint64 now);
+    void give_up_key(const platform::KeyStroke& stroke, const keys::StrokeResult& result);
     ShownQuestion shown_question();
 
     ScenarioTestView& m_view;
+    keys::CombinationInput m_input;
     QuestionDeck<ScenarioQuestion> m_deck;
     ScenarioQuestion m_next;
     ScenarioQuestion m_question;
@@ -86,7 +87,6 @@ private:
     bool m_time_up = false;
     bool m_running = false;
     bool m_giving_up = false;
-    bool m_pressed_since_give_up = false;
 };
 
 } // namespace run

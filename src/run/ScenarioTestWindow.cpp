@@ -29,6 +29,10 @@
 
 namespace {
 constexpr int choice_rows = 5;
+// The picture's place, right of the choices and below the error line, and the margin it
+// keeps from the window's edges.
+const QPoint picture_place(232, 145);
+constexpr int picture_margin = 8;
 
 QLabel* make_label(QWidget* parent, const QString& name, int points, const QColor& colour) {
     auto* l = new QLabel(parent);
@@ -43,8 +47,11 @@ QString choice_default(int number) {
 }
 } // namespace
 
+// No minimise: nothing would be left on the screen of a run that holds the keyboard.
 ScenarioTestWindow::ScenarioTestWindow(store::GroupSession& session, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_session(session), ADOQuery1(session.ADOConnection1),
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
+      m_session(session), ADOQuery1(session.ADOConnection1),
       m_keys(this, [this](const platform::KeyStroke& s) { on_key(s); }) {
     setObjectName(QStringLiteral("frmTestscen"));
     ADOQuery1.set_error_report(
@@ -54,7 +61,6 @@ ScenarioTestWindow::ScenarioTestWindow(store::GroupSession& session, QWidget* pa
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setSingleShot(true);
     connect(Timer1, &QTimer::timeout, this, &ScenarioTestWindow::Timer1Timer);
-    cover_screen();
     set_defaults();
 }
 
@@ -77,7 +83,7 @@ void ScenarioTestWindow::build_controls() {
 
     imgPicture = new PictureBox(this);
     imgPicture->setObjectName(QStringLiteral("imgPicture"));
-    imgPicture->move(232, 145);
+    imgPicture->move(picture_place);
 
     grpChoices = new QGroupBox(QStringLiteral("Choices"), this);
     grpChoices->setObjectName(QStringLiteral("grpChoices"));
@@ -106,9 +112,13 @@ void ScenarioTestWindow::build_controls() {
     lblReason->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
-void ScenarioTestWindow::cover_screen() {
-    const QRect area = screen() ? screen()->geometry() : QRect(0, 0, 1024, 768);
-    setGeometry(area);
+// The window takes the screen maximised, the way the window manager does it, rather than
+// placed over the whole screen: the title bar with its close box stays on the screen.
+void ScenarioTestWindow::take_screen() {
+    if (!isVisible() && screen())
+        resize(screen()->availableGeometry().size()); // laid out for the screen at once
+    showMaximized();
+    activateWindow();
 }
 
 void ScenarioTestWindow::resizeEvent(QResizeEvent* event) {
@@ -116,10 +126,19 @@ void ScenarioTestWindow::resizeEvent(QResizeEvent* event) {
     lblError->setGeometry(0, 112, width(), 26);
     grpReason->setGeometry(4, 370, 225, std::max(60, height() - 374));
     lblReason->setGeometry(grpReason->contentsRect().adjusted(6, 4, -6, -4));
+    // The window manager's size may come after the question's text was placed.
+    place_description();
+    imgPicture->set_room(QSize(width() - picture_place.x() - picture_margin,
+                               height() - picture_place.y() - picture_margin));
 }
 
 void ScenarioTestWindow::set_description(int length) {
-    const run::DescriptionLayout layout = run::description_layout(length, width());
+    m_description_length = length;
+    place_description();
+}
+
+void ScenarioTestWindow::place_description() {
+    const run::DescriptionLayout layout = run::description_layout(m_description_length, width());
     lblScenario->setGeometry(layout.geometry);
     QFont font = lblScenario->font();
     font.setPointSize(layout.points);
@@ -139,9 +158,7 @@ void ScenarioTestWindow::set_defaults() {
 void ScenarioTestWindow::start(const run::RunOptions& options) {
     m_options = options;
     m_preview_mode = false;
-    cover_screen();
-    show();
-    activateWindow();
+    take_screen();
     QMetaObject::invokeMethod(this, &ScenarioTestWindow::FormActivate, Qt::QueuedConnection);
 }
 
@@ -240,7 +257,9 @@ void ScenarioTestWindow::take_keyboard() {
 }
 
 void ScenarioTestWindow::on_key(const platform::KeyStroke& stroke) {
-    if (!m_preview_mode)
+    if (keys::closes_window(stroke))
+        close();
+    else if (!m_preview_mode)
         m_run.key(stroke);
 }
 
@@ -331,7 +350,6 @@ void ScenarioTestWindow::run_ended(const QString& elapsed) {
 
 void ScenarioTestWindow::show_preview(const run::ScenarioQuestion& question) {
     m_preview_mode = true;
-    cover_screen();
     set_defaults();
     QStringList texts;
     for (const QString& choice : question.choices)
@@ -343,8 +361,7 @@ void ScenarioTestWindow::show_preview(const run::ScenarioQuestion& question) {
     lblError->setText(QStringLiteral("Error messages display here"));
     grpReason->show();
     set_description(int(question.scenario.size()));
-    show();
-    activateWindow();
+    take_screen();
     // Keys are taken so that none reaches a control, and none is judged.
     m_keys.attach();
 }

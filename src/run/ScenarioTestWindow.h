@@ -66,7 +66,8 @@ protected:
 
 private:
     void build_controls();
-    void cover_screen();
+    void take_screen();
+    void place_description();
     void FormActivate();
     void Timer1Timer();
     QList<run::ScenarioQuestion> read_questions();
@@ -106,4 +107,5 @@ private:
     run::PictureLoader m_pictures;
     platform::KeyFilter m_keys;
     bool m_preview_mode = false;
+    int m_description_length = 0;
 };

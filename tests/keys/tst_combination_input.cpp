@@ -7,13 +7,22 @@ namespace {
 
 // Plays a script of key strokes as the key filter delivers them and writes down what the
 // window is told: "=" for a match at a key-down, the text of a completed combination.
-// Tokens: Name+ press, Name* repeat press (the key is still held), Name- release.
+// Tokens: Name+ press, Name* repeat press (the key is still held), Name- release;
+// "ended" the question ends, "usedup" it ends at the first key of a combination.
 QStringList play(keys::CombinationInput& input, const QString& script) {
     static const QMap<QString, int> codes = {
         {"Shift", 16}, {"Ctrl", 17}, {"Alt", 18}, {"Print", 44}, {"LWin", 91}};
     platform::HeldModifiers held;
     QStringList seen;
     for (const QString& token : script.split(' ', Qt::SkipEmptyParts)) {
+        if (token == "ended") {
+            input.spend_held();
+            continue;
+        }
+        if (token == "usedup") {
+            input.use_up_combination();
+            continue;
+        }
         const QString name = token.chopped(1);
         platform::KeyStroke s;
         s.vk = codes.value(name, name.at(0).unicode());
@@ -87,6 +96,26 @@ void TestCombinationInput::strokes_data() {
         << "Ctrl+ LWin+ LWin- Ctrl-" << QStringList{"Ctrl+Windows menu"};
     QTest::newRow("shift alone") << "Ctrl+B"
                                  << "Shift+ Shift-" << QStringList{"Shift"};
+    // Pressed before the window had the keyboard: only a fresh press counts.
+    QTest::newRow("repeats of a key held from before")
+        << "Ctrl+B"
+        << "E* E* E- E+ E-" << QStringList{"E"};
+    QTest::newRow("held through the end of a question")
+        << "Ctrl+B"
+        << "Ctrl+ ended Ctrl* Ctrl- Ctrl+ Ctrl-" << QStringList{"Ctrl"};
+    QTest::newRow("combination used up to its first key-up")
+        << "F"
+        << "Ctrl+ usedup F+ F- Ctrl- F+ F-" << QStringList{"="};
+    QTest::newRow("used up, the modifier let go first")
+        << "G"
+        << "Ctrl+ usedup F+ Ctrl- F* F- G+ G-" << QStringList{"="};
+    QTest::newRow("used up while a combination was begun")
+        << "Ctrl+B"
+        << "X+ Ctrl+ usedup X- Ctrl- B+ B-" << QStringList{"B"};
+    // As after any combination, a key pressed while the rest is held starts afresh.
+    QTest::newRow("after the used-up combination")
+        << "Ctrl+G"
+        << "Ctrl+ usedup F+ F- G+ G- Ctrl-" << QStringList{"G"};
 }
 
 void TestCombinationInput::strokes() {

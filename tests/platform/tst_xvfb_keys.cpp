@@ -6,6 +6,7 @@
 
 #include "run/KeyTestRun.h"
 #include "run/KeyTestWindow.h"
+#include "run/ScenarioTestRun.h"
 #include "store/GroupSession.h"
 #include "support/XvfbKeyboard.h"
 
@@ -55,6 +56,47 @@ struct RunWindow : run::KeyTestView {
     }
 };
 
+// A scenario practice in a plain window, every question answered by a custom key; rows
+// read "question|errors|error details".
+struct ScenarioRunWindow : run::ScenarioTestView {
+    QWidget window;
+    run::ScenarioTestRun run{*this};
+    platform::KeyFilter filter{&window, [this](const platform::KeyStroke& s) { run.key(s); }};
+    QStringList rows;
+    QString error;
+    bool ended = false;
+
+    qint64 show_question(const run::ShownQuestion&) override {
+        error.clear();
+        return 0;
+    }
+    void prepare_picture(const run::ScenarioQuestion&) override {}
+    void show_error(const QString& text) override { error = text; }
+    void show_reason() override {}
+    void wrong_answer() override {}
+    void record_answer(int, const results::DetailRow& row) override {
+        rows << row.question + '|' + row.errors + '|' + row.error_details;
+    }
+    void run_ended(const QString&) override { ended = true; }
+
+    void begin(const QStringList& entries) {
+        focus(window);
+        filter.attach();
+        QList<run::ScenarioQuestion> questions;
+        for (const QString& e : entries) {
+            run::ScenarioQuestion q;
+            q.displayname = e.section('=', 0, 0);
+            q.optiontype = "K";
+            q.choices = QStringList{"1", "", "", "", ""};
+            q.answer_keys = e.section('=', 1);
+            q.answer_name = q.displayname;
+            questions << q;
+        }
+        run.prepare(questions, run::RunOptions{"t", true, int(entries.size()), 0, true});
+        run.start(0);
+    }
+};
+
 } // namespace
 
 class TestXvfbKeys : public QObject {
@@ -64,6 +106,7 @@ private slots:
     void print_screen_answers_one_question();
     void held_wrong_key_is_one_error();
     void key_test_window_offers_only_a_close_box();
+    void scenario_keys_end_with_their_question();
     void letters_by_layout_data();
     void letters_by_layout();
     void right_answers_on_other_scripts_data();
@@ -146,6 +189,23 @@ void TestXvfbKeys::key_test_window_offers_only_a_close_box() {
     const QString min = hints.section("minimum size:", 1).section('\n', 0, 0).trimmed();
     const QString max = hints.section("maximum size:", 1).section('\n', 0, 0).trimmed();
     QVERIFY2(!min.isEmpty() && min == max, qPrintable(hints));
+}
+
+// The key that goes on after a give-up is used up with everything pressed with it, and a
+// matched combination held into auto-repeat answers nothing on the next question.
+void TestXvfbKeys::scenario_keys_end_with_their_question() {
+    ScenarioRunWindow w;
+    w.begin({"Buy=Ctrl+B", "Sell=Ctrl+S", "Flat=Ctrl+F"});
+    xdotool({"key", "x"});
+    xdotool({"key", "--delay", "30", "ctrl+y"});
+    QTRY_COMPARE(w.error, run::ScenarioTestRun::give_up_message());
+    xdotool({"key", "--delay", "30", "ctrl+f"});
+    QTRY_COMPARE(w.rows.size(), 1);
+    xdotool({"keydown", "ctrl", "keydown", "s", "sleep", "1.5", "keyup", "s", "keyup", "ctrl"});
+    QTRY_COMPARE(w.rows.size(), 2);
+    xdotool({"key", "--delay", "30", "ctrl+f"});
+    QTRY_VERIFY_WITH_TIMEOUT(w.ended, 10000);
+    QCOMPARE(w.rows, (QStringList{"Buy|2|X, Ctrl+Y", "Sell|0|", "Flat|0|"}));
 }
 
 void TestXvfbKeys::letters_by_layout_data() {

@@ -1,5 +1,6 @@
 #include "support/Controls.h"
 #include "support/KeySender.h"
+#include "support/KeyScript.h"
 #include "support/KeyTestFixture.h"
 #include "support/ShellFixture.h"
 
@@ -48,6 +49,10 @@ private slots:
     void key_after_the_limit_ends_the_run_at_the_limit();
     void options_count_follows_the_test();
     void results_grid_fits_its_texts();
+    void held_keys_answer_nothing_on_the_next_question_data();
+    void held_keys_answer_nothing_on_the_next_question();
+    void ways_out_record_nothing_data();
+    void ways_out_record_nothing();
 };
 
 void TestKeyTest::practice_help_grows_until_the_right_answer() {
@@ -469,6 +474,57 @@ void TestKeyTest::results_grid_fits_its_texts() {
     QTRY_VERIFY(all_fit());
     QCOMPARE(used() + grid->columnWidth(4), grid->viewport()->width());
     f.results()->close();
+}
+
+void TestKeyTest::held_keys_answer_nothing_on_the_next_question_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("asked"); // the question the keys leave open
+    // Its press went to the instructions, its repeats come to the run.
+    QTest::newRow("Enter held from the instructions") << "*Enter *Enter -Enter" << 1;
+    QTest::newRow("matched combination held") << "+Ctrl +Alt +X *X -X -Alt *Ctrl -Ctrl" << 2;
+    QTest::newRow("wrong answer, Ctrl held on") << "+Ctrl +N -N *Ctrl *Ctrl -Ctrl" << 2;
+}
+
+void TestKeyTest::held_keys_answer_nothing_on_the_next_question() {
+    QFETCH(QString, keys);
+    QFETCH(int, asked);
+    KeyTestFixture f;
+    QVERIFY(f.build());
+    f.add_test("Cancels", "10,11,12", 3, true);
+    f.start({false, true, 1});
+    play(f.test_window(), keys);
+    QCOMPARE(f.test_window()->windowTitle(), "Question " + QString::number(asked) + " of 3");
+    const QList<QList<Key>> answers{{ctrl, alt, letter('X')}, {ctrl, letter('Z')}};
+    f.combination(answers[asked - 1]);
+    QCOMPARE(f.test_window()->sheet().rows().size(), asked);
+    const results::DetailRow row = f.test_window()->sheet().rows().last();
+    QCOMPARE(row.question, QStringList({"Cancel all orders", "Cancel last order"})[asked - 1]);
+    QCOMPARE(row.errors, QString("0"));
+    QCOMPARE(row.error_details, QString());
+    f.test_window()->close();
+}
+
+void TestKeyTest::ways_out_record_nothing_data() {
+    QTest::addColumn<QString>("keys"); // empty: the close box
+    QTest::newRow("close box") << "";
+    QTest::newRow("Alt+F4") << "+Alt +F4";
+}
+
+void TestKeyTest::ways_out_record_nothing() {
+    QFETCH(QString, keys);
+    KeyTestFixture f;
+    QVERIFY(f.build());
+    f.add_test("Buy drill", "1", 1);
+    f.start({false, true, 1});
+    if (keys.isEmpty())
+        QVERIFY(f.test_window()->windowHandle()->close()); // as the window manager asks
+    else
+        play(f.test_window(), keys);
+    QVERIFY(!f.test_window()->isVisible());
+    QVERIFY(f.main().isVisible());
+    QVERIFY(!f.results()->isVisible());
+    QVERIFY(!app::keyboard_captured);
+    QCOMPARE(f.test_window()->sheet().rows().size(), 0);
 }
 
 QTEST_MAIN(TestKeyTest)

@@ -67,6 +67,7 @@ RunOptions options(bool in_order, int total) {
 platform::KeyStroke stroke(int vk, bool press, qint64 at) {
     platform::KeyStroke s;
     s.vk = vk;
+    s.key_id = quint32(vk) + 8;
     s.press = press;
     s.instant_ms = at;
     return s;
@@ -95,6 +96,8 @@ private slots:
     void random_order_passes_are_permutations();
     void question_time_starts_at_the_shown_frame();
     void pictures_decode_or_are_null();
+    void large_pictures_fit_their_room_data();
+    void large_pictures_fit_their_room();
 };
 
 void TestScenarioLogic::shuffle_for_fixed_seed_data() {
@@ -272,6 +275,28 @@ void TestScenarioLogic::pictures_decode_or_are_null() {
     QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     loader.prepare(pipe);
     QVERIFY(loader.picture(pipe).isNull());
+}
+
+void TestScenarioLogic::large_pictures_fit_their_room_data() {
+    QTest::addColumn<QSize>("natural");
+    QTest::addColumn<QSize>("room");
+    QTest::addColumn<QSize>("shown");
+    QTest::newRow("smaller: as it is") << QSize(480, 300) << QSize(784, 600) << QSize(480, 300);
+    QTest::newRow("exactly the room") << QSize(784, 600) << QSize(784, 600) << QSize(784, 600);
+    QTest::newRow("too wide") << QSize(4000, 1000) << QSize(800, 600) << QSize(800, 200);
+    QTest::newRow("too tall") << QSize(1000, 3000) << QSize(800, 600) << QSize(200, 600);
+    QTest::newRow("both, height decides") << QSize(4000, 3000) << QSize(800, 400)
+                                          << QSize(533, 400);
+    QTest::newRow("one pixel too wide") << QSize(801, 300) << QSize(800, 600) << QSize(800, 299);
+    QTest::newRow("room not known yet") << QSize(4000, 3000) << QSize() << QSize(4000, 3000);
+    QTest::newRow("a sliver keeps a pixel") << QSize(4000, 2) << QSize(100, 100) << QSize(100, 1);
+}
+
+void TestScenarioLogic::large_pictures_fit_their_room() {
+    QFETCH(QSize, natural);
+    QFETCH(QSize, room);
+    QFETCH(QSize, shown);
+    QCOMPARE(fitted_size(natural, room), shown);
 }
 
 QTEST_GUILESS_MAIN(TestScenarioLogic)

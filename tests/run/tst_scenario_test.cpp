@@ -1,3 +1,4 @@
+#include "support/KeyScript.h"
 #include "support/KeySender.h"
 
 #include "platform/Clock.h"
@@ -105,6 +106,7 @@ public:
         now += after;
         send_key(window.get(), k, down, mods);
     }
+    void keys(const QString& script) { play(window.get(), script); }
     void tap(const Key& k, qint64 after = 100) {
         key(k, true, {}, after);
         key(k, false, {}, 50);
@@ -176,6 +178,11 @@ private slots:
     void time_limit_ends_the_run();
     void closing_early_stops_the_time_limit();
     void preview_judges_no_key();
+    void held_keys_answer_nothing_on_the_next_question_data();
+    void held_keys_answer_nothing_on_the_next_question();
+    void ways_out_record_nothing_data();
+    void ways_out_record_nothing();
+    void large_picture_is_scaled_to_fit();
 };
 
 void TestScenarioTest::multiple_choice_is_answered_in_its_slot() {
@@ -505,6 +512,162 @@ void TestScenarioTest::preview_judges_no_key() {
     QCOMPARE(closed.size(), 1);
     QCOMPARE(finished.size(), 0);
     QVERIFY(!f.window->preview_mode());
+}
+
+void TestScenarioTest::held_keys_answer_nothing_on_the_next_question_data() {
+    QTest::addColumn<bool>("practice");
+    QTest::addColumn<QString>("combination"); // the first question's custom key, or choices
+    QTest::addColumn<bool>("given_up");       // two wrong answers before the keys
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("errors"); // the first question's
+    QTest::newRow("give-up ended by Ctrl+F") << true << "" << true << "+Ctrl +F -F -Ctrl"
+                                             << "2";
+    QTest::newRow("give-up ended by Ctrl+F, Ctrl let go first")
+        << true << "" << true << "+Ctrl +F -Ctrl -F"
+        << "2";
+    QTest::newRow("give-up ended by Shift+Ctrl+F, F held")
+        << true << "" << true << "+Shift +Ctrl +F *F *F -F -Ctrl -Shift"
+        << "2";
+    QTest::newRow("matched combination held") << false << "Ctrl+B" << false
+                                               << "+Ctrl +B *B *B -B *Ctrl -Ctrl"
+                                               << "0";
+    QTest::newRow("Print Screen matched at its press") << false << "PrintScreen" << false
+                                                       << "+Print -Print"
+                                                       << "0";
+    QTest::newRow("wrong answer in a test, Ctrl held on") << false << "" << false
+                                                          << "+Ctrl +N -N *Ctrl *Ctrl -Ctrl"
+                                                          << "1";
+}
+
+void TestScenarioTest::held_keys_answer_nothing_on_the_next_question() {
+    QFETCH(bool, practice);
+    QFETCH(QString, combination);
+    QFETCH(bool, given_up);
+    QFETCH(QString, keys);
+    QFETCH(QString, errors);
+    ScenarioFixture f;
+    QVERIFY(f.opened());
+    const QString first = combination.isEmpty()
+                              ? f.add({"First", three})
+                              : f.add({"First", {f.add_custom_key("Key", combination)}, "r",
+                                       "", "", "K"});
+    const QString second = f.add({"Second", three});
+    QSignalSpy finished(f.window.get(), &ScenarioTestWindow::finished);
+    f.start(options(first + "," + second, 2, practice));
+    if (given_up) {
+        f.tap(digit(f.slot_of(three[1])));
+        f.tap(digit(f.slot_of(three[2])));
+        QCOMPARE(f.label("lblError")->text(), run::ScenarioTestRun::give_up_message());
+    }
+    f.keys(keys);
+    QCOMPARE(f.window->windowTitle(), QString("Drill Test - Question 2 of 2"));
+    QCOMPARE(f.label("lblError")->text(), QString());
+    QCOMPARE(f.window->result_sheet().rows().size(), 1);
+    QCOMPARE(f.window->result_sheet().rows()[0].errors, errors);
+    f.tap(digit(f.slot_of(three[0])));
+    QCOMPARE(finished.size(), 1);
+    const auto row = finished[0][0].value<results::ResultSheet>().rows().value(1);
+    QCOMPARE(row.question, QString("Second"));
+    QCOMPARE(row.errors, QString("0"));
+    QCOMPARE(row.error_details, QString());
+}
+
+void TestScenarioTest::ways_out_record_nothing_data() {
+    QTest::addColumn<bool>("preview");
+    QTest::addColumn<bool>("practice");
+    QTest::addColumn<bool>("given_up");
+    QTest::addColumn<QString>("keys"); // empty: the close box
+    QTest::addColumn<int>("rows");
+    QTest::newRow("close box") << false << false << false << "" << 1;
+    QTest::newRow("Alt+F4") << false << false << false << "+Alt +F4" << 1;
+    // Alt, like any key, ends the give-up: the question given up is recorded, no other.
+    QTest::newRow("Alt+F4 after a give-up") << false << true << true << "+Alt +F4" << 2;
+    QTest::newRow("preview, close box") << true << false << false << "" << 0;
+    QTest::newRow("preview, Alt+F4") << true << false << false << "+Alt +F4" << 0;
+}
+
+void TestScenarioTest::ways_out_record_nothing() {
+    QFETCH(bool, preview);
+    QFETCH(bool, practice);
+    QFETCH(bool, given_up);
+    QFETCH(QString, keys);
+    QFETCH(int, rows);
+    ScenarioFixture f;
+    QVERIFY(f.opened());
+    const QString a = f.add({"Gap", three});
+    QSignalSpy closed(f.window.get(), &ScenarioTestWindow::closed);
+    QSignalSpy finished(f.window.get(), &ScenarioTestWindow::finished);
+    if (preview) {
+        run::ScenarioQuestion q;
+        q.optiontype = "M";
+        q.scenario = "Short text";
+        q.choices = three;
+        f.window->show_preview(q);
+    } else {
+        f.start(options(a + "," + a + "," + a, 3, practice));
+        QVERIFY(app::keyboard_captured);
+    }
+    // Maximised in the window manager's way, so its title bar and close box stay on the
+    // screen; no minimise, that would leave nothing of a run on the screen.
+    QVERIFY(f.window->isMaximized());
+    const Qt::WindowFlags flags = f.window->windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QTRY_VERIFY(f.window->screen()->availableGeometry().contains(f.window->frameGeometry()));
+    if (!preview)
+        f.tap(digit(f.slot_of(three[0])));
+    if (given_up) {
+        f.tap(digit(f.slot_of(three[1])));
+        f.tap(digit(f.slot_of(three[2])));
+    }
+    if (keys.isEmpty())
+        QVERIFY(f.window->windowHandle()->close()); // as the window manager asks
+    else
+        f.keys(keys);
+    QVERIFY(!f.window->isVisible());
+    QCOMPARE(closed.size(), 1);
+    QCOMPARE(finished.size(), 0);
+    QVERIFY(!f.window->preview_mode());
+    QVERIFY(!app::keyboard_captured);
+    // Only the questions answered before: the keys that closed the window answer nothing.
+    QCOMPARE(f.window->result_sheet().rows().size(), rows);
+    for (const results::DetailRow& row : f.window->result_sheet().rows())
+        QVERIFY(!row.error_details.contains("F4"));
+}
+
+void TestScenarioTest::large_picture_is_scaled_to_fit() {
+    ScenarioFixture f;
+    QVERIFY(f.opened());
+    // Left half red, right half blue: a picture cut to its corner would show no blue.
+    QImage big(3000, 1500, QImage::Format_RGB32);
+    big.fill(Qt::red);
+    for (int y = 0; y < big.height(); ++y)
+        for (int x = big.width() / 2; x < big.width(); ++x)
+            big.setPixelColor(x, y, Qt::blue);
+    QVERIFY(big.save(app::group_images_folder + "wide.png"));
+    const QString a = f.add({"Wide", three, "r", "ROOT\\", "wide.png"});
+    f.start(options(a, 1));
+    auto* picture = f.control<PictureBox>("imgPicture");
+    QCOMPARE(picture->image().size(), big.size());
+    QCOMPARE(picture->pos(), QPoint(232, 145));
+    // It takes the room up to the window's right edge, keeping its proportions.
+    const QRect room(232, 145, f.window->width() - 240, f.window->height() - 153);
+    QVERIFY2(room.contains(picture->geometry()), qPrintable(QString("%1x%2 in %3x%4")
+                                                                .arg(picture->width())
+                                                                .arg(picture->height())
+                                                                .arg(room.width())
+                                                                .arg(room.height())));
+    QCOMPARE(picture->width(), room.width());
+    QVERIFY(qAbs(picture->height() - room.width() / 2) <= 1);
+    const QImage shown = picture->grab().toImage();
+    const int middle = shown.height() / 2;
+    QCOMPARE(shown.pixelColor(2, middle), QColor(Qt::red));
+    QCOMPARE(shown.pixelColor(shown.width() - 3, middle), QColor(Qt::blue));
+    // A smaller window gives it less room, and it follows.
+    f.window->showNormal();
+    f.window->resize(700, 500);
+    QTRY_COMPARE(picture->width(), 700 - 240);
+    f.window->close();
 }
 
 QTEST_MAIN(TestScenarioTest)

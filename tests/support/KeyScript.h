@@ -1,7 +1,8 @@
 #pragma once
 
 // Key strokes written as text: "+Ctrl +A -A -Ctrl" presses Ctrl, presses A, releases A,
-// releases Ctrl, each sent through the keyboard's path with the modifiers then held.
+// releases Ctrl, each sent through the keyboard's path with the modifiers then held;
+// "*A" is a repeat of A held down.
 
 #include "support/KeySender.h"
 
@@ -31,11 +32,11 @@ inline Key key_named(const QString& name) {
 inline void play(QWidget* window, const QString& script) {
     Qt::KeyboardModifiers mods;
     for (const QString& token : script.split(' ', Qt::SkipEmptyParts)) {
-        const bool down = token.startsWith('+');
+        const bool down = !token.startsWith('-');
         const Key key = key_named(token.mid(1));
         if (down)
             mods |= modifier_of(key);
-        send_key(window, key, down, mods);
+        send_key(window, key, down, mods, token.startsWith('*'));
         if (!down)
             mods &= ~modifier_of(key);
     }
