@@ -152,8 +152,8 @@ void ProfileFile::load() {
     }
     if (bytes.size() > max_size) {
         m_error = {QDir::toNativeSeparators(m_path) +
-                       QStringLiteral(": the file is larger than 1 MB, which no settings file "
-                                      "is, so it was not read"),
+                       QStringLiteral(": the file is larger than 1 MB, too large to be a "
+                                      "settings file"),
                    EFBIG};
         return;
     }
