@@ -73,7 +73,10 @@ void sync_folder_of(const QString& path) {
 FileResult replace_file(const QString& path, const QByteArray& bytes) {
     if (!FileFaults::pass(FileOp::Write))
         return failed_with(path, FileFaults::failure_code());
-    const QByteArray name = QFile::encodeName(path);
+    // Through a link the file it leads to is replaced, beside itself; the link stays.
+    const QFileInfo info(path);
+    const QString target = info.isSymLink() && info.exists() ? info.canonicalFilePath() : path;
+    const QByteArray name = QFile::encodeName(target);
     QByteArray temporary;
     int fd = create_temporary(name, temporary);
     if (fd < 0)
@@ -99,7 +102,7 @@ FileResult replace_file(const QString& path, const QByteArray& bytes) {
         return undo(FileFaults::failure_code());
     if (::rename(temporary.constData(), name.constData()) != 0)
         return undo(errno);
-    sync_folder_of(path);
+    sync_folder_of(target);
     return {};
 }
 
@@ -152,8 +155,8 @@ void ProfileFile::load() {
     }
     if (bytes.size() > max_size) {
         m_error = {QDir::toNativeSeparators(m_path) +
-                       QStringLiteral(": the file is larger than 1 MB, which no settings file "
-                                      "is, so it was not read"),
+                       QStringLiteral(": the file is larger than 1 MB, too large to be a "
+                                      "settings file"),
                    EFBIG};
         return;
     }

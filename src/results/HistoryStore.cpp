@@ -92,11 +92,16 @@ bool run_select(QSqlQuery& q, const QString& statement, const QVariantList& valu
     return q.exec();
 }
 
+// The engine's own words when there are any; Qt's add only which call failed.
+QString reason_of(const QSqlError& error) {
+    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+}
+
 ReadFailure failure_of(const QString& file, const QSqlError& error) {
     // The engine's primary codes for a file that is damaged or is no database at all.
     const int code = error.nativeErrorCode().toInt() & 0xff;
     const bool damaged = code == 11 || code == 26;
-    const QString reason = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    const QString reason = reason_of(error);
     return {QStringLiteral("The history file ") + QDir::toNativeSeparators(file) +
                 QStringLiteral(" could not be read: ") +
                 (damaged ? QStringLiteral("it is damaged (") + reason + QStringLiteral(").")
@@ -699,7 +704,7 @@ bool HistoryStore::write_run(const HistoryRecord& record) {
     }
     if (ok && db.commit())
         return true;
-    const QString reason = q.lastError().isValid() ? q.lastError().text() : db.lastError().text();
+    const QString reason = reason_of(q.lastError().isValid() ? q.lastError() : db.lastError());
     db.rollback();
     tell(QStringLiteral("This run could not be kept in the history: ") + reason);
     return false;

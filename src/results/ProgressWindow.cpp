@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace results;
@@ -291,12 +292,16 @@ void ProgressWindow::refresh() {
 
 // What cannot be read is said, never shown as an empty or partial history. A damaged file
 // may be set aside for a new history, as opening does with one found damaged; asked once
-// each time the window is shown.
+// each time the window is shown, once it is on the screen to be asked over.
 void ProgressWindow::tell_unreadable(const ReadFailure& failure) {
     lblStatus->setText(failure.text);
-    if (!failure.damaged || std::exchange(m_offered_new_history, true))
-        return;
-    if (Dialogs::message(this, QStringLiteral("Progress"),
+    if (failure.damaged && !std::exchange(m_offered_new_history, true))
+        QTimer::singleShot(0, this, [this, failure] { offer_new_history(failure); });
+}
+
+void ProgressWindow::offer_new_history(const ReadFailure& failure) {
+    if (!isVisible() ||
+        Dialogs::message(this, QStringLiteral("Progress"),
                          failure.text + QStringLiteral("\n\nSet the damaged history aside and "
                                                        "start a new one? The damaged file is "
                                                        "kept beside it."),

@@ -59,6 +59,7 @@ private:
     void btnExportClick();
     void show_notice();
     void tell_unreadable(const results::ReadFailure& failure);
+    void offer_new_history(const results::ReadFailure& failure);
     void enable_practice();
 
     results::HistoryStore& m_history;

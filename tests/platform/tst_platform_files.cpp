@@ -43,6 +43,7 @@ private slots:
     void profile_keeps_bytes_it_does_not_change();
     void profile_write_is_complete_or_nothing_data();
     void profile_write_is_complete_or_nothing();
+    void profile_write_through_a_link_replaces_its_file();
     void profile_leftover_temporary_file_is_removed_unread_data();
     void profile_leftover_temporary_file_is_removed_unread();
     void profile_refuses_a_file_over_the_size_limit_data();
@@ -152,6 +153,21 @@ void TestPlatformFiles::profile_write_is_complete_or_nothing() {
         QVERIFY(cfg.write_string("runas", "X3", "Y"));
         QCOMPARE(read_file(path), before + "X3=Y\n");
     }
+}
+
+// Settings kept elsewhere through a link stay there, and so does the link.
+void TestPlatformFiles::profile_write_through_a_link_replaces_its_file() {
+    QTemporaryDir dir;
+    const QString elsewhere = dir.filePath("shared/category.cfg");
+    write_file(elsewhere, "[runas]\nX1=Y\n");
+    const QString path = dir.filePath("Desk/category.cfg");
+    QDir().mkpath(dir.filePath("Desk"));
+    QVERIFY(QFile::link(elsewhere, path));
+    QVERIFY(platform::ProfileFile(path).write_string("runas", "X2", "Y"));
+    QVERIFY(QFileInfo(path).isSymLink());
+    QCOMPARE(read_file(elsewhere), QByteArray("[runas]\nX1=Y\nX2=Y\n"));
+    QCOMPARE(QDir(dir.filePath("shared")).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"category.cfg"});
 }
 
 void TestPlatformFiles::profile_leftover_temporary_file_is_removed_unread_data() {
