@@ -48,8 +48,7 @@ public:
             env.insert("BREVIK_PROGRAM_FOLDER", program_folder);
         setProcessEnvironment(env);
         setWorkingDirectory(dir.path());
-        start(QCoreApplication::applicationFilePath(),
-              {"--start", QString::number(stop_at_copy)});
+        start(QCoreApplication::applicationFilePath(), {"--start", QString::number(stop_at_copy)});
     }
     ~Start() override {
         if (state() != NotRunning) {

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -148,7 +149,8 @@ void TestGroupTroubles::read_only_group_is_not_called_corrupt() {
         f.switch_to(group);
     const auto shown = Dialogs::shown_of("message");
     QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown[0].caption, at_start ? QString("Critical Error") : "Test Group Cannot Be Written");
+    QCOMPARE(shown[0].caption,
+             at_start ? QString("Critical Error") : "Test Group Cannot Be Written");
     QVERIFY2(shown[0].text.startsWith(folder + "/\n"), qPrintable(shown[0].text));
     QVERIFY2(shown[0].text.contains("cannot be written"), qPrintable(shown[0].text));
     QVERIFY(!shown[0].text.contains("corrupt", Qt::CaseInsensitive));
@@ -222,8 +224,9 @@ void TestGroupTroubles::notice_too_long_to_lay_out_is_refused() {
     });
     f.switch_to("Desk");
     QCOMPARE(captions_of("modal"), QStringList{"Desk Group Description"});
-    QCOMPARE(notice, "The notice file " + describe +
-                         " has more than 5000 lines or 100000 characters and is not shown.");
+    QCOMPARE(notice, "The notice file " + describe + " has more than " + QLocale().toString(5000) +
+                         " lines or " + QLocale().toString(100000) +
+                         " characters and is not shown.");
 }
 
 void TestGroupTroubles::group_of_the_longest_name_goes_to_the_trash() {
