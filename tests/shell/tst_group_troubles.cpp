@@ -57,6 +57,18 @@ QPushButton* main_button(ShellFixture& f, const char* name) {
     return f.control<QPushButton>("Form1", name);
 }
 
+// Opens the group as the program does, "General" at start and any other by switching to
+// it after a sound start, with the messages of that alone recorded. False when the start
+// failed.
+bool open_as_the_program_does(ShellFixture& f, const QString& group) {
+    Dialogs::clear();
+    if (!f.build())
+        return false;
+    if (group != "General")
+        f.switch_to(group);
+    return true;
+}
+
 QStringList entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
@@ -142,11 +154,8 @@ void TestGroupTroubles::read_only_group_is_not_called_corrupt() {
     auto read_only = std::make_unique<test_support::ReadOnlyFolder>(folder);
     if (!read_only->why_not().isEmpty())
         QSKIP(qPrintable("no read-only folder to be had: " + read_only->why_not()));
-    Dialogs::clear();
     const bool at_start = group == "General";
-    QCOMPARE(f.build(), !at_start);
-    if (!at_start)
-        f.switch_to(group);
+    QCOMPARE(open_as_the_program_does(f, group), !at_start);
     const auto shown = Dialogs::shown_of("message");
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].caption,
@@ -363,11 +372,8 @@ void TestGroupTroubles::missing_test_table() {
     ShellFixture f;
     f.add_group("Bare", "General");
     change_database(f.program_folder + group + "/hotdrill.kbt", {"DROP TABLE tblTests"});
-    Dialogs::clear();
     const bool at_start = group == "General";
-    QCOMPARE(f.build(), !at_start);
-    if (!at_start)
-        f.switch_to(group);
+    QCOMPARE(open_as_the_program_does(f, group), !at_start);
     const auto shown = Dialogs::shown_of("message");
     QVERIFY(!shown.isEmpty());
     // Said once, in the program's words, never as the engine's.
