@@ -66,6 +66,7 @@ class TestFirstStart : public QObject {
 private slots:
     void second_first_start_waits_and_defers();
     void read_only_program_folder_is_told();
+    void program_folder_named_in_the_environment_is_made();
 };
 
 void TestFirstStart::second_first_start_waits_and_defers() {
@@ -109,6 +110,15 @@ void TestFirstStart::read_only_program_folder_is_told() {
              "message: Brevik cannot start: the program folder \"" + folder +
                  "/\" cannot be written.\nStart it with a folder it can write: --program-folder "
                  "DIR, or the environment variable BREVIK_PROGRAM_FOLDER.\n");
+}
+
+void TestFirstStart::program_folder_named_in_the_environment_is_made() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("new/program");
+    Start start(dir, 0, folder);
+    QTRY_COMPARE_WITH_TIMEOUT(lock_holder(folder), start.processId(), 20000);
+    QCOMPARE(file_content(folder + "/General/hotdrill.kbt"),
+             file_content(qEnvironmentVariable("BREVIK_SHIPPED") + "/General/hotdrill.kbt"));
 }
 
 int main(int argc, char** argv) {
