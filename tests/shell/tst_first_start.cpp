@@ -116,7 +116,9 @@ void TestFirstStart::program_folder_named_in_the_environment_is_made() {
     QTemporaryDir dir;
     const QString folder = dir.filePath("new/program");
     Start start(dir, 0, folder);
-    QTRY_COMPARE_WITH_TIMEOUT(lock_holder(folder), start.processId(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(lock_holder(folder) != 0, 20000);
+    QCOMPARE(start.state(), QProcess::Running);
+    QCOMPARE(lock_holder(folder), start.processId());
     QCOMPARE(file_content(folder + "/General/hotdrill.kbt"),
              file_content(qEnvironmentVariable("BREVIK_SHIPPED") + "/General/hotdrill.kbt"));
 }
