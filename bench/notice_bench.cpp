@@ -85,8 +85,9 @@ bool show(NoticeDialog& dialog, const QString& file) {
     bool shown = false;
     platform::Dialogs::answer_modal([&shown, file](QDialog* window) {
         auto* memo = window->findChild<QTextBrowser*>(QStringLiteral("Memo1"));
-        QApplication::processEvents(); // the window's first layout and paint
-        memo->document()->documentLayout()->documentSize(); // the whole text laid out
+        // The window's first layout and paint, then the whole text laid out.
+        QApplication::processEvents();
+        memo->document()->documentLayout()->documentSize();
         QScrollBar* bar = memo->verticalScrollBar();
         bar->setValue(bar->maximum());
         memo->viewport()->repaint();
@@ -107,9 +108,8 @@ int main(int argc, char** argv) {
     NoticeDialog dialog;
     int wrong = 0;
     std::printf("platform %s, limits %lld lines and %lld characters, median of %d rounds\n",
-                qPrintable(QGuiApplication::platformName()),
-                qint64(notice_extent_limit.lines), qint64(notice_extent_limit.characters),
-                rounds);
+                qPrintable(QGuiApplication::platformName()), qint64(notice_extent_limit.lines),
+                qint64(notice_extent_limit.characters), rounds);
     std::printf("%-28s %-8s %9s %9s\n", "notice", "", "wall ms", "cpu ms");
     for (const Shape& shape : shapes()) {
         const QString file = dir.filePath(QLatin1String(shape.file));

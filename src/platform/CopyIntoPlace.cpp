@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
@@ -137,15 +138,33 @@ FileResult copy_into_place(const QString& source, const QString& destination) {
     return renamed;
 }
 
-void remove_stale_copies(const QString& folder) {
-    const QStringList names = QDir(folder).entryList(
-        {staging_prefix + '*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QString& name : names) {
+void remove_stale_copies(const QString& folder, const QString& and_in) {
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return;
+    QStringList stale;
+    QString inner;
+    const QByteArray prefix = QFile::encodeName(staging_prefix);
+    while (const dirent* entry = ::readdir(dir)) {
+        const bool may_be_folder = entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN;
+        if (!may_be_folder)
+            continue;
+        const QByteArray name(entry->d_name);
+        if (name.startsWith(prefix))
+            stale << QFile::decodeName(name);
+        else if (!and_in.isEmpty() &&
+                 QFile::decodeName(name).compare(and_in, Qt::CaseInsensitive) == 0)
+            inner = QFile::decodeName(name);
+    }
+    ::closedir(dir);
+    for (const QString& name : stale) {
         const QString path = with_slash(folder) + name;
         FolderLock lock(path);
         if (lock.try_lock())
             QDir(path).removeRecursively();
     }
+    if (!inner.isEmpty())
+        remove_stale_copies(with_slash(folder) + inner);
 }
 
 } // namespace platform

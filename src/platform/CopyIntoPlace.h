@@ -14,9 +14,11 @@ namespace platform {
 // so another instance tidying the folder leaves a copy in progress alone.
 FileResult copy_into_place(const QString& source, const QString& destination);
 
-// Removes the staging folders a crashed copy left in `folder`; copies still in progress
-// (in this or another process) are left alone.
-void remove_stale_copies(const QString& folder);
+// Removes the staging folders a crashed copy left in `folder`, and in its sub-folder named
+// `and_in` (in any letter case) when one is given; copies still in progress (in this or
+// another process) are left alone. One look at each folder's names: run for every group
+// at start.
+void remove_stale_copies(const QString& folder, const QString& and_in = {});
 
 // True for the names of staging folders: never a group, never shown.
 bool is_staging_name(const QString& name);

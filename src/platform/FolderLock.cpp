@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <future>
 #include <memory>
+#include <sys/file.h>
 #include <thread>
 #include <unistd.h>
 

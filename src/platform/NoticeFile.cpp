@@ -3,21 +3,22 @@
 #include "platform/FileOps.h"
 
 #include <QDir>
+#include <QLocale>
 
 namespace platform {
 
 namespace {
 
 NoticeText refused(const QString& path, const QString& why) {
-    return {NoticeText::Kind::Refused,
-            QStringLiteral("The notice file %1 %2 and is not shown.")
-                .arg(QDir::toNativeSeparators(path), why)};
+    return {NoticeText::Kind::Refused, QStringLiteral("The notice file %1 %2 and is not shown.")
+                                           .arg(QDir::toNativeSeparators(path), why)};
 }
 
 NoticeText too_long(const QString& path) {
+    const QLocale locale;
     return refused(path, QStringLiteral("has more than %1 lines or %2 characters")
-                             .arg(notice_extent_limit.lines)
-                             .arg(notice_extent_limit.characters));
+                             .arg(locale.toString(qint64(notice_extent_limit.lines)),
+                                  locale.toString(qint64(notice_extent_limit.characters))));
 }
 
 // Every character that starts a new line in a plain-text view: line feed, carriage return
@@ -45,8 +46,8 @@ NoticeText load_notice(const QString& path) {
         return {NoticeText::Kind::Refused,
                 QStringLiteral("The notice file cannot be read and is not shown: ") + read.error};
     if (data.size() > notice_size_limit)
-        return refused(path, QStringLiteral("is larger than %1 MB")
-                                 .arg(notice_size_limit / (1024 * 1024)));
+        return refused(
+            path, QStringLiteral("is larger than %1 MB").arg(notice_size_limit / (1024 * 1024)));
     if (looks_like_rtf(data)) {
         const std::optional<QString> html = rtf_to_html_within(data, notice_extent_limit);
         if (!html)

@@ -166,7 +166,8 @@ enum class Attempt { Done, NameTaken, Failed };
 // programs trashing at once never share a name; it is removed again if the move fails.
 Attempt try_name(const QString& item, const TrashFolder& trash, const QString& name,
                  FileResult& result) {
-    const QString info = trash.folder + QStringLiteral("/info/") + name + QStringLiteral(".trashinfo");
+    const QString info =
+        trash.folder + QStringLiteral("/info/") + name + QStringLiteral(".trashinfo");
     const QString target = trash.folder + QStringLiteral("/files/") + name;
     const QByteArray info_name = encoded(info);
     const int fd = ::open(info_name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -176,8 +177,7 @@ Attempt try_name(const QString& item, const TrashFolder& trash, const QString& n
         result = failed(info, errno);
         return Attempt::Failed;
     }
-    const QString original =
-        trash.top.isEmpty() ? item : QDir(trash.top).relativeFilePath(item);
+    const QString original = trash.top.isEmpty() ? item : QDir(trash.top).relativeFilePath(item);
     const bool written = write_all(fd, trash_info(original));
     const int write_error = errno;
     if (::close(fd) != 0 || !written) {

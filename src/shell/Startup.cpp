@@ -13,6 +13,7 @@
 #include "store/ProgramValues.h"
 
 #include <QApplication>
+#include <QDir>
 #include <cstdio>
 
 namespace shell {
@@ -76,6 +77,8 @@ int run_program(QApplication& app) {
                      choice.problem);
         return 1;
     }
+    // A folder named in the environment is made when missing, and filled below.
+    QDir().mkpath(choice.folder);
     if (const QString problem = program_folder_problem(choice.folder); !problem.isEmpty()) {
         stop_message(QStringLiteral("Brevik cannot start: ") + problem +
                      QStringLiteral(".\nStart it with a folder it can write: --program-folder "

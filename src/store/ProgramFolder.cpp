@@ -88,11 +88,9 @@ QString choose_program_folder(const QStringList& arguments, const QString& shipp
 
 QStringList restore_shipped_files(const QString& program_folder, const QString& shipped) {
     platform::remove_stale_copies(program_folder);
-    for (const QString& group : list_group_folders(program_folder)) {
-        const QString folder = platform::with_slash(program_folder) + group;
-        platform::remove_stale_copies(folder);
-        platform::remove_stale_copies(platform::resolve_path(folder, QStringLiteral("images")));
-    }
+    for (const QString& group : list_group_folders(program_folder))
+        platform::remove_stale_copies(platform::with_slash(program_folder) + group,
+                                      QStringLiteral("images"));
     QStringList restored;
     if (shipped.isEmpty())
         return restored;

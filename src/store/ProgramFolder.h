@@ -17,7 +17,7 @@ QString shipped_program_folder();
 // not exist yet; that copy appears complete or not at all. Two first starts at once make
 // it once: the second waits for the first's copy and then finds it made.
 struct ProgramFolderChoice {
-    QString folder; // empty when no usable folder could be had
+    QString folder;  // empty when no usable folder could be had
     QString problem; // then why, in a few words
     // Held by the start that made, or waited to make, the user folder. Kept until that
     // start has claimed the folder, so a start waiting meanwhile finds it claimed and

@@ -3,6 +3,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -114,8 +115,8 @@ void TestNoticeFiles::notices_above_the_limit_are_refused() {
     QTemporaryDir dir;
     const QString at_limit = dir.filePath("welcome.rtf");
     // Most of it markup, as a notice saved by a word processor is.
-    QByteArray rtf = "{\\rtf1 {\\*\\generator " +
-                     QByteArray(platform::notice_size_limit - 28, 'a') + "}short}";
+    QByteArray rtf =
+        "{\\rtf1 {\\*\\generator " + QByteArray(platform::notice_size_limit - 28, 'a') + "}short}";
     QCOMPARE(rtf.size(), platform::notice_size_limit);
     write_file(at_limit, rtf);
     QCOMPARE(platform::load_notice(at_limit).kind, platform::NoticeText::Kind::Html);
@@ -144,19 +145,22 @@ void TestNoticeFiles::notices_too_long_to_lay_out_are_refused_data() {
     QTest::newRow("a megabyte of line feeds")
         << "describe.txt" << QByteArray(megabyte, '\n') << false;
     QTest::newRow("a megabyte of \\tab")
-        << "welcome.rtf" << "{\\rtf1 " + repeated("\\tab", megabyte / 4 - 4) + "}" << false;
+        << "welcome.rtf"
+        << "{\\rtf1 " + repeated("\\tab", megabyte / 4 - 4) + "}" << false;
     QTest::newRow("a megabyte of \\par")
-        << "welcome.rtf" << "{\\rtf1 " + repeated("\\par", megabyte / 4 - 4) + "}" << false;
+        << "welcome.rtf"
+        << "{\\rtf1 " + repeated("\\par", megabyte / 4 - 4) + "}" << false;
     QTest::newRow("a megabyte in one paragraph")
         << "describe.txt" << repeated("word ", megabyte / 5) << false;
     // Up to the limits a notice shows.
-    QTest::newRow("lines at the limit")
-        << "describe.txt" << QByteArray(lines - 1, '\n') << true;
+    QTest::newRow("lines at the limit") << "describe.txt" << QByteArray(lines - 1, '\n') << true;
     QTest::newRow("one line more") << "describe.txt" << QByteArray(lines, '\n') << false;
     QTest::newRow("paragraphs at the limit")
-        << "welcome.rtf" << "{\\rtf1 " + repeated("\\par ", lines - 1) + "x}" << true;
+        << "welcome.rtf"
+        << "{\\rtf1 " + repeated("\\par ", lines - 1) + "x}" << true;
     QTest::newRow("line breaks beyond the limit")
-        << "welcome.rtf" << "{\\rtf1 " + repeated("x\\line ", lines) + "}" << false;
+        << "welcome.rtf"
+        << "{\\rtf1 " + repeated("x\\line ", lines) + "}" << false;
     QTest::newRow("Windows lines at the limit")
         << "describe.txt" << repeated("\r\n", lines - 1) << true;
     QTest::newRow("carriage returns beyond the limit")
@@ -164,15 +168,18 @@ void TestNoticeFiles::notices_too_long_to_lay_out_are_refused_data() {
     QTest::newRow("paragraph separators beyond the limit")
         << "describe.txt" << repeated("\xe2\x80\xa9", lines) << false;
     QTest::newRow("unicode paragraph separators beyond the limit")
-        << "welcome.rtf" << "{\\rtf1 " + repeated("\\u8233?", lines + 1) + "}" << false;
+        << "welcome.rtf"
+        << "{\\rtf1 " + repeated("\\u8233?", lines + 1) + "}" << false;
     QTest::newRow("characters at the limit")
         << "describe.txt" << QByteArray(characters, 'x') << true;
     QTest::newRow("one character more")
         << "describe.txt" << QByteArray(characters + 1, 'x') << false;
     QTest::newRow("tabs at the limit")
-        << "welcome.rtf" << "{\\rtf1 " + repeated("\\tab ", characters / 4) + "}" << true;
-    QTest::newRow("one tab more")
-        << "welcome.rtf" << "{\\rtf1 " + repeated("\\tab ", characters / 4 + 1) + "}" << false;
+        << "welcome.rtf"
+        << "{\\rtf1 " + repeated("\\tab ", characters / 4) + "}" << true;
+    QTest::newRow("one tab more") << "welcome.rtf"
+                                  << "{\\rtf1 " + repeated("\\tab ", characters / 4 + 1) + "}"
+                                  << false;
 }
 
 void TestNoticeFiles::notices_too_long_to_lay_out_are_refused() {
@@ -188,8 +195,9 @@ void TestNoticeFiles::notices_too_long_to_lay_out_are_refused() {
         return;
     }
     QCOMPARE(notice.kind, platform::NoticeText::Kind::Refused);
-    QCOMPARE(notice.text, "The notice file " + path +
-                              " has more than 5000 lines or 100000 characters and is not shown.");
+    QCOMPARE(notice.text, "The notice file " + path + " has more than " + QLocale().toString(5000) +
+                              " lines or " + QLocale().toString(100000) +
+                              " characters and is not shown.");
 }
 
 void TestNoticeFiles::long_words_can_be_broken_data() {

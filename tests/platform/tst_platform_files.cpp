@@ -370,8 +370,8 @@ void TestPlatformFiles::pipes_are_refused_without_waiting() {
     QVERIFY(!QFileInfo(pipe).isFile());
     const platform::NoticeText notice = platform::load_notice(pipe);
     QCOMPARE(notice.kind, platform::NoticeText::Kind::Refused);
-    QCOMPARE(notice.text, "The notice file cannot be read and is not shown: " + pipe +
-                              ": not a regular file");
+    QCOMPARE(notice.text,
+             "The notice file cannot be read and is not shown: " + pipe + ": not a regular file");
     // A group folder holding one is not copied.
     QVERIFY(!platform::copy_folder(dir.filePath("Desk"), dir.filePath("Copy")));
 }

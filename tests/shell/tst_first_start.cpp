@@ -48,8 +48,7 @@ public:
             env.insert("BREVIK_PROGRAM_FOLDER", program_folder);
         setProcessEnvironment(env);
         setWorkingDirectory(dir.path());
-        start(QCoreApplication::applicationFilePath(),
-              {"--start", QString::number(stop_at_copy)});
+        start(QCoreApplication::applicationFilePath(), {"--start", QString::number(stop_at_copy)});
     }
     ~Start() override {
         if (state() != NotRunning) {
@@ -67,6 +66,7 @@ class TestFirstStart : public QObject {
 private slots:
     void second_first_start_waits_and_defers();
     void read_only_program_folder_is_told();
+    void program_folder_named_in_the_environment_is_made();
 };
 
 void TestFirstStart::second_first_start_waits_and_defers() {
@@ -110,6 +110,17 @@ void TestFirstStart::read_only_program_folder_is_told() {
              "message: Brevik cannot start: the program folder \"" + folder +
                  "/\" cannot be written.\nStart it with a folder it can write: --program-folder "
                  "DIR, or the environment variable BREVIK_PROGRAM_FOLDER.\n");
+}
+
+void TestFirstStart::program_folder_named_in_the_environment_is_made() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("new/program");
+    Start start(dir, 0, folder);
+    QTRY_VERIFY_WITH_TIMEOUT(lock_holder(folder) != 0, 20000);
+    QCOMPARE(start.state(), QProcess::Running);
+    QCOMPARE(lock_holder(folder), start.processId());
+    QCOMPARE(file_content(folder + "/General/hotdrill.kbt"),
+             file_content(qEnvironmentVariable("BREVIK_SHIPPED") + "/General/hotdrill.kbt"));
 }
 
 int main(int argc, char** argv) {

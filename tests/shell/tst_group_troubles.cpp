@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -54,6 +55,18 @@ QStringList grid_names(ShellFixture& f) {
 
 QPushButton* main_button(ShellFixture& f, const char* name) {
     return f.control<QPushButton>("Form1", name);
+}
+
+// Opens the group as the program does, "General" at start and any other by switching to
+// it after a sound start, with the messages of that alone recorded. False when the start
+// failed.
+bool open_as_the_program_does(ShellFixture& f, const QString& group) {
+    Dialogs::clear();
+    if (!f.build())
+        return false;
+    if (group != "General")
+        f.switch_to(group);
+    return true;
 }
 
 QStringList entries(const QString& folder) {
@@ -141,14 +154,12 @@ void TestGroupTroubles::read_only_group_is_not_called_corrupt() {
     auto read_only = std::make_unique<test_support::ReadOnlyFolder>(folder);
     if (!read_only->why_not().isEmpty())
         QSKIP(qPrintable("no read-only folder to be had: " + read_only->why_not()));
-    Dialogs::clear();
     const bool at_start = group == "General";
-    QCOMPARE(f.build(), !at_start);
-    if (!at_start)
-        f.switch_to(group);
+    QCOMPARE(open_as_the_program_does(f, group), !at_start);
     const auto shown = Dialogs::shown_of("message");
     QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown[0].caption, at_start ? QString("Critical Error") : "Test Group Cannot Be Written");
+    QCOMPARE(shown[0].caption,
+             at_start ? QString("Critical Error") : "Test Group Cannot Be Written");
     QVERIFY2(shown[0].text.startsWith(folder + "/\n"), qPrintable(shown[0].text));
     QVERIFY2(shown[0].text.contains("cannot be written"), qPrintable(shown[0].text));
     QVERIFY(!shown[0].text.contains("corrupt", Qt::CaseInsensitive));
@@ -222,8 +233,9 @@ void TestGroupTroubles::notice_too_long_to_lay_out_is_refused() {
     });
     f.switch_to("Desk");
     QCOMPARE(captions_of("modal"), QStringList{"Desk Group Description"});
-    QCOMPARE(notice, "The notice file " + describe +
-                         " has more than 5000 lines or 100000 characters and is not shown.");
+    QCOMPARE(notice, "The notice file " + describe + " has more than " + QLocale().toString(5000) +
+                         " lines or " + QLocale().toString(100000) +
+                         " characters and is not shown.");
 }
 
 void TestGroupTroubles::group_of_the_longest_name_goes_to_the_trash() {
@@ -360,11 +372,8 @@ void TestGroupTroubles::missing_test_table() {
     ShellFixture f;
     f.add_group("Bare", "General");
     change_database(f.program_folder + group + "/hotdrill.kbt", {"DROP TABLE tblTests"});
-    Dialogs::clear();
     const bool at_start = group == "General";
-    QCOMPARE(f.build(), !at_start);
-    if (!at_start)
-        f.switch_to(group);
+    QCOMPARE(open_as_the_program_does(f, group), !at_start);
     const auto shown = Dialogs::shown_of("message");
     QVERIFY(!shown.isEmpty());
     // Said once, in the program's words, never as the engine's.

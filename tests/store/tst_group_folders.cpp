@@ -230,7 +230,8 @@ void TestGroupFolders::copies_cut_short_inside_groups_are_removed() {
     const QString user = dir.filePath("user/");
     QVERIFY(platform::copy_folder(shipped, user));
     // What a kill during a picture copy or a settings copy leaves, in any group.
-    const QStringList stale{"General/.brevik-copy-Ab12Cd/item", "General/images/.brevik-copy-Ef34Gh/item",
+    const QStringList stale{"General/.brevik-copy-Ab12Cd/item",
+                            "General/images/.brevik-copy-Ef34Gh/item",
                             "Desk/Images/.brevik-copy-Ij56Kl/item"};
     for (const QString& file : stale)
         touch(user + file, "half a picture");

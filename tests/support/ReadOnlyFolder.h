@@ -48,9 +48,11 @@ public:
     ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
 
     // Empty when the folder is read-only now.
-    QString why_not() const { return m_how == How::None && m_why_not.isEmpty()
-                                         ? QStringLiteral("the folder cannot be made read-only")
-                                         : m_why_not; }
+    QString why_not() const {
+        return m_how == How::None && m_why_not.isEmpty()
+                   ? QStringLiteral("the folder cannot be made read-only")
+                   : m_why_not;
+    }
 
     void restore() {
         const QByteArray name = QFile::encodeName(m_folder);
