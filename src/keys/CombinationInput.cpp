@@ -13,6 +13,7 @@ StrokeResult CombinationInput::key(const platform::KeyStroke& stroke) {
 
 void CombinationInput::start() {
     m_using_up = false;
+    m_recorder.recorder_deactivate();
     m_recorder.recorder_reset();
 }
 

@@ -40,7 +40,8 @@ public:
 
     StrokeResult key(const platform::KeyStroke& stroke);
 
-    // A run begins: no combination is in progress, and the recorder starts empty.
+    // A run begins: no combination is in progress, whatever was pressed when the last
+    // window that took combinations closed, and the recorder starts empty.
     void start();
     // A question ended: the keys held now are spent.
     void spend_held();

@@ -633,6 +633,13 @@ void TestScenarioTest::ways_out_record_nothing() {
     QCOMPARE(f.window->result_sheet().rows().size(), rows);
     for (const results::DetailRow& row : f.window->result_sheet().rows())
         QVERIFY(!row.error_details.contains("F4"));
+    // Nothing begun before the window closed carries into the next run: the release of
+    // the Enter that closed its instructions answers nothing.
+    f.start(options(a, 1, false));
+    f.keys("-Enter");
+    QCOMPARE(f.label("lblError")->text(), QString());
+    QCOMPARE(f.window->result_sheet().rows().size(), 0);
+    f.window->close();
 }
 
 void TestScenarioTest::large_picture_is_scaled_to_fit() {
