@@ -3,6 +3,7 @@
 #include "authoring/QuestionGrid.h"
 #include "authoring/QuestionSort.h"
 #include "authoring/QuestionSortMenu.h"
+#include "platform/DefaultButton.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpViewer.h"
 #include "platform/Widgets.h"
@@ -76,6 +77,9 @@ ChoiceTestEditor::ChoiceTestEditor(store::GroupSession& session, QWidget* parent
     });
     connect(PopupMenu1, &QuestionSortMenu::orderChosen, this, &ChoiceTestEditor::sort_by);
     connect(this, &QDialog::finished, this, &ChoiceTestEditor::closed);
+    grdCustom->installEventFilter(this);
+    grdSelected->installEventFilter(this);
+    platform::DefaultButton::install(this, nullptr);
 }
 
 void ChoiceTestEditor::build_controls() {
@@ -186,6 +190,27 @@ void ChoiceTestEditor::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
+// From the keyboard: Enter or Space on an available question adds it as a click does,
+// and Delete on the test's list presses Delete as Escape does.
+bool ChoiceTestEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return QDialog::eventFilter(watched, event);
+    const bool adds = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+                      key->key() == Qt::Key_Space;
+    if (watched == grdCustom && adds) {
+        grdCustomClick(grdCustom->currentRow());
+        return true;
+    }
+    if (watched == grdSelected && key->key() == Qt::Key_Delete) {
+        btnDelete->animateClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 authoring::ListMode ChoiceTestEditor::list_mode() const {
     return m_test.key_test ? ListMode::CustomKeys : ListMode::Scenarios;
 }
@@ -203,6 +228,7 @@ void ChoiceTestEditor::FormActivate() {
         read_back();
     show_order_buttons();
     m_opening_name = txtName->text();
+    txtName->setFocus();
 }
 
 void ChoiceTestEditor::set_kind_texts() {
@@ -213,11 +239,12 @@ void ChoiceTestEditor::set_kind_texts() {
 }
 
 void ChoiceTestEditor::fill_available() {
-    authoring::fill_question_grid(*grdCustom, m_session.ADOQuery1, list_mode(), m_sort_order);
+    // Headings first: the filled columns are fitted to them.
     grdCustom->setHorizontalHeaderLabels(
         {QStringLiteral("ID"), QStringLiteral("Name"),
          m_test.key_test ? QStringLiteral("Keys") : QStringLiteral("Kind"),
          QStringLiteral("Category"), QStringLiteral("Type")});
+    authoring::fill_question_grid(*grdCustom, m_session.ADOQuery1, list_mode(), m_sort_order);
 }
 
 void ChoiceTestEditor::read_back() {

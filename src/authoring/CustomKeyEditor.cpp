@@ -5,6 +5,7 @@
 #include "authoring/QuestionStatements.h"
 #include "keys/DesktopKeys.h"
 #include "keys/KeyCapture.h"
+#include "platform/DefaultButton.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpViewer.h"
 #include "platform/Widgets.h"
@@ -83,9 +84,7 @@ void CustomKeyEditor::build_controls() {
                             QStringLiteral("Close this window. No changes will be saved."));
     btnHelp = make_button(this, "btnHelp", QStringLiteral("&Help"),
                           QStringLiteral("Get help on this screen"));
-    btnSave->setDefault(true);
-    for (QPushButton* b : {btnKeys, btnClear, btnCategory, btnSubcategory, btnCancel, btnHelp})
-        b->setAutoDefault(false);
+    platform::DefaultButton::install(this, btnSave);
 
     auto* fields = new QGridLayout;
     fields->addWidget(lblId, 0, 0);
@@ -205,8 +204,17 @@ bool CustomKeyEditor::required_fields_present() {
     return false;
 }
 
+// Refused, the combination is the field at fault.
 bool CustomKeyEditor::combination_accepted() {
-    if (m_combination == no_combination_caption) {
+    if (combination_confirmed())
+        return true;
+    btnKeys->setFocus();
+    return false;
+}
+
+bool CustomKeyEditor::combination_confirmed() {
+    // Modifiers alone, or a key without a name, are no combination a test can ask.
+    if (m_combination == no_combination_caption || !authoring::names_a_key(m_combination)) {
         const int answer = Dialogs::message(
             this, QStringLiteral("No Key Combination Selected"),
             QStringLiteral("You have not specified a key combination for this question.\n"
@@ -237,6 +245,10 @@ bool CustomKeyEditor::name_accepted() {
         m_query, this, QStringLiteral("tblKeys"), name, m_opening_name);
     if (change == authoring::NameChange::SaveAsNew)
         m_modify = false;
+    if (change == authoring::NameChange::Refused) {
+        txtDisplay->setFocus();
+        txtDisplay->selectAll();
+    }
     return change != authoring::NameChange::Refused;
 }
 

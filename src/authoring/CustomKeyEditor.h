@@ -51,6 +51,7 @@ private:
     void btnSaveClick();
     bool required_fields_present();
     bool combination_accepted();
+    bool combination_confirmed();
     bool name_accepted();
     bool write();
 

@@ -1,5 +1,6 @@
 #include "authoring/FilterTestEditor.h"
 
+#include "platform/DefaultButton.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpViewer.h"
 #include "platform/Widgets.h"
@@ -99,6 +100,7 @@ FilterTestEditor::FilterTestEditor(store::GroupSession& session, QWidget* parent
             [] { platform::show_help(app::program_folder, 1050); });
     // Escape rejects without a close event; every way out ends in finished().
     connect(this, &QDialog::finished, this, &FilterTestEditor::closed);
+    platform::DefaultButton::install(this, nullptr);
 }
 
 void FilterTestEditor::build_controls() {
@@ -203,6 +205,7 @@ void FilterTestEditor::FormActivate() {
     if (m_change)
         read_back();
     m_opening_name = txtName->text();
+    txtName->setFocus();
 }
 
 void FilterTestEditor::fill_values(QListWidget* list, const QString& column) {

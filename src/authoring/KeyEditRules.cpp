@@ -1,9 +1,21 @@
 #include "authoring/KeyEditRules.h"
 
+#include "store/CaseFolding.h"
+
+#include <algorithm>
+
 namespace authoring {
 
 QString combination_caption(const QString& stored) {
     return stored.toUpper() == QLatin1String("NONE") ? no_combination_caption : stored;
+}
+
+bool names_a_key(const QString& combination) {
+    static const QStringList modifiers{QStringLiteral("Ctrl"), QStringLiteral("Alt"),
+                                       QStringLiteral("Shift")};
+    const QStringList parts = combination.split('+', Qt::SkipEmptyParts);
+    return std::any_of(parts.begin(), parts.end(),
+                       [](const QString& part) { return !modifiers.contains(part); });
 }
 
 RequiredFieldsReport required_fields_report(const QString& name, const QString& category,
@@ -31,7 +43,7 @@ RequiredFieldsReport required_fields_report(const QString& name, const QString& 
 int sorted_position(const QStringList& entries, const QString& entry) {
     int position = 0;
     while (position < entries.size() &&
-           QString::compare(entries[position], entry, Qt::CaseInsensitive) <= 0)
+           store::compare_names(entries[position], entry) <= 0)
         ++position;
     return position;
 }
@@ -40,7 +52,10 @@ QStringList category_entries(const QStringList& distinct_values) {
     QStringList entries;
     for (const QString& value : distinct_values)
         entries.insert(sorted_position(entries, value), value);
-    if (!entries.contains(none_value, Qt::CaseInsensitive))
+    const bool has_none = std::any_of(entries.begin(), entries.end(), [](const QString& e) {
+        return store::same_name(e, none_value);
+    });
+    if (!has_none)
         entries.insert(sorted_position(entries, none_value), none_value);
     return entries;
 }
@@ -50,7 +65,7 @@ NewCategoryOutcome new_category_outcome(const QStringList& entries,
     if (!typed || typed->isEmpty())
         return {};
     for (int i = 0; i < entries.size(); ++i)
-        if (entries[i].compare(*typed, Qt::CaseInsensitive) == 0)
+        if (store::same_name(entries[i], *typed))
             return {NewCategoryOutcome::SelectExisting, i, {}};
     QString text = typed->trimmed();
     if (text.isEmpty())

@@ -14,6 +14,10 @@ inline const QString none_value = QStringLiteral("None");
 // The caption of the combination button for a stored combination.
 QString combination_caption(const QString& stored);
 
+// Whether a combination holds a key a test can ask for: not modifiers alone, and not the
+// empty text of a key without a name.
+bool names_a_key(const QString& combination);
+
 // Which required field of a question is missing, the first one to be focused.
 enum class MissingField { None, Name, Category, Subcategory };
 

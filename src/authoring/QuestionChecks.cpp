@@ -3,9 +3,11 @@
 #include "authoring/KeyEditRules.h"
 #include "authoring/QuestionStatements.h"
 #include "platform/Dialogs.h"
+#include "store/CaseFolding.h"
 #include "store/Query.h"
 
 #include <QComboBox>
+#include <algorithm>
 
 namespace authoring {
 
@@ -110,7 +112,10 @@ void load_category_lists(store::Query& query, ListMode mode, QComboBox& categori
 }
 
 void select_entry(QComboBox& list, const QString& text) {
-    list.setCurrentIndex(list.findText(text, Qt::MatchFixedString));
+    const QStringList entries = entries_of(list);
+    const auto found = std::find_if(entries.begin(), entries.end(),
+                                    [&](const QString& e) { return store::same_name(e, text); });
+    list.setCurrentIndex(found == entries.end() ? -1 : int(found - entries.begin()));
 }
 
 } // namespace authoring

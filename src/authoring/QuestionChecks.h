@@ -14,8 +14,8 @@ class Query;
 // Routines shared by the question editors (custom keys and scenario questions).
 namespace authoring {
 
-// True when `table` already has a question named `name` (the database's text
-// comparison decides about letter case); says so in an error box.
+// True when `table` already has a question named `name`, letter case aside in every
+// script (the database's text comparison); says so in an error box.
 bool question_name_exists(store::Query& query, QWidget* parent, const QString& table,
                           const QString& name);
 
@@ -38,7 +38,8 @@ void new_category(QWidget* parent, QComboBox& list, CategoryList kind);
 void load_category_lists(store::Query& query, ListMode mode, QComboBox& categories,
                          QComboBox& subcategories);
 
-// Selects the entry equal to `text`, letter case aside; no selection when there is none.
+// Selects the entry equal to `text`, letter case aside in every script; no selection when
+// there is none.
 void select_entry(QComboBox& list, const QString& text);
 
 } // namespace authoring

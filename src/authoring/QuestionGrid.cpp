@@ -1,11 +1,14 @@
 #include "authoring/QuestionGrid.h"
 
 #include "authoring/QuestionStatements.h"
+#include "results/ColumnWidths.h"
 #include "store/Query.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QSignalBlocker>
 #include <QTableWidget>
+#include <algorithm>
 #include <array>
 
 namespace authoring {
@@ -49,6 +52,42 @@ void read_rows(QTableWidget& grid, store::Query& query, ListMode mode) {
     }
     announce_all_cells(grid);
 }
+
+// The columns keep their widths while the grid is wide enough for them and for the heading
+// and the shown texts of the last one; a narrower grid cuts the widest of them alike, so
+// that the last column (the subcategory) is never cut away at the window's start size.
+void fit_columns(QTableWidget& grid) {
+    static const QList<int> wanted{36, 150, 120, 80};
+    const int last = int(wanted.size());
+    const QAbstractItemView& view = grid; // the table view hides the content width
+    // A hidden grid would measure every row; a shown one measures the rows in sight.
+    const int last_min =
+        std::max(grid.horizontalHeader()->sectionSizeHint(last),
+                 grid.isVisible() ? view.sizeHintForColumn(last) : 0);
+    const QList<int> widths = results::fit_column_widths(wanted, grid.viewport()->width(), last_min);
+    for (int c = 0; c < widths.size(); ++c)
+        grid.setColumnWidth(c, widths[c]);
+    // The stretched last column never gets narrower than the width it was given.
+    grid.setColumnWidth(last, last_min);
+}
+
+// Fits the columns whenever the grid changes its size.
+class ColumnFit : public QObject {
+public:
+    explicit ColumnFit(QTableWidget& grid) : QObject(&grid), m_grid(grid) {
+        grid.viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            fit_columns(m_grid);
+        return false;
+    }
+
+private:
+    QTableWidget& m_grid;
+};
 } // namespace
 
 void setup_question_grid(QTableWidget& grid) {
@@ -58,10 +97,7 @@ void setup_question_grid(QTableWidget& grid) {
     grid.horizontalHeader()->setStretchLastSection(true);
     grid.setWordWrap(false);
     grid.verticalHeader()->setDefaultSectionSize(grid.fontMetrics().height() + 6);
-    grid.setColumnWidth(0, 36);
-    grid.setColumnWidth(1, 150);
-    grid.setColumnWidth(2, 120);
-    grid.setColumnWidth(3, 80);
+    new ColumnFit(grid);
 }
 
 void set_question_grid_headings(QTableWidget& grid, ListMode mode) {
@@ -90,6 +126,7 @@ int fill_question_grid(QTableWidget& grid, store::Query& query, ListMode mode,
     query.close();
     grid.setCurrentCell(0, 0);
     grid.selectRow(0);
+    fit_columns(grid);
     grid.setUpdatesEnabled(true);
     return cell(grid, 0, 0).isEmpty() ? 0 : grid.rowCount();
 }

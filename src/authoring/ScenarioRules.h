@@ -21,12 +21,18 @@ struct ChoiceCheck {
 };
 ChoiceCheck check_choices(const Choices& entered);
 
+// As much of `text` as fits into `room` characters, never half of a character that takes
+// two UTF-16 units.
+QString fitted_text(const QString& text, qsizetype room);
+
 // A picture lies in the images folder, or one of its sub-folders, and is used in place.
 bool inside_folder(const QString& folder, const QString& path);
 // Where a picture from elsewhere is copied first.
 QString copy_target(const QString& images_folder, const QString& picture);
 // Two files with the same bytes count as the same picture.
 bool same_file_content(const QString& a, const QString& b);
+// Said when the name chosen for a copy already holds another picture.
+QString picture_name_taken_text(const QString& file_name);
 // Copies without ever replacing a file; complete or not at all, with the reason when not.
 platform::FileResult copy_picture(const QString& source, const QString& target);
 

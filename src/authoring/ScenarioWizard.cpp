@@ -1,7 +1,9 @@
 #include "authoring/ScenarioWizard.h"
 
+#include "authoring/LimitedTextEdit.h"
 #include "authoring/QuestionChecks.h"
 #include "authoring/QuestionRow.h"
+#include "platform/DefaultButton.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpViewer.h"
 #include "platform/Widgets.h"
@@ -22,7 +24,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -138,7 +139,7 @@ void ScenarioWizard::build_pages() {
     picture->addWidget(Label42);
 
     grpScenario = make_page("grpScenario", QStringLiteral("The Situation"));
-    txtScenario = new QPlainTextEdit(grpScenario);
+    txtScenario = new LimitedTextEdit(scenario_limit, grpScenario);
     txtScenario->setObjectName(QStringLiteral("txtScenario"));
     txtScenario->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtScenario->setTabChangesFocus(true);
@@ -250,9 +251,7 @@ void ScenarioWizard::build_buttons() {
     btnSave->setGeometry(244, top, 80, 28);
     btnFinish->setGeometry(328, top, 70, 28);
     btnCancel->setGeometry(410, top, 80, 28);
-    for (QPushButton* b : {btnHelp, btnBack, btnSave, btnFinish, btnCancel, btnPicture, btnKeys,
-                           btnCategory, btnSubcategory})
-        b->setAutoDefault(false);
+    m_enter = platform::DefaultButton::install(this, btnSave);
 }
 
 void ScenarioWizard::connect_controls() {
@@ -278,11 +277,6 @@ void ScenarioWizard::connect_controls() {
             [] { platform::show_help(app::program_folder, picture_help_context); });
     connect(lblMorehelp, &QLabel::linkActivated, this,
             [] { platform::show_help(app::program_folder, category_help_context); });
-    connect(txtScenario, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = txtScenario->toPlainText();
-        if (text.size() > scenario_limit)
-            txtScenario->setPlainText(text.left(scenario_limit));
-    });
 }
 
 bool ScenarioWizard::eventFilter(QObject* watched, QEvent* event) {
@@ -429,12 +423,30 @@ void ScenarioWizard::show_current_page() {
     QGroupBox* shown = by_number[m_page];
     for (QGroupBox* page : pages())
         page->setVisible(page == shown);
-    if (m_page == 2)
-        txtScenario->setFocus();
-    else if (shown == grpMultiple)
-        txtChoice[0]->setFocus();
-    else if (m_page == 5)
-        txtReason->setFocus();
+    // Enter steps on, and on the last page saves.
+    m_enter->set_button(m_page == last_page ? btnFinish : btnSave);
+    first_field(shown)->setFocus();
+}
+
+// Where typing goes when a page is shown; the introduction has only the step button.
+QWidget* ScenarioWizard::first_field(const QGroupBox* page) const {
+    if (page == grpPicture)
+        return btnPicture;
+    if (page == grpScenario)
+        return txtScenario;
+    if (page == grpAnsweroption)
+        return radMultiple->isChecked() ? radMultiple : radSpecific;
+    if (page == grpBest)
+        return cmbChoices;
+    if (page == grpMultiple)
+        return txtChoice[0];
+    if (page == grpReason)
+        return txtReason;
+    if (page == grpCategory)
+        return cmbCategory;
+    if (page == grpName)
+        return txtName;
+    return btnSave;
 }
 
 void ScenarioWizard::step_forward() {
@@ -629,6 +641,10 @@ QString ScenarioWizard::chosen_copy_name(const QString& target) {
             return {};
         if (!QFileInfo::exists(chosen) || authoring::same_file_content(m_picture_file, chosen))
             return chosen;
+        // The copy never replaces a file, so the question would show the other picture.
+        Dialogs::message(this, QStringLiteral("Save Picture As"),
+                         authoring::picture_name_taken_text(QFileInfo(chosen).fileName()),
+                         MsgIcon::Warning, platform::Ok);
         proposed = chosen;
     }
 }
@@ -653,8 +669,9 @@ run::ScenarioQuestion ScenarioWizard::preview_question() const {
     if (radSpecific->isChecked()) {
         q.answer_name = cmbChoices->currentText();
     } else {
+        // As stored: a choice of spaces only is no choice.
         for (QLineEdit* c : txtChoice)
-            q.choices << c->text();
+            q.choices << c->text().trimmed();
     }
     q.reason = txtReason->text();
     return q;
@@ -688,6 +705,8 @@ bool ScenarioWizard::name_accepted(const QString& name) {
         m_query, this, QStringLiteral("tblScenarios"), name, m_opening_name);
     if (change == authoring::NameChange::SaveAsNew)
         m_modify = false;
+    if (change == authoring::NameChange::Refused)
+        focus_selected(txtName);
     return change != authoring::NameChange::Refused;
 }
 

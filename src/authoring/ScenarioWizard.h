@@ -6,15 +6,19 @@
 #include <QDialog>
 #include <array>
 
+class LimitedTextEdit;
 class PictureBox;
 class QButtonGroup;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+
+namespace platform {
+class DefaultButton;
+}
 
 namespace store {
 class Command;
@@ -72,6 +76,7 @@ private:
     void fill_from_row(qint64 key);
     void fill_picture(const QString& imagepath, const QString& imagefile);
     void show_current_page();
+    QWidget* first_field(const QGroupBox* page) const;
     void step_forward();
     void btnSaveClick();
     void btnBackClick();
@@ -115,7 +120,7 @@ private:
     QPushButton* btnPicture = nullptr;
     QLabel* Label42 = nullptr;
     QGroupBox* grpScenario = nullptr;
-    QPlainTextEdit* txtScenario = nullptr;
+    LimitedTextEdit* txtScenario = nullptr;
     QGroupBox* grpAnsweroption = nullptr;
     QRadioButton* radSpecific = nullptr;
     QRadioButton* radMultiple = nullptr;
@@ -140,4 +145,5 @@ private:
     QPushButton* btnFinish = nullptr;
     QPushButton* btnHelp = nullptr;
     QPushButton* btnCancel = nullptr;
+    platform::DefaultButton* m_enter = nullptr;
 };

@@ -1,7 +1,6 @@
 #include "platform/DefaultButton.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -15,26 +14,53 @@ bool is_enter(const QKeyEvent* key) {
 } // namespace
 
 DefaultButton::DefaultButton(QWidget* window, QPushButton* button)
-    : QObject(window), m_button(button) {
-    m_button->setDefault(true);
-    // Outside a dialog Qt lets a focused button ignore Enter; here it presses itself.
-    for (QPushButton* b : window->findChildren<QPushButton*>())
-        b->setAutoDefault(true);
+    : QObject(window), m_window(window) {
+    set_button(button);
+    leave_enter_to_window();
     window->installEventFilter(this);
 }
 
-void DefaultButton::install(QWidget* window, QPushButton* button) {
-    new DefaultButton(window, button);
+DefaultButton* DefaultButton::install(QWidget* window, QPushButton* button) {
+    return new DefaultButton(window, button);
+}
+
+void DefaultButton::set_button(QPushButton* button) {
+    if (m_button)
+        m_button->setDefault(false);
+    m_button = button;
+    if (m_button)
+        m_button->setDefault(true);
+}
+
+// A button that presses itself on Enter only while focused would, in a dialog, become the
+// dialog's default once it had the focus; so buttons leave Enter to the window, which
+// presses the focused one.
+void DefaultButton::leave_enter_to_window() {
+    for (QPushButton* b : m_window->findChildren<QPushButton*>())
+        if (b->window() == m_window)
+            b->setAutoDefault(false);
 }
 
 // The window sees a key press only when the focused control left it unhandled.
 bool DefaultButton::eventFilter(QObject*, QEvent* event) {
+    if (event->type() == QEvent::Show) {
+        leave_enter_to_window(); // buttons made after the window
+        return false;
+    }
     if (event->type() != QEvent::KeyPress || !is_enter(static_cast<QKeyEvent*>(event)))
         return false;
-    // A list announces Enter on its row as activation and still passes the key on.
-    if (qobject_cast<QAbstractItemView*>(QApplication::focusWidget()))
+    // The window's own focus: the key came from there, whether or not the window is
+    // the active one.
+    QWidget* focus = m_window->focusWidget();
+    if (auto* focused = qobject_cast<QPushButton*>(focus)) {
+        if (focused->isEnabled())
+            focused->click();
         return true;
-    if (m_button->isEnabled() && m_button->isVisible())
+    }
+    // A list announces Enter on its row as activation and still passes the key on.
+    if (qobject_cast<QAbstractItemView*>(focus))
+        return true;
+    if (m_button && m_button->isEnabled() && m_button->isVisible())
         m_button->click();
     return true;
 }

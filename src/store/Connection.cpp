@@ -1,10 +1,12 @@
 #include "store/Connection.h"
 
 #include "platform/FileOps.h"
+#include "store/CaseFolding.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
@@ -13,6 +15,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <sqlite3.h>
 
 namespace store {
 
@@ -131,6 +134,12 @@ bool Connection::open(const QString& file) {
         db.close();
         return false;
     }
+    if (!fold_case_in_database(engine_handle())) {
+        m_check = {DatabaseProblem::Damaged,
+                   QStringLiteral("the name comparison could not be set up")};
+        db.close();
+        return false;
+    }
     m_file = file;
     return true;
 }
@@ -147,6 +156,16 @@ bool Connection::is_open() const {
 
 QSqlDatabase Connection::database() const {
     return QSqlDatabase::database(m_name, false);
+}
+
+sqlite3* Connection::engine_handle() const {
+    const QSqlDriver* driver = database().driver();
+    if (!driver || !driver->isOpen())
+        return nullptr;
+    const QVariant handle = driver->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
 }
 
 } // namespace store

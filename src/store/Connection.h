@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+struct sqlite3;
+
 namespace store {
 
 // Why a group database could not be opened. ReadOnly: a change cut short must be rolled
@@ -37,6 +39,9 @@ public:
     DatabaseCheck last_check() const { return m_check; }
 
     QSqlDatabase database() const;
+    // The driver's own handle (null when closed); the Debian driver links the system
+    // SQLite, the same library this one is linked with.
+    sqlite3* engine_handle() const;
     // Every statement run on this connection, in the catalogue's form (tests read it).
     QStringList& statement_log() { return m_log; }
 

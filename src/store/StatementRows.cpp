@@ -2,7 +2,6 @@
 
 #include "store/Connection.h"
 
-#include <QSqlDriver>
 #include <memory>
 #include <sqlite3.h>
 
@@ -13,18 +12,6 @@ struct Finalize {
     void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 };
 using Statement = std::unique_ptr<sqlite3_stmt, Finalize>;
-
-// The driver's own handle; the Debian driver links the system SQLite, the same library
-// this one is linked with.
-sqlite3* engine_handle(const Connection& connection) {
-    const QSqlDriver* driver = connection.database().driver();
-    if (!driver || !driver->isOpen())
-        return nullptr;
-    const QVariant handle = driver->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
-}
 
 // Worded as QtSql words it: the engine's message, then what failed.
 QString engine_error(sqlite3* db, const char* what) {
@@ -58,7 +45,7 @@ bool only_blanks(const char* text) {
 
 bool StatementRows::read(Connection& connection, const QString& sql) {
     *this = {};
-    sqlite3* db = engine_handle(connection);
+    sqlite3* db = connection.engine_handle();
     if (!db) {
         error = QStringLiteral("Database not open");
         return false;

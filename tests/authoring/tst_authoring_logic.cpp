@@ -34,6 +34,10 @@ private slots:
     void category_entries_data();
     void category_entries();
     void stored_none_reads_as_no_combination();
+    void only_a_key_makes_a_combination_data();
+    void only_a_key_makes_a_combination();
+    void typed_text_is_cut_to_the_room_left_data();
+    void typed_text_is_cut_to_the_room_left();
     void choices_close_gaps_and_name_what_is_missing_data();
     void choices_close_gaps_and_name_what_is_missing();
     void scenario_statements_data();
@@ -154,6 +158,8 @@ void TestAuthoringLogic::new_category_data() {
         << std::optional<QString>("") << NewCategoryOutcome::Nothing << -1 << "";
     QTest::newRow("existing in other case")
         << std::optional<QString>("ORDERS") << NewCategoryOutcome::SelectExisting << 1 << "";
+    QTest::newRow("existing in other case, other script")
+        << std::optional<QString>("КУПИТЬ") << NewCategoryOutcome::SelectExisting << 3 << "";
     QTest::newRow("trimmed, first letter raised") << std::optional<QString>(" nyse orders ")
                                                   << NewCategoryOutcome::Add << -1 << "Nyse orders";
     QTest::newRow("rest as typed")
@@ -169,7 +175,8 @@ void TestAuthoringLogic::new_category() {
     QFETCH(NewCategoryOutcome::Kind, kind);
     QFETCH(int, index);
     QFETCH(QString, text);
-    const auto outcome = authoring::new_category_outcome({"None", "Orders", "Quotes"}, typed);
+    const auto outcome =
+        authoring::new_category_outcome({"None", "Orders", "Quotes", "Купить"}, typed);
     QCOMPARE(outcome.kind, kind);
     QCOMPARE(outcome.index, index);
     QCOMPARE(outcome.text, text);
@@ -182,6 +189,9 @@ void TestAuthoringLogic::category_entries_data() {
     QTest::newRow("None in its place")
         << QStringList{"Zeta", "alpha", "orders"} << QStringList{"alpha", "None", "orders", "Zeta"};
     QTest::newRow("none already there") << QStringList{"B", "none"} << QStringList{"B", "none"};
+    QTest::newRow("case aside in every script")
+        << QStringList{"ярлык", "Ёлка", "Zeta", "ЖУК"}
+        << QStringList{"None", "Zeta", "ЖУК", "ярлык", "Ёлка"};
 }
 
 void TestAuthoringLogic::category_entries() {
@@ -194,6 +204,44 @@ void TestAuthoringLogic::stored_none_reads_as_no_combination() {
     for (const char* stored : {"None", "none", "NONE"})
         QCOMPARE(authoring::combination_caption(stored), authoring::no_combination_caption);
     QCOMPARE(authoring::combination_caption("Ctrl+N"), QString("Ctrl+N"));
+}
+
+void TestAuthoringLogic::only_a_key_makes_a_combination_data() {
+    QTest::addColumn<QString>("combination");
+    QTest::addColumn<bool>("key");
+    QTest::newRow("modifier and key") << "Ctrl+B" << true;
+    QTest::newRow("key alone") << "F5" << true;
+    QTest::newRow("keys in order") << "Ctrl+Alt+A+O" << true;
+    QTest::newRow("punctuation key") << "Shift+=" << true;
+    QTest::newRow("one modifier") << "Ctrl" << false;
+    QTest::newRow("every modifier") << "Ctrl+Alt+Shift" << false;
+    QTest::newRow("a key without a name") << "" << false;
+}
+
+void TestAuthoringLogic::only_a_key_makes_a_combination() {
+    QFETCH(QString, combination);
+    QFETCH(bool, key);
+    QCOMPARE(authoring::names_a_key(combination), key);
+}
+
+void TestAuthoringLogic::typed_text_is_cut_to_the_room_left_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("room");
+    QTest::addColumn<QString>("fitted");
+    QTest::newRow("fits") << "abc" << 3 << "abc";
+    QTest::newRow("cut") << "abcdef" << 2 << "ab";
+    QTest::newRow("no room") << "a" << 0 << "";
+    QTest::newRow("over the limit already") << "a" << -4 << "";
+    const QString clef = QString::fromUtf8("\xF0\x9D\x84\x9E"); // two UTF-16 units
+    QTest::newRow("whole character kept") << "a" + clef << 3 << "a" + clef;
+    QTest::newRow("half a character dropped") << "a" + clef << 2 << "a";
+}
+
+void TestAuthoringLogic::typed_text_is_cut_to_the_room_left() {
+    QFETCH(QString, text);
+    QFETCH(int, room);
+    QFETCH(QString, fitted);
+    QCOMPARE(authoring::fitted_text(text, room), fitted);
 }
 
 void TestAuthoringLogic::choices_close_gaps_and_name_what_is_missing_data() {
@@ -216,8 +264,15 @@ void TestAuthoringLogic::choices_close_gaps_and_name_what_is_missing_data() {
         << head + first << 1;
     QTest::newRow("all empty, in order")
         << authoring::Choices{} << authoring::Choices{} << head + best + first + second << 0;
-    QTest::newRow("spaces count as filled")
-        << authoring::Choices{" ", " ", " ", "", ""} << authoring::Choices{" ", " ", " ", "", ""}
+    // Stored trimmed, a choice of spaces only would drop the question from every run.
+    QTest::newRow("spaces only are missing")
+        << authoring::Choices{"a", "  ", " c ", "", ""}
+        << authoring::Choices{"a", "  ", " c ", "", ""} << head + first << 1;
+    QTest::newRow("all spaces, in order")
+        << authoring::Choices{" ", "\t", " ", "", ""} << authoring::Choices{" ", "\t", " ", "", ""}
+        << head + best + first + second << 0;
+    QTest::newRow("spaces do not take a gap")
+        << authoring::Choices{"a", "b", "", "  ", "e"} << authoring::Choices{"a", "b", "e", "", ""}
         << QString() << -1;
 }
 

@@ -1,6 +1,7 @@
 #include "support/Controls.h"
 #include "support/EditorGroup.h"
 #include "support/FileTree.h"
+#include "support/KeyScript.h"
 
 #include "authoring/CustomKeyEditor.h"
 #include "platform/FileFaults.h"
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -135,6 +137,10 @@ private slots:
     void an_order_that_cannot_be_stored_is_told_data();
     void an_order_that_cannot_be_stored_is_told();
     void settings_that_cannot_be_read_are_told_on_run();
+    void keyboard_builds_the_list();
+    void enter_presses_only_the_focused_button_data();
+    void enter_presses_only_the_focused_button();
+    void every_column_shows_at_the_start_size();
 };
 
 // A new test with a repeated question and defined order; Modify, rename with No (a new
@@ -511,6 +517,90 @@ void TestChoiceEditor::settings_that_cannot_be_read_are_told_on_run() {
                  last_message_text().contains("larger than 1 MB"),
              qPrintable(last_message_text()));
     QCOMPARE(f.control<QComboBox>("frmTestoptions", "cmbType")->currentIndex(), 0);
+// Without a mouse: the window opens on the name, Enter or Space on an available question
+// adds it, Delete on the test's list removes the current entry.
+void TestChoiceEditor::keyboard_builds_the_list() {
+    ShellFixture f;
+    QVERIFY(open_desk(f, desk_keys));
+    trigger(f, "optNewtest");
+    QCOMPARE(editor(f)->focusWidget(), control<QLineEdit>(f, "txtName"));
+    available(f)->setFocus();
+    click(editor(f), "btnCancel");
+    trigger(f, "optNewtest");
+    QCOMPARE(editor(f)->focusWidget(), control<QLineEdit>(f, "txtName"));
+    QTest::keyClicks(control<QLineEdit>(f, "txtName"), "Keys only");
+
+    available(f)->setFocus();
+    QCOMPARE(available(f)->currentRow(), 0); // Alpha
+    play(editor(f), "+Enter -Enter");
+    QTest::keyClick(available(f), Qt::Key_Down);
+    play(editor(f), "+Space -Space");
+    QTest::keyClick(available(f), Qt::Key_Down);
+    QTest::keyClick(available(f), Qt::Key_Down);
+    play(editor(f), "+Enter -Enter");
+    QCOMPARE(selected_ids(f), (QStringList{"1", "2", "4"}));
+    QVERIFY(button_on(f, "btnSave"));
+    QTest::keyClick(available(f), Qt::Key_End, Qt::ControlModifier); // Foxtrot, no combination
+    play(editor(f), "+Enter -Enter");
+    QCOMPARE(captions_of("message"), QStringList{"Error"});
+    QCOMPARE(selected_ids(f), (QStringList{"1", "2", "4"}));
+
+    selected(f)->setFocus();
+    selected(f)->setCurrentCell(1, 1);
+    play(editor(f), "+Delete -Delete");
+    QTRY_COMPARE(selected_ids(f), (QStringList{"1", "4"}));
+    QVERIFY(editor(f)->isVisible());
+}
+
+void TestChoiceEditor::enter_presses_only_the_focused_button_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<bool>("open");
+    QTest::newRow("in the name") << "txtName" << QStringList{"1", "2", "3"} << true;
+    QTest::newRow("in the run order") << "cmbTesttype" << QStringList{"1", "2", "3"} << true;
+    QTest::newRow("in the test's list") << "grdSelected" << QStringList{"1", "2", "3"} << true;
+    QTest::newRow("on Up") << "btnUp" << QStringList{"2", "1", "3"} << true;
+    QTest::newRow("on Cancel") << "btnCancel" << QStringList{"1", "2", "3"} << false;
+}
+
+// The window has no default button: Enter presses the focused button and nothing else,
+// not some button that had the focus before.
+void TestChoiceEditor::enter_presses_only_the_focused_button() {
+    QFETCH(QString, focus);
+    QFETCH(QStringList, after);
+    QFETCH(bool, open);
+    ShellFixture f;
+    QVERIFY(open_desk(f, desk_keys));
+    trigger(f, "optNewtest");
+    type_name(f, "Arranged");
+    pick(control<QComboBox>(f, "cmbTesttype"), 1);
+    for (const char* id : {"1", "2", "3"})
+        add(f, id);
+    click_row(selected(f), 1);
+    for (const char* name : {"btnUp", "btnDown", "btnDelete", "btnNew", "btnSave"})
+        control<QWidget>(f, name)->setFocus();
+    control<QWidget>(f, qPrintable(focus))->setFocus();
+    play(editor(f), "+Enter -Enter");
+    QCOMPARE(selected_ids(f), after);
+    QCOMPARE(editor(f)->isVisible(), open);
+    QVERIFY(Dialogs::shown_of("message").isEmpty());
+    QVERIFY(Dialogs::shown_of("modal").isEmpty());
+    QVERIFY(!select_test(f, "Arranged"));
+}
+
+// The available list's last column, the subcategory, keeps room for its heading.
+void TestChoiceEditor::every_column_shows_at_the_start_size() {
+    ShellFixture f;
+    QVERIFY(open_desk(f, desk_keys));
+    trigger(f, "optNewtest");
+    QHeaderView* header = available(f)->horizontalHeader();
+    const int last = header->count() - 1;
+    QCOMPARE(available(f)->horizontalHeaderItem(last)->text(), QString("Type"));
+    // Fitted as the window takes its size; the last column stretches over the rest.
+    QTRY_VERIFY(header->sectionViewportPosition(last) + header->sectionSizeHint(last) <=
+                available(f)->viewport()->width());
+    QTRY_COMPARE(header->length(), available(f)->viewport()->width());
+    QVERIFY(header->sectionSize(last) >= header->sectionSizeHint(last));
 }
 
 QTEST_MAIN(TestChoiceEditor)

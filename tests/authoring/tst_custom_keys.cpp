@@ -198,6 +198,10 @@ private slots:
     void incomplete_entries_are_refused_data();
     void incomplete_entries_are_refused();
     void no_combination_question();
+    void modifiers_alone_are_no_combination_data();
+    void modifiers_alone_are_no_combination();
+    void focus_and_enter_data();
+    void focus_and_enter();
     void duplicate_names_are_refused_data();
     void duplicate_names_are_refused();
     void new_category_entries();
@@ -604,6 +608,87 @@ void TestCustomKeys::no_combination_question() {
     QCOMPARE(g.stored_keys().first(), (QStringList{"1", "Quote", "None", "Quotes", "Level 2"}));
 }
 
+void TestCustomKeys::modifiers_alone_are_no_combination_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("Ctrl alone") << "+Ctrl -Ctrl"
+                                << "Ctrl";
+    QTest::newRow("three modifiers") << "+Ctrl +Alt +Shift -Shift -Alt -Ctrl"
+                                     << "Ctrl+Alt+Shift";
+    QTest::newRow("a key without a name") << "+Unnamed -Unnamed"
+                                          << "";
+}
+
+// Neither can be asked in a test: saving asks as for no combination at all.
+void TestCustomKeys::modifiers_alone_are_no_combination() {
+    QFETCH(QString, keys);
+    QFETCH(QString, caption);
+    Group g;
+    g.add_key("Buy", "Ctrl+B", "Orders", "Buy");
+    const Rows before = g.stored_keys();
+    g.show(ListMode::CustomKeys);
+    from_list(g.list_button("btnNew"), [&](Editor& e) {
+        e.name()->setText("Half");
+        e.press(keys);
+        QCOMPARE(e.keys()->text(), caption);
+        e.pick(e.category(), "Orders");
+        e.pick(e.type(), "Buy");
+        Dialogs::answer_message(platform::No);
+        e.save();
+        QVERIFY(e.window->isVisible());
+        QCOMPARE(g.stored_keys(), before);
+        QCOMPARE(e.window->focusWidget(), e.keys());
+        Dialogs::answer_message(platform::Yes);
+        e.save();
+        QVERIFY(!e.window->isVisible());
+    });
+    QCOMPARE(g.messages(),
+             (QStringList{"No Key Combination Selected", "No Key Combination Selected"}));
+    QCOMPARE(g.stored_keys().last(), (QStringList{"2", "Half", "None", "Orders", "Buy"}));
+}
+
+void TestCustomKeys::focus_and_enter_data() {
+    QTest::addColumn<QString>("focus"); // where Enter is pressed
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<QString>("combination"); // the caption afterwards
+    QTest::newRow("Enter in the name presses Save") << "txtDisplay" << true << false << "Ctrl+Q";
+    QTest::newRow("Enter in a list presses Save") << "cmbType" << true << false << "Ctrl+Q";
+    QTest::newRow("Enter on Save") << "btnSave" << true << false << "Ctrl+Q";
+    QTest::newRow("Enter on Cancel") << "btnCancel" << false << false << "Ctrl+Q";
+    QTest::newRow("Enter on Clear") << "btnClear" << false << true << "Click to Choose";
+}
+
+// The editor opens on its name field however it was left, and Enter presses the focused
+// button, else Save.
+void TestCustomKeys::focus_and_enter() {
+    QFETCH(QString, focus);
+    QFETCH(bool, saved);
+    QFETCH(bool, open);
+    QFETCH(QString, combination);
+    Group g;
+    g.add_key("Buy", "Ctrl+B", "Orders", "Buy");
+    g.show(ListMode::CustomKeys);
+    from_list(g.list_button("btnNew"), [](Editor& e) {
+        QCOMPARE(e.window->focusWidget(), e.name());
+        e.type()->setFocus();
+        e.button("btnCancel")->click();
+    });
+    from_list(g.list_button("btnModify"), [&](Editor& e) {
+        QCOMPARE(e.window->focusWidget(), e.name());
+        QTest::keyClick(e.name(), Qt::Key_End);
+        QTest::keyClicks(e.name(), " now");
+        e.press("+Ctrl +Q -Q -Ctrl");
+        control<QWidget>(e.window, qPrintable(focus))->setFocus();
+        Dialogs::answer_message(platform::Yes); // rename
+        play(e.window, "+Enter -Enter");
+        QCOMPARE(e.window->isVisible(), open);
+        QCOMPARE(e.keys()->text(), combination);
+    });
+    QCOMPARE(g.stored_keys().first().at(1), QString(saved ? "Buy now" : "Buy"));
+    QCOMPARE(g.stored_keys().size(), 1);
+}
+
 void TestCustomKeys::duplicate_names_are_refused_data() {
     QTest::addColumn<QString>("modify"); // the key opened, empty for a new one
     QTest::addColumn<QString>("name");
@@ -615,6 +700,10 @@ void TestCustomKeys::duplicate_names_are_refused_data() {
                                             << "Buy";
     QTest::newRow("case of its own name changed") << "Buy"
                                                   << "BUY";
+    QTest::newRow("new, other case in another script") << ""
+                                                       << "BOB'S =BUY КУПИТЬ";
+    QTest::newRow("new, folded to the same letters") << ""
+                                                     << "STRASSE";
 }
 
 void TestCustomKeys::duplicate_names_are_refused() {
@@ -623,6 +712,8 @@ void TestCustomKeys::duplicate_names_are_refused() {
     Group g;
     g.add_key("Buy", "Ctrl+B", "Orders", "Buy");
     g.add_key("Sell", "Ctrl+S", "Orders", "Sell");
+    g.add_key("Bob's =buy Купить", "Ctrl+K", "Orders", "Buy");
+    g.add_key("Straße", "Ctrl+T", "Orders", "Buy");
     const Rows before = g.stored_keys();
     g.show(ListMode::CustomKeys);
     if (!modify.isEmpty())
@@ -632,8 +723,12 @@ void TestCustomKeys::duplicate_names_are_refused() {
         e.press("+Ctrl +X -X -Ctrl");
         e.pick(e.category(), "Orders");
         e.pick(e.type(), "Buy");
+        e.button("btnSave")->setFocus(); // as a click leaves it
         e.save();
         QVERIFY(e.window->isVisible());
+        // The field at fault takes the focus, its text ready to be typed over.
+        QCOMPARE(e.window->focusWidget(), e.name());
+        QCOMPARE(e.name()->selectedText(), name);
     });
     const auto shown = Dialogs::shown_of("message");
     QCOMPARE(shown.size(), 1);

@@ -1,5 +1,6 @@
 #include "support/Controls.h"
 #include "support/EditorGroup.h"
+#include "support/KeyScript.h"
 
 #include "store/TestEncoding.h"
 
@@ -117,6 +118,8 @@ private slots:
     void refuses_with_one_message();
     void modify_renames_or_saves_a_new_test();
     void scenario_tests_filter_scenarios();
+    void opens_on_the_name_and_enter_presses_the_focused_button_data();
+    void opens_on_the_name_and_enter_presses_the_focused_button();
 };
 
 void TestFilterEditor::counts_and_stores_the_clause_data() {
@@ -399,6 +402,40 @@ void TestFilterEditor::scenario_tests_filter_scenarios() {
     QCOMPARE(
         column_of(f, "SELECT testtype FROM tblTests WHERE testname='Risk and news'", "testtype"),
         QStringList{"Scenario"});
+}
+
+void TestFilterEditor::opens_on_the_name_and_enter_presses_the_focused_button_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<bool>("open");
+    QTest::newRow("in the name") << "txtName" << QStringList{} << true;
+    QTest::newRow("in a list") << "lstCategory" << QStringList{} << true;
+    QTest::newRow("on Test") << "btnTest" << QStringList{"Test Successful"} << true;
+    QTest::newRow("on Cancel") << "btnCancel" << QStringList{} << false;
+}
+
+// Typing goes to the name however the window was left; the window has no default
+// button, so Enter presses the focused button only.
+void TestFilterEditor::opens_on_the_name_and_enter_presses_the_focused_button() {
+    QFETCH(QString, focus);
+    QFETCH(QStringList, messages);
+    QFETCH(bool, open);
+    ShellFixture f;
+    QVERIFY(open_desk(f, desk_keys()));
+    trigger(f, "optNewfilter");
+    QCOMPARE(editor(f)->focusWidget(), control<QLineEdit>(f, "txtName"));
+    control<QWidget>(f, "lstType")->setFocus();
+    click(editor(f), "btnCancel");
+    trigger(f, "optNewfilter");
+    QCOMPARE(editor(f)->focusWidget(), control<QLineEdit>(f, "txtName"));
+    enter(f, Criteria("Quotes only", 1, {"Orders", "Quotes"}));
+    for (const char* name : {"btnSave", "btnHelp"})
+        control<QWidget>(f, name)->setFocus();
+    control<QWidget>(f, qPrintable(focus))->setFocus();
+    play(editor(f), "+Enter -Enter");
+    QCOMPARE(captions_of("message"), messages);
+    QCOMPARE(editor(f)->isVisible(), open);
+    QVERIFY(!select_test(f, "Quotes only"));
 }
 
 QTEST_MAIN(TestFilterEditor)

@@ -23,8 +23,10 @@
 #include "store/Query.h"
 #include "store/Schema.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -37,6 +39,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 
 using platform::Dialogs;
 using platform::MsgIcon;
@@ -257,6 +260,11 @@ private slots:
     void modify_and_rename_data();
     void modify_and_rename();
     void missing_stored_picture_is_kept();
+    void situation_stops_at_its_limit();
+    void focus_and_enter_data();
+    void focus_and_enter();
+    void taken_picture_name_is_said_before_asking_again();
+    void help_lists_the_pages_in_their_order();
 };
 
 void TestScenarioWizard::multiple_choice_question_with_picture() {
@@ -381,6 +389,12 @@ void TestScenarioWizard::every_page_refuses_what_is_missing_data() {
                                    << "Error"
                                    << "Please choose a custom key"
                                    << "cmbChoices";
+    QTest::newRow("wrong choice of spaces only")
+        << 4 << false << "   "
+        << "Error"
+        << "Please correct the following to continue:\n\nPlease specify the first \"Wrong\" "
+           "choice\n"
+        << "txtChoice2";
     QTest::newRow("no choices") << 4 << false << ""
                                 << "Error"
                                 << "Please correct the following to continue:\n\nPlease specify "
@@ -404,7 +418,13 @@ void TestScenarioWizard::every_page_refuses_what_is_missing_data() {
         << "Error"
         << "Sorry, there is a question with that name already defined.\nPlease enter a "
            "different name."
-        << "";
+        << "txtName";
+    QTest::newRow("name taken, case aside in another script")
+        << 7 << false << "КУПИТЬ НА ПРОБОЕ"
+        << "Error"
+        << "Sorry, there is a question with that name already defined.\nPlease enter a "
+           "different name."
+        << "txtName";
 }
 
 void TestScenarioWizard::every_page_refuses_what_is_missing() {
@@ -417,17 +437,26 @@ void TestScenarioWizard::every_page_refuses_what_is_missing() {
     Group g;
     g.add_key("Buy", "Ctrl+B");
     g.add_scenario("Taken", "M", "", "Buy");
+    g.add_scenario("Купить на пробое", "M", "", "Buy");
+    const qsizetype stored = g.stored().size();
     from_list(g, "btnNew", [&](Wizard& w) {
         w.reach(page, key_answer);
         const QString shown = w.page();
-        if (entry == "category")
+        if (entry == "category") {
             w.pick("cmbCategory", "Gaps");
-        else if (page == 2)
+        } else if (page == 2) {
             w.type(w.scenario(), entry);
-        else if (page == 7)
+        } else if (page == 7) {
             w.type(w.edit("txtName"), entry);
+        } else if (page == 4 && !entry.isEmpty()) {
+            w.type(w.choice(1), "Buy");
+            w.type(w.choice(2), entry);
+            w.type(w.choice(3), "Hold");
+        }
         const qsizetype before = Dialogs::shown_of("message").size();
-        (page == 7 ? w.button("btnFinish") : w.button("btnSave"))->click();
+        QPushButton* pressed = page == 7 ? w.button("btnFinish") : w.button("btnSave");
+        pressed->setFocus(); // as a click leaves it
+        pressed->click();
         QCOMPARE(Dialogs::shown_of("message").size(), before + 1);
         QCOMPARE(last_message().caption, caption);
         QCOMPARE(last_message().text, message);
@@ -436,7 +465,7 @@ void TestScenarioWizard::every_page_refuses_what_is_missing() {
             QCOMPARE(w.w->focusWidget()->objectName(), focus);
         QVERIFY(w.w->isVisible());
     });
-    QCOMPARE(g.stored().size(), 1);
+    QCOMPARE(g.stored().size(), stored);
 }
 
 void TestScenarioWizard::picture_copy_rules_data() {
@@ -624,6 +653,166 @@ void TestScenarioWizard::missing_stored_picture_is_kept() {
     QCOMPARE(rows[0][5], QString("ROOT\\"));
     QCOMPARE(rows[0][6], QString("gone.jpg"));
     QVERIFY(g.images().isEmpty());
+}
+
+// At 255 characters the situation takes no more: what is typed past it is refused where
+// the cursor is, and a paste is cut to what fits, the cursor after it.
+void TestScenarioWizard::situation_stops_at_its_limit() {
+    Group g;
+    from_list(g, "btnNew", [&](Wizard& w) {
+        w.reach(2, false);
+        QPlainTextEdit* text = w.scenario();
+        const QString start(250, 'a');
+        w.type(text, start);
+        QTextCursor at = text->textCursor();
+        at.setPosition(10);
+        text->setTextCursor(at);
+        QTest::keyClicks(text, "BCDEFGH");
+        QCOMPARE(text->toPlainText(), start.left(10) + "BCDEF" + start.mid(10));
+        QCOMPARE(text->textCursor().position(), 15);
+        QTest::keyClick(text, 'x');
+        QCOMPARE(text->toPlainText().size(), 255);
+        QCOMPARE(text->textCursor().position(), 15);
+
+        // Over a selection of three, a paste of seven leaves its first three.
+        at.setPosition(20);
+        at.setPosition(23, QTextCursor::KeepAnchor);
+        text->setTextCursor(at);
+        QGuiApplication::clipboard()->setText("1234567");
+        QTest::keyClick(text, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(text->toPlainText(), start.left(10) + "BCDEF" + start.mid(10, 5) + "123" +
+                                          start.mid(18));
+        QCOMPARE(text->textCursor().position(), 23);
+
+        // Room made by deleting takes typing again.
+        QTest::keyClick(text, Qt::Key_Backspace);
+        QTest::keyClicks(text, "yz");
+        QCOMPARE(text->toPlainText().mid(20, 4), QString("12y") + start.at(18));
+        QCOMPARE(text->toPlainText().size(), 255);
+        w.next();
+        QCOMPARE(w.page(), QString("grpAnsweroption"));
+    });
+}
+
+void TestScenarioWizard::focus_and_enter_data() {
+    QTest::addColumn<int>("page");     // reached as a user does
+    QTest::addColumn<QString>("focus"); // where Enter is pressed
+    QTest::addColumn<QString>("shown"); // the page afterwards, empty when the wizard went
+    QTest::addColumn<int>("stored");
+    QTest::newRow("Enter on Next") << 2 << "btnSave"
+                                   << "grpAnsweroption" << 0;
+    QTest::newRow("Enter on Back") << 3 << "btnBack"
+                                   << "grpScenario" << 0;
+    QTest::newRow("Enter in a field steps on") << 5 << "txtReason"
+                                               << "grpCategory" << 0;
+    QTest::newRow("Enter in a list steps on") << 6 << "cmbType"
+                                              << "grpName" << 0;
+    QTest::newRow("Enter on Preview") << 7 << "btnSave"
+                                      << "" << 0;
+    QTest::newRow("Enter in the name saves") << 7 << "txtName"
+                                             << "" << 1;
+    QTest::newRow("Enter on Cancel") << 7 << "btnCancel"
+                                     << "" << 0;
+}
+
+// The wizard opens on its step button, each page on its first field, and Enter presses
+// the focused button, else the step button (Save on the last page).
+void TestScenarioWizard::focus_and_enter() {
+    QFETCH(int, page);
+    QFETCH(QString, focus);
+    QFETCH(QString, shown);
+    QFETCH(int, stored);
+    Group g;
+    from_list(g, "btnNew", [](Wizard& w) {
+        QCOMPARE(w.w->focusWidget(), w.button("btnSave"));
+        w.reach(3, false);
+        QCOMPARE(w.w->focusWidget()->objectName(), QString("radSpecific"));
+        w.button("btnHelp")->setFocus();
+        w.button("btnCancel")->click();
+    });
+    from_list(g, "btnNew", [&](Wizard& w) {
+        QCOMPARE(w.page(), QString("grpIntro"));
+        QCOMPARE(w.w->focusWidget(), w.button("btnSave"));
+        for (int p = 0; p < page; ++p) {
+            w.pass(p, false);
+            if (p == 0)
+                QCOMPARE(w.w->focusWidget(), w.button("btnPicture"));
+        }
+        if (page == 2)
+            w.type(w.scenario(), "Bid drops");
+        if (page == 6) {
+            QCOMPARE(w.w->focusWidget()->objectName(), QString("cmbCategory"));
+            w.pick("cmbCategory", "None");
+            w.pick("cmbType", "None");
+        }
+        if (page == 7) {
+            QCOMPARE(w.w->focusWidget()->objectName(), QString("txtName"));
+            w.type(w.edit("txtName"), "By keyboard");
+        }
+        control<QWidget>(w.w, qPrintable(focus))->setFocus();
+        test_support::play(w.w, "+Enter -Enter");
+        QCOMPARE(w.w->isVisible(), !shown.isEmpty());
+        if (!shown.isEmpty())
+            QCOMPARE(w.page(), shown);
+    });
+    QCOMPARE(g.stored().size(), stored);
+    QCOMPARE(g.runner.isVisible(), focus == "btnSave" && page == 7);
+}
+
+// The save dialog asks before replacing a file; a name holding another picture is
+// refused with a word of why, and the dialog asked again.
+void TestScenarioWizard::taken_picture_name_is_said_before_asking_again() {
+    Group g;
+    const QString picture = g.outside() + "chart.png";
+    write_picture(picture, Qt::red);
+    write_picture(app::group_images_folder + "chart.png", Qt::blue);
+    write_picture(app::group_images_folder + "other.png", Qt::green);
+    from_list(g, "btnNew", [&](Wizard& w) {
+        w.next();
+        Dialogs::answer_file(picture);
+        w.button("btnPicture")->click();
+        Dialogs::answer_file(app::group_images_folder + "other.png");
+        Dialogs::answer_file(app::group_images_folder + "chart 2.png");
+        w.next();
+        QCOMPARE(w.page(), QString("grpScenario"));
+    });
+    QStringList asked;
+    for (const platform::ShownDialog& d : Dialogs::shown())
+        if (d.kind == "save" || (d.kind == "message" && d.caption != "Copying Picture"))
+            asked << d.kind + ": " + d.text;
+    QCOMPARE(asked, (QStringList{"save: " + app::group_images_folder + "chart.png",
+                                 "message: A different picture named \"other.png\" is already in "
+                                 "the images folder. Choose another name.",
+                                 "save: " + app::group_images_folder + "other.png"}));
+    QCOMPARE(Dialogs::shown_of("message")[1].caption, QString("Save Picture As"));
+    QCOMPARE(bytes_of(app::group_images_folder + "chart 2.png"), bytes_of(picture));
+    QCOMPARE(g.images(), (QStringList{"chart 2.png", "chart.png", "other.png"}));
+}
+
+// The help page of the wizard walks through its pages in the order the wizard shows them.
+void TestScenarioWizard::help_lists_the_pages_in_their_order() {
+    QFile help(qEnvironmentVariable("BREVIK_SHIPPED") + "/help/5100.htm");
+    QVERIFY(help.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(help.readAll());
+    Group g;
+    QStringList titles;
+    from_list(g, "btnNew", [&](Wizard& w) {
+        for (int p = 0; p <= 7; ++p) {
+            // The picture page's title names the picture once the wizard is filled.
+            const QString title = p == 1 ? QString("The Picture")
+                                         : control<QGroupBox>(w.w, qPrintable(w.page()))->title();
+            titles << QString(title).remove('&');
+            if (p < 7)
+                w.pass(p, false);
+        }
+    });
+    QCOMPARE(titles.size(), 8);
+    qsizetype at = 0;
+    for (const QString& title : titles) {
+        const qsizetype found = text.indexOf(title, at);
+        QVERIFY2(found >= 0, qPrintable(title + " not found after the page before"));
+        at = found + title.size();
+    }
 }
 
 QTEST_MAIN(TestScenarioWizard)

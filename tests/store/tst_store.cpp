@@ -1,4 +1,5 @@
 #include "platform/FileFaults.h"
+#include "store/CaseFolding.h"
 #include "store/Command.h"
 #include "store/Connection.h"
 #include "store/Query.h"
@@ -142,6 +143,10 @@ private slots:
     void opening_refuses_and_leaves_bad_files();
     void change_cut_short_by_a_crash_is_rolled_back();
     void change_cut_short_in_a_read_only_folder_is_left_alone();
+    void names_compare_by_full_case_folding_data();
+    void names_compare_by_full_case_folding();
+    void same_name_in_the_program_data();
+    void same_name_in_the_program();
 
 private:
     QTemporaryDir* m_dir = nullptr;
@@ -596,6 +601,94 @@ void TestStore::change_cut_short_in_a_read_only_folder_is_left_alone() {
     QCOMPARE(q.integer("totcnt"), 3);
     QVERIFY(q.open("SELECT count(*) AS n FROM padding WHERE t = lower(t)"));
     QCOMPARE(q.integer("n"), 300);
+namespace {
+QString key_row(const QString& name, const QString& category) {
+    return "INSERT INTO tblKeys (displayname,keys,category,type) VALUES ('" + name +
+           "','Ctrl+Q','" + category + "','Any')";
+}
+} // namespace
+
+void TestStore::names_compare_by_full_case_folding_data() {
+    QTest::addColumn<QStringList>("rows_added");
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("rows");
+    QTest::newRow("Cyrillic and punctuation")
+        << QStringList{key_row("Bob''s =buy Купить", "Orders")}
+        << "SELECT count(key) as totcnt FROM tblKeys WHERE displayname='BOB''S =BUY КУПИТЬ'"
+        << "totcnt"
+        << "1";
+    QTest::newRow("one letter folds to two")
+        << QStringList{key_row("Straße", "Orders")}
+        << "SELECT key FROM tblKeys WHERE displayname='STRASSE'"
+        << "key"
+        << "5";
+    QTest::newRow("Greek with accents and final sigma")
+        << QStringList{key_row("Κόσμος", "Orders")}
+        << "SELECT count(key) as totcnt FROM tblKeys WHERE displayname='ΚΌΣΜΟΣ'"
+        << "totcnt"
+        << "1";
+    QTest::newRow("one category of each spelling")
+        << QStringList{key_row("Up", "Купить"), key_row("Down", "КУПИТЬ")}
+        << "SELECT DISTINCT(category) FROM tblKeys ORDER BY category;"
+        << "category"
+        << "Cancels;Orders;Quotes;Купить";
+    QTest::newRow("filter clause")
+        << QStringList{key_row("Up", "Купить"), key_row("Down", "КУПИТЬ")}
+        << "SELECT key FROM tblKeys WHERE ((category IN ('купить')) ) AND keys <> 'None'"
+        << "key"
+        << "5;6";
+    QTest::newRow("order by folded letters")
+        << QStringList{key_row("ÉB", "Orders"), key_row("éa", "Orders"), key_row("zeta", "Orders")}
+        << "SELECT displayname FROM tblKeys WHERE key > 4 ORDER BY displayname"
+        << "displayname"
+        << "zeta;éa;ÉB";
+    QTest::newRow("test name lookup") << QStringList{}
+                                      << "SELECT key FROM tblTests WHERE testname='BASIC KEYS';"
+                                      << "key"
+                                      << "1";
+}
+
+// The database's NOCASE, the collation of every text column, folds all of Unicode; the
+// rows stay as stored.
+void TestStore::names_compare_by_full_case_folding() {
+    QFETCH(QStringList, rows_added);
+    QFETCH(QString, statement);
+    QFETCH(QString, column);
+    QFETCH(QString, rows);
+    store::Command c(*m_db);
+    for (const QString& row : rows_added)
+        QVERIFY(c.execute(row));
+    store::Query q(*m_db);
+    QVERIFY(q.open(statement));
+    QCOMPARE(rows_of(q, {column}), rows);
+}
+
+void TestStore::same_name_in_the_program_data() {
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<int>("order"); // -1, 0, 1
+    QTest::newRow("ASCII case") << "Buy" << "bUY" << 0;
+    QTest::newRow("Cyrillic case") << "Купить" << "КУПИТЬ" << 0;
+    QTest::newRow("sharp s") << "Straße" << "STRASSE" << 0;
+    QTest::newRow("ligature") << "ﬁll" << "FILL" << 0;
+    QTest::newRow("different letters") << "Buy" << "Bux" << 1;
+    QTest::newRow("code point order after folding") << "éa" << "ÉB" << -1;
+    QTest::newRow("shorter first") << "Buy" << "BUYS" << -1;
+}
+
+// The program's own comparison is the database's.
+void TestStore::same_name_in_the_program() {
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(int, order);
+    const int compared = store::compare_names(a, b);
+    QCOMPARE((compared > 0) - (compared < 0), order);
+    QCOMPARE(store::same_name(a, b), order == 0);
+    store::Query q(*m_db);
+    QVERIFY(q.open("SELECT CASE WHEN '" + a + "' = '" + b + "' COLLATE NOCASE THEN 0 WHEN '" + a +
+                   "' < '" + b + "' COLLATE NOCASE THEN -1 ELSE 1 END AS o"));
+    QCOMPARE(int(q.integer("o")), order);
 }
 
 int main(int argc, char** argv) {
