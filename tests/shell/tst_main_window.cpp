@@ -292,6 +292,8 @@ void TestMainWindow::description_shows_until_ticked() {
     });
     Dialogs::answer_message(platform::Yes);
     f.switch_to("Desk");
+    QCOMPARE(Dialogs::shown_of("message").last().caption, QString("Please confirm"));
+    QCOMPARE(Dialogs::shown_of("message").last().default_button, int(platform::No));
     QVERIFY(!QFile::exists(f.program_folder + "Desk/describe.txt"));
     QVERIFY(QFile::exists(f.program_folder + "Floor/describe.txt"));
     Dialogs::clear();
@@ -319,6 +321,7 @@ void TestMainWindow::group_without_database_falls_back_to_general() {
     f.switch_to("Broken");
     const auto shown = Dialogs::shown_of("message");
     QCOMPARE(shown[0].caption, QString("Corrupt Test Group"));
+    QCOMPARE(shown[0].default_button, int(platform::No)); // Enter deletes nothing
     QCOMPARE(shown[0].text, f.program_folder +
                                 "Broken/\nTest group is missing or is corrupted! Unable to "
                                 "proceed!\nDo you want to delete this test group?\nWe suggest "
