@@ -266,7 +266,8 @@ template <typename T> T take_or(QQueue<T>& queue, T fallback) {
 QString scripted_file(const QString& kind, QWidget* owner, const QString& caption,
                       const QString& text) {
     const QString path = take_or(script().files, QString());
-    script().shown << ShownDialog{kind, caption, text, MsgIcon::None, 0, path, false, name_of(owner)};
+    script().shown << ShownDialog{kind, caption, text,  MsgIcon::None,
+                                  0,    path,    false, name_of(owner)};
     return path;
 }
 
@@ -294,11 +295,12 @@ int Dialogs::message(QWidget* parent, const QString& caption, const QString& tex
     dress_dialog(box, owner);
     if (!script().on)
         return run_message_box(box, buttons);
-    const MessageAnswer queued = take_or(script().messages, MessageAnswer{first_button(buttons), {}});
+    const MessageAnswer queued =
+        take_or(script().messages, MessageAnswer{first_button(buttons), {}});
     const int answer = queued.drive ? drive_message_box(box, queued.drive) : queued.button;
-    script().shown << ShownDialog{"message",         caption, text, icon, buttons,
-                                  button_name(answer), renders_markup(box), name_of(owner),
-                                  default_button};
+    script().shown << ShownDialog{
+        "message",           caption,        text,          icon, buttons, button_name(answer),
+        renders_markup(box), name_of(owner), default_button};
     return answer;
 }
 
@@ -316,8 +318,9 @@ std::optional<QString> Dialogs::input(QWidget* parent, const QString& caption,
         return dialog.textValue();
     }
     const auto answer = take_or(script().inputs, std::optional<QString>());
-    script().shown << ShownDialog{"input",  caption, prompt, MsgIcon::None, 0, answer.value_or(QString()),
-                                  false, name_of(owner)};
+    script().shown << ShownDialog{
+        "input", caption,       prompt, MsgIcon::None, 0, answer.value_or(QString()),
+        false,   name_of(owner)};
     return answer;
 }
 
@@ -354,8 +357,8 @@ bool Dialogs::print(const QString& output, const std::function<bool()>& dialog) 
     if (!script().on)
         return dialog();
     const bool accepted = take_or(script().prints, false);
-    script().shown << ShownDialog{
-        "print", QStringLiteral("Print"), output, MsgIcon::None, 0, accepted ? "Ok" : "Cancel"};
+    script().shown << ShownDialog{"print", QStringLiteral("Print"),   output, MsgIcon::None,
+                                  0,       accepted ? "Ok" : "Cancel"};
     return accepted;
 }
 
@@ -369,10 +372,9 @@ int Dialogs::show_modal(QDialog* dialog) {
     }
     if (!script().on)
         return dialog->exec();
-    script().shown << ShownDialog{"modal",         dialog->windowTitle(), dialog->objectName(),
-                                  MsgIcon::None,   0,
-                                  QString(),       false,
-                                  name_of(owner)};
+    script().shown << ShownDialog{
+        "modal", dialog->windowTitle(), dialog->objectName(), MsgIcon::None, 0, QString(),
+        false,   name_of(owner)};
     auto handler = take_or(script().modals, std::function<void(QDialog*)>());
     dialog->setResult(QDialog::Rejected);
     ShownModal shown(dialog);

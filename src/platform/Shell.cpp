@@ -55,8 +55,8 @@ bool shell_print(QWidget* owner, const QString& html_file) {
                          Ok);
         return false;
     }
-    const PrintChoices choices{[owner](const QString& name) { return choose_pdf_file(owner, name); },
-                               &Dialogs::print};
+    const PrintChoices choices{
+        [owner](const QString& name) { return choose_pdf_file(owner, name); }, &Dialogs::print};
     return print_html(owner, html_file, choices);
 }
 

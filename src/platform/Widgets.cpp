@@ -58,10 +58,10 @@ public:
         else if (align & Qt::AlignBottom)
             baseline = cell.bottom() + 1 - metrics.descent();
 
-        const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled)
-                                               ? QPalette::Disabled
-                                           : (opt.state & QStyle::State_Active) ? QPalette::Normal
-                                                                                : QPalette::Inactive;
+        const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (opt.state & QStyle::State_Active)
+                                               ? QPalette::Normal
+                                               : QPalette::Inactive;
         painter->save();
         painter->setClipRect(area);
         painter->setFont(opt.font);

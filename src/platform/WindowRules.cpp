@@ -16,9 +16,8 @@ namespace platform {
 namespace {
 
 bool has_frame(const QWidget* w) {
-    return !w->windowFlags().testFlag(Qt::FramelessWindowHint) &&
-           w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip &&
-           w->windowType() != Qt::SplashScreen;
+    return !w->windowFlags().testFlag(Qt::FramelessWindowHint) && w->windowType() != Qt::Popup &&
+           w->windowType() != Qt::ToolTip && w->windowType() != Qt::SplashScreen;
 }
 
 // The window manager's frame around a window. Before it is first mapped nobody knows it:

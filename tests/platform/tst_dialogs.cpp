@@ -114,11 +114,12 @@ void TestDialogs::box_opens_over_the_window_in_use() {
     QTRY_COMPARE(QApplication::activeWindow(), &editor);
     QWidget* owner = nullptr;
     bool on_top = false;
-    Dialogs::answer_message_by([&](QDialog* box) {
+    const auto note_owner = [&](QDialog* box) {
         owner = box->parentWidget();
         on_top = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         press(box, Qt::Key_Return);
-    });
+    };
+    Dialogs::answer_message_by(note_owner);
     Dialogs::message(&hidden, "Critical Error", "Unable to update the system", MsgIcon::Error, Ok);
     QCOMPARE(owner, &editor);
     QVERIFY(on_top);
@@ -131,11 +132,7 @@ void TestDialogs::box_opens_over_the_window_in_use() {
     main.show();
     QTRY_VERIFY(main.isVisible());
     QApplication::setActiveWindow(nullptr);
-    Dialogs::answer_message_by([&](QDialog* box) {
-        owner = box->parentWidget();
-        on_top = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-        press(box, Qt::Key_Return);
-    });
+    Dialogs::answer_message_by(note_owner);
     Dialogs::message(&main, "Brevik", "Shown", MsgIcon::Information, Ok);
     QCOMPARE(owner, &main);
     QVERIFY(!on_top);
@@ -164,11 +161,12 @@ void TestDialogs::long_names_wrap_within_the_screen() {
     });
     Dialogs::message(nullptr, "Confirm Delete", text, MsgIcon::Question, Ok | Cancel, Cancel);
     QVERIFY2(screen.contains(box_frame), qPrintable(QString("%1,%2 %3x%4")
-                                                         .arg(box_frame.x())
-                                                         .arg(box_frame.y())
-                                                         .arg(box_frame.width())
-                                                         .arg(box_frame.height())));
-    QVERIFY2(label_needs <= label_width, qPrintable(QString("%1 > %2").arg(label_needs).arg(label_width)));
+                                                        .arg(box_frame.x())
+                                                        .arg(box_frame.y())
+                                                        .arg(box_frame.width())
+                                                        .arg(box_frame.height())));
+    QVERIFY2(label_needs <= label_width,
+             qPrintable(QString("%1 > %2").arg(label_needs).arg(label_width)));
     QCOMPARE(Dialogs::shown_of("message")[0].text, text);
 }
 

@@ -37,8 +37,7 @@ void TestWindowRules::frame_fits_the_area_data() {
     QTest::addColumn<QRect>("fitted");
     const QSize none(0, 0);
     QTest::newRow("fits") << QRect(10, 10, 300, 200) << none << true << QRect(10, 10, 300, 200);
-    QTest::newRow("too large") << QRect(0, 0, 1560, 960) << none << true
-                               << QRect(0, 0, 1280, 960);
+    QTest::newRow("too large") << QRect(0, 0, 1560, 960) << none << true << QRect(0, 0, 1280, 960);
     QTest::newRow("too large, minimum larger still")
         << QRect(0, 0, 1560, 1100) << QSize(1300, 700) << true << QRect(0, 0, 1300, 1024);
     QTest::newRow("hangs over the right and bottom")

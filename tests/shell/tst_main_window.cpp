@@ -810,8 +810,8 @@ void TestMainWindow::menus_from_the_keyboard_start_at_their_first_item() {
         // keyboard, at the pointer.
         const QPoint at(-100, -100);
         QWindow* window = main_window->windowHandle();
-        QWindowSystemInterface::handleContextMenuEvent(window, false, window->mapFromGlobal(at),
-                                                       at, {});
+        QWindowSystemInterface::handleContextMenuEvent(window, false, window->mapFromGlobal(at), at,
+                                                       {});
         QWindowSystemInterface::flushWindowSystemEvents();
     }
     release(main_window, pressed, mods);
