@@ -29,13 +29,14 @@ struct ShownDialog {
 
 // The only code that opens message boxes, input boxes, file and print dialogs, and
 // runs the program's own modal windows. In scripted mode (tests) nothing waits for a
-// person: each call takes the next queued answer of its kind, or a default one, and
-// every dialog is recorded.
+// person: each call takes the next queued answer of its kind, or a default one (for a
+// message box the first of Ok, Yes, No and Cancel it offers), and every dialog is
+// recorded.
 //
-// A box opens over the window the user is working in (the active window, else the
-// window it was asked for), stays on top when that window does, and offers no way to
-// be minimised away from it. A Yes/No box is answered by Yes or No only: Escape and
-// its close box do nothing.
+// A dialog opens over the window the user is working in (the active window, else the
+// window it was asked for) and stays on top when that window does; a window of the
+// program's own shown modally belongs to the window it opened over. A Yes/No box is
+// answered by Yes or No only: Escape and its close box do nothing.
 class Dialogs {
 public:
     // `default_button` is the button Enter presses; 0 takes the first of Ok and Yes.
