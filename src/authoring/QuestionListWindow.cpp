@@ -172,11 +172,11 @@ void QuestionListWindow::btnDeleteClick() {
     const authoring::QuestionRow row = selected_row();
     if (row.id.isEmpty())
         return;
-    const int answer =
-        platform::Dialogs::message(this, QStringLiteral("Confirm Delete"),
-                                   QStringLiteral("Are you sure you want to delete \"") + row.name +
-                                       QStringLiteral("\"?\n\nYou should read help first!"),
-                                   platform::MsgIcon::Warning, platform::Yes | platform::No);
+    const int answer = platform::Dialogs::message(
+        this, QStringLiteral("Confirm Delete"),
+        QStringLiteral("Are you sure you want to delete \"") + row.name +
+            QStringLiteral("\"?\n\nYou should read help first!"),
+        platform::MsgIcon::Warning, platform::Yes | platform::No, platform::No);
     if (answer != platform::Yes)
         return;
     // Not guarded: a failure goes to the general error report and the list stays.

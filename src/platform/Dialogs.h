@@ -23,17 +23,26 @@ struct ShownDialog {
     int buttons = 0;
     QString answer;
     bool rich_text = false; // "message": the box would render the text as markup
-    QString parent = {};    // "message": the object name of the window it belongs to
+    QString parent = {};    // the object name of the window it opened over
+    int default_button = 0; // "message": the button Enter presses
 };
 
 // The only code that opens message boxes, input boxes, file and print dialogs, and
 // runs the program's own modal windows. In scripted mode (tests) nothing waits for a
-// person: each call takes the next queued answer of its kind, or a default one, and
-// every dialog is recorded.
+// person: each call takes the next queued answer of its kind, or a default one (for a
+// message box the first of Ok, Yes, No and Cancel it offers), and every dialog is
+// recorded.
+//
+// A dialog opens over the window the user is working in (the active window, else the
+// window it was asked for) and stays on top when that window does; a window of the
+// program's own shown modally belongs to the window it opened over. A Yes/No box is
+// answered by Yes or No only: Escape and its close box do nothing.
 class Dialogs {
 public:
+    // `default_button` is the button Enter presses; 0 takes the first of Ok and Yes.
+    // A confirmation that deletes gives No (or Cancel) here.
     static int message(QWidget* parent, const QString& caption, const QString& text, MsgIcon icon,
-                       int buttons);
+                       int buttons, int default_button = 0);
     static std::optional<QString> input(QWidget* parent, const QString& caption,
                                         const QString& prompt, const QString& value);
     static QString open_picture(QWidget* parent, const QString& caption, const QString& folder);
@@ -52,6 +61,9 @@ public:
     static void set_scripted(bool on);
     static bool scripted();
     static void answer_message(int button);
+    // The next message box is shown for real and the handler drives it (keys, clicks);
+    // its answer is the button pressed, or 0 when the handler leaves it open.
+    static void answer_message_by(std::function<void(QDialog*)> handler);
     static void answer_input(std::optional<QString> value);
     static void answer_file(const QString& path);
     static void answer_print(bool accepted);

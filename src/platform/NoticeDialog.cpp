@@ -71,7 +71,8 @@ void NoticeDialog::btnOKClick() {
                 "This is a permanent action!\nYou should have read this message at least once.") +
                 '\n' +
                 QStringLiteral("Are you sure you do not want to see this message in the future?"),
-            platform::MsgIcon::Warning, platform::Yes | platform::No) == platform::Yes)
+            platform::MsgIcon::Warning, platform::Yes | platform::No,
+            platform::No) == platform::Yes)
         turn_off();
     accept();
 }

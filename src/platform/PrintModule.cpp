@@ -1,12 +1,10 @@
 #include "platform/PrintModule.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QStandardPaths>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -14,9 +12,8 @@ namespace {
 
 bool choose_pdf_output(QPrinter& printer, const QString& html_file,
                        const platform::PrintChoices& choices) {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString path = choices.pdf_file(
-        QDir(folder).filePath(QFileInfo(html_file).completeBaseName() + QStringLiteral(".pdf")));
+    const QString path =
+        choices.pdf_file(QFileInfo(html_file).completeBaseName() + QStringLiteral(".pdf"));
     if (path.isEmpty())
         return false;
     printer.setOutputFormat(QPrinter::PdfFormat);

@@ -11,8 +11,9 @@ namespace platform {
 // loaded only when the program first prints. The module asks the program for every answer
 // through these, so they go through the program's dialog layer.
 struct PrintChoices {
-    // The PDF file a page is written to when the system has no printer; empty gives up.
-    std::function<QString(const QString& suggested)> pdf_file;
+    // The PDF file a page is written to when the system has no printer, offered under
+    // `name` in a folder the program chooses; empty gives up.
+    std::function<QString(const QString& name)> pdf_file;
     // Whether to print to `output` (empty: to the printer); `dialog` shows the system's
     // print dialog and tells whether the user chose to print.
     std::function<bool(const QString& output, const std::function<bool()>& dialog)> print;

@@ -7,9 +7,35 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace platform {
+
+namespace {
+QString g_last_pdf_folder; // where the user last saved a report, this session
+
+// Where a report is offered as PDF: the folder last used, else the user's documents,
+// else home. Always one that exists: a file dialog given a missing folder opens in the
+// last folder any file dialog showed (a group's pictures, say).
+QString pdf_folder() {
+    for (const QString& folder :
+         {g_last_pdf_folder, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)})
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    return QDir::homePath();
+}
+
+QString choose_pdf_file(QWidget* owner, const QString& name) {
+    const QString path =
+        Dialogs::save_file(owner, QStringLiteral("Save Report as PDF"),
+                           QDir(pdf_folder()).filePath(name), QStringLiteral("PDF files (*.pdf)"));
+    if (!path.isEmpty())
+        g_last_pdf_folder = QFileInfo(path).absolutePath();
+    return path;
+}
+} // namespace
 
 void shell_open(QWidget* owner, const QString& document) {
     const QUrl url = QUrl::fromUserInput(document, QDir::currentPath(), QUrl::AssumeLocalFile);
@@ -30,11 +56,7 @@ bool shell_print(QWidget* owner, const QString& html_file) {
         return false;
     }
     const PrintChoices choices{
-        [owner](const QString& suggested) {
-            return Dialogs::save_file(owner, QStringLiteral("Save Report as PDF"), suggested,
-                                      QStringLiteral("PDF files (*.pdf)"));
-        },
-        &Dialogs::print};
+        [owner](const QString& name) { return choose_pdf_file(owner, name); }, &Dialogs::print};
     return print_html(owner, html_file, choices);
 }
 

@@ -1,11 +1,79 @@
 #include "platform/Widgets.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 namespace platform {
+
+namespace {
+
+// Draws a cell's line of text on the baseline of the grid's own font. The style centres a
+// line by its whole height, and a line that takes glyphs from a fallback font (Chinese,
+// Japanese) is as tall as that font's ascent and descent: its text would sit a few pixels
+// higher than in the rows beside it.
+class RowTextDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget* widget = opt.widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        area.adjust(margin, 0, -margin, 0);
+        const QFontMetrics metrics(opt.font);
+        // More than one line is the style's to lay out.
+        if (opt.text.isEmpty() || opt.text.contains(QLatin1Char('\n')) ||
+            (opt.features.testFlag(QStyleOptionViewItem::WrapText) &&
+             metrics.horizontalAdvance(opt.text) > area.width())) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const QString text = opt.text;
+        opt.text.clear(); // the style draws the rest: background, selection, focus
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+
+        const QString shown = metrics.elidedText(text, opt.textElideMode, area.width());
+        const int width = metrics.horizontalAdvance(shown);
+        const Qt::Alignment align = QStyle::visualAlignment(opt.direction, opt.displayAlignment);
+        int x = area.left();
+        if (align & Qt::AlignRight)
+            x = area.right() + 1 - width;
+        else if (align & Qt::AlignHCenter)
+            x = area.left() + (area.width() - width) / 2;
+        // Upright within the whole cell: the style's text area is itself centred by the
+        // line's height, fallback fonts and all.
+        const QRect cell = opt.rect;
+        int baseline = cell.top() + (cell.height() - metrics.height()) / 2 + metrics.ascent();
+        if (align & Qt::AlignTop)
+            baseline = cell.top() + metrics.ascent();
+        else if (align & Qt::AlignBottom)
+            baseline = cell.bottom() + 1 - metrics.descent();
+
+        const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (opt.state & QStyle::State_Active)
+                                               ? QPalette::Normal
+                                               : QPalette::Inactive;
+        painter->save();
+        painter->setClipRect(area);
+        painter->setFont(opt.font);
+        painter->setPen(opt.palette.color(group, (opt.state & QStyle::State_Selected)
+                                                     ? QPalette::HighlightedText
+                                                     : QPalette::Text));
+        painter->drawText(QPoint(x, baseline), shown);
+        painter->restore();
+    }
+};
+
+} // namespace
 
 QPushButton* make_button(QWidget* parent, const char* name, const QString& caption,
                          const QString& hint) {
@@ -23,6 +91,7 @@ QTableWidget* make_row_grid(QWidget* parent, const char* name, const QString& hi
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->verticalHeader()->hide();
     grid->setTabKeyNavigation(false);
+    grid->setItemDelegate(new RowTextDelegate(grid));
     return grid;
 }
 

@@ -16,8 +16,9 @@ QPushButton* make_button(QWidget* parent, const char* name, const QString& capti
                          const QString& hint = {});
 
 // A grid of whole-row records under its control name, with its hint: rows are selected
-// whole, cells are never edited, no row numbers, and Tab goes on to the next control
-// rather than from cell to cell.
+// whole, cells are never edited, no row numbers, Tab goes on to the next control rather
+// than from cell to cell, and every row's text sits on the same baseline whatever
+// scripts it mixes.
 QTableWidget* make_row_grid(QWidget* parent, const char* name, const QString& hint);
 
 // Dresses a label of authors' texts under its control name: shown exactly as typed,

@@ -476,7 +476,7 @@ void MainWindow::btnDeleteClick() {
                          grid_cell(2) + '"' + QStringLiteral("\n\n") +
                          QStringLiteral("Once deleted there is no way to recover this test!");
     if (Dialogs::message(this, QStringLiteral("Confirm Delete Request"), text, MsgIcon::Warning,
-                         platform::Yes | platform::No) != platform::Yes)
+                         platform::Yes | platform::No, platform::No) != platform::Yes)
         return;
     (void)ADOCommand1.execute(QStringLiteral("DELETE * FROM tblTests WHERE key=") + grid_cell(0));
     cmbTestChange();
@@ -550,7 +550,7 @@ void MainWindow::handle_unopenable(const QString& group) {
         QStringLiteral("Do you want to delete this test group?") + '\n' +
         QStringLiteral("We suggest you do to keep BRV clean.");
     if (Dialogs::message(this, QStringLiteral("Corrupt Test Group"), text, MsgIcon::Error,
-                         platform::Yes | platform::No) == platform::Yes)
+                         platform::Yes | platform::No, platform::No) == platform::Yes)
         DeleteCategory1Click();
     // No database may stay closed: after No, or after Yes and a cancelled deletion,
     // "General" is opened and selected.
@@ -610,7 +610,7 @@ void MainWindow::DeleteCategory1Click() {
                          QStringLiteral("When deleted the group goes to your Trash.") + '\n' +
                          QStringLiteral("You can restore deleted groups from the Trash.");
     if (Dialogs::message(this, QStringLiteral("Confirm Delete"), text, MsgIcon::Question,
-                         platform::Ok | platform::Cancel) != platform::Ok)
+                         platform::Ok | platform::Cancel, platform::Cancel) != platform::Ok)
         return;
     set_testtype(general);
     cmbUseChange();

@@ -12,6 +12,7 @@
 #include "platform/NoticeDialog.h"
 #include "platform/PendingWindow.h"
 #include "platform/RandomSource.h"
+#include "platform/WindowRules.h"
 #include "results/ProgressWindow.h"
 #include "results/ResultsWindow.h"
 #include "run/KeyTestWindow.h"
@@ -29,6 +30,7 @@
 #include <utility>
 
 ProgramWindows::ProgramWindows() {
+    platform::WindowRules::install();
     // Set before the main window opens its first group.
     QObject::connect(&m_session, &store::GroupSession::engineError, [this](const QString& message) {
         // Above the splash while it stays on top during start-up.

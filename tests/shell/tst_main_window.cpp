@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -63,6 +64,10 @@ void show_main(ShellFixture& f) {
     QVERIFY(QTest::qWaitForWindowActive(&f.main()));
 }
 
+QString button_names(int button) {
+    return button == platform::No ? "No" : button == platform::Cancel ? "Cancel" : "another";
+}
+
 QByteArray tree_digest(const QString& folder) {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
@@ -109,6 +114,11 @@ private slots:
     void quick_start_builds_the_rest_after_the_first_paint();
     void layout_at_start_and_minimum_data();
     void layout_at_start_and_minimum();
+    void delete_confirmations_keep_on_escape_and_enter_data();
+    void delete_confirmations_keep_on_escape_and_enter();
+    void rename_is_decided_by_yes_or_no_only();
+    void menus_from_the_keyboard_start_at_their_first_item_data();
+    void menus_from_the_keyboard_start_at_their_first_item();
 };
 
 void TestMainWindow::startup_builds_windows_in_order_behind_the_splash() {
@@ -292,6 +302,8 @@ void TestMainWindow::description_shows_until_ticked() {
     });
     Dialogs::answer_message(platform::Yes);
     f.switch_to("Desk");
+    QCOMPARE(Dialogs::shown_of("message").last().caption, QString("Please confirm"));
+    QCOMPARE(Dialogs::shown_of("message").last().default_button, int(platform::No));
     QVERIFY(!QFile::exists(f.program_folder + "Desk/describe.txt"));
     QVERIFY(QFile::exists(f.program_folder + "Floor/describe.txt"));
     Dialogs::clear();
@@ -319,6 +331,7 @@ void TestMainWindow::group_without_database_falls_back_to_general() {
     f.switch_to("Broken");
     const auto shown = Dialogs::shown_of("message");
     QCOMPARE(shown[0].caption, QString("Corrupt Test Group"));
+    QCOMPARE(shown[0].default_button, int(platform::No)); // Enter deletes nothing
     QCOMPARE(shown[0].text, f.program_folder +
                                 "Broken/\nTest group is missing or is corrupted! Unable to "
                                 "proceed!\nDo you want to delete this test group?\nWe suggest "
@@ -672,6 +685,163 @@ void TestMainWindow::layout_at_start_and_minimum() {
     }
     QVERIFY(grid()->rowCount() >= 3);
     QVERIFY(grid()->rowViewportPosition(2) + grid()->rowHeight(2) <= grid()->viewport()->height());
+}
+
+void TestMainWindow::delete_confirmations_keep_on_escape_and_enter_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("kept_by");
+    QTest::newRow("test") << "test"
+                          << "Confirm Delete Request"
+                          << "No";
+    QTest::newRow("group") << "group"
+                           << "Confirm Delete"
+                           << "Cancel";
+    QTest::newRow("question") << "question"
+                              << "Confirm Delete"
+                              << "No";
+}
+
+// Enter on a delete confirmation presses its default button, which keeps what was about
+// to be deleted. The question list asks on Escape.
+void TestMainWindow::delete_confirmations_keep_on_escape_and_enter() {
+    QFETCH(QString, what);
+    QFETCH(QString, caption);
+    QFETCH(QString, kept_by);
+    ShellFixture f;
+    f.add_group("Desk", "General");
+    QVERIFY(f.build());
+    main_window = &f.main();
+    show_main(f);
+    f.switch_to("Desk");
+    Dialogs::clear();
+    Dialogs::answer_message_by([](QDialog* box) {
+        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+    });
+    const QStringList tests = column(2);
+    QTableWidget* questions = nullptr;
+    int question_rows = 0;
+    if (what == "test") {
+        button("btnDelete")->click();
+    } else if (what == "group") {
+        main_window->findChild<QAction*>("DeleteCategory1")->trigger();
+    } else {
+        main_window->findChild<QAction*>("Key2")->trigger();
+        QWidget* list = f.window("frmKeys");
+        questions = f.control<QTableWidget>("frmKeys", "grdCustom");
+        QTRY_VERIFY(questions->isVisible());
+        question_rows = questions->rowCount();
+        questions->selectRow(0);
+        questions->setFocus();
+        const Key escape{Qt::Key_Escape, 0, "\x1b"};
+        press(list, escape);
+        release(list, escape);
+    }
+    const auto shown = Dialogs::shown_of("message");
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].caption, caption);
+    QCOMPARE(shown[0].answer, kept_by);
+    QCOMPARE(button_names(shown[0].default_button), kept_by);
+    QCOMPARE(column(2), tests);
+    QCOMPARE(main_window->group_name(), QString("Desk"));
+    QVERIFY(QFileInfo::exists(f.program_folder + "Desk/hotdrill.kbt"));
+    if (questions)
+        QCOMPARE(questions->rowCount(), question_rows);
+}
+
+// Escape and the close box answer nothing on "Rename Test?": only Yes (rename) or No
+// (save as a new test) decide what is written.
+void TestMainWindow::rename_is_decided_by_yes_or_no_only() {
+    ShellFixture f;
+    QVERIFY(f.build());
+    main_window = &f.main();
+    show_main(f);
+    int row = 0;
+    while (row < grid()->rowCount() && grid()->item(row, 3)->text().startsWith("WHERE"))
+        ++row;
+    grid()->selectRow(row);
+    const QString old_name = grid()->item(row, 2)->text();
+    const int tests = grid()->rowCount();
+    button("btnModify")->click();
+    QWidget* editor = f.window("frmTestedit");
+    QTRY_VERIFY(editor->isVisible());
+    auto* name = editor->findChild<QLineEdit*>("txtName");
+    name->selectAll();
+    QTest::keyClicks(name, "Renamed drill");
+    Dialogs::clear();
+    bool open_after_escape = false;
+    bool open_after_close_box = false;
+    Dialogs::answer_message_by([&](QDialog* box) {
+        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Escape);
+        open_after_escape = box->isVisible();
+        box->close();
+        open_after_close_box = box->isVisible();
+        for (QPushButton* b : box->findChildren<QPushButton*>())
+            if (b->text().remove('&') == "Yes" && box->isVisible())
+                b->click();
+    });
+    editor->findChild<QPushButton*>("btnSave")->click();
+    QCOMPARE(captions_of("message"), QStringList{"Rename Test?"});
+    QVERIFY(open_after_escape);
+    QVERIFY(open_after_close_box);
+    QCOMPARE(Dialogs::shown_of("message")[0].answer, QString("Yes"));
+    QTRY_COMPARE(grid()->rowCount(), tests);
+    QVERIFY(column(2).contains("Renamed drill"));
+    QVERIFY(!column(2).contains(old_name));
+}
+
+void TestMainWindow::menus_from_the_keyboard_start_at_their_first_item_data() {
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Alt+N: New") << "popNew" << int(Qt::Key_N) << int(Qt::AltModifier);
+    QTest::newRow("Menu key on the test list") << "popSort" << int(Qt::Key_Menu) << 0;
+}
+
+// Opened from the keyboard, a pop-up menu has its first item active: Enter takes it.
+void TestMainWindow::menus_from_the_keyboard_start_at_their_first_item() {
+    QFETCH(QString, menu);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    ShellFixture f;
+    QVERIFY(f.build());
+    main_window = &f.main();
+    show_main(f);
+    grid()->setFocus();
+    app::test_sort_order = "testname DESC";
+    QSignalSpy edit(main_window, &MainWindow::choiceEditRequested);
+    const auto mods = Qt::KeyboardModifiers(modifiers);
+    if (mods & Qt::AltModifier)
+        press(main_window, alt, mods);
+    const Key pressed{key, 0, key == Qt::Key_N ? "n" : ""};
+    press(main_window, pressed, mods);
+    if (key == Qt::Key_Menu) {
+        // As the X11 platform follows the Menu key's press: a context menu asked from the
+        // keyboard, at the pointer.
+        const QPoint at(-100, -100);
+        QWindow* window = main_window->windowHandle();
+        QWindowSystemInterface::handleContextMenuEvent(window, false, window->mapFromGlobal(at), at,
+                                                       {});
+        QWindowSystemInterface::flushWindowSystemEvents();
+    }
+    release(main_window, pressed, mods);
+    if (mods & Qt::AltModifier)
+        release(main_window, alt);
+    auto* popup = main_window->findChild<QMenu*>(menu);
+    QTRY_VERIFY(popup->isVisible());
+    QTRY_VERIFY(popup->activeAction());
+    QCOMPARE(popup->activeAction(), popup->actions().constFirst());
+    const Key enter{Qt::Key_Return, 0, "\r"};
+    press(main_window, enter);
+    release(main_window, enter);
+    QTRY_VERIFY(!popup->isVisible());
+    if (menu == "popNew") {
+        QCOMPARE(edit.count(), 1);
+        QTRY_VERIFY(f.window("frmTestedit")->isVisible());
+        f.window("frmTestedit")->close();
+    } else {
+        QCOMPARE(app::test_sort_order, QString("key ASC"));
+    }
 }
 
 QTEST_MAIN(TestMainWindow)
