@@ -517,6 +517,8 @@ void TestChoiceEditor::settings_that_cannot_be_read_are_told_on_run() {
                  last_message_text().contains("larger than 1 MB"),
              qPrintable(last_message_text()));
     QCOMPARE(f.control<QComboBox>("frmTestoptions", "cmbType")->currentIndex(), 0);
+}
+
 // Without a mouse: the window opens on the name, Enter or Space on an available question
 // adds it, Delete on the test's list removes the current entry.
 void TestChoiceEditor::keyboard_builds_the_list() {

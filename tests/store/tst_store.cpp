@@ -601,6 +601,8 @@ void TestStore::change_cut_short_in_a_read_only_folder_is_left_alone() {
     QCOMPARE(q.integer("totcnt"), 3);
     QVERIFY(q.open("SELECT count(*) AS n FROM padding WHERE t = lower(t)"));
     QCOMPARE(q.integer("n"), 300);
+}
+
 namespace {
 QString key_row(const QString& name, const QString& category) {
     return "INSERT INTO tblKeys (displayname,keys,category,type) VALUES ('" + name +
