@@ -36,8 +36,7 @@ QByteArray temporary_name(const QByteArray& path) {
 int create_temporary(const QByteArray& path, QByteArray& temporary) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = temporary_name(path);
-        const int fd =
-            ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -135,9 +134,8 @@ void ProfileFile::remove_leftovers() const {
     const QFileInfo info(m_path);
     static const QRegularExpression suffix(QStringLiteral("^\\.[A-Za-z0-9]{6}$"));
     const QDir folder = info.dir();
-    const QStringList names =
-        folder.entryList({info.fileName() + QStringLiteral(".??????")},
-                         QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList names = folder.entryList({info.fileName() + QStringLiteral(".??????")},
+                                               QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names)
         if (suffix.match(name.mid(info.fileName().size())).hasMatch())
             QFile::remove(folder.filePath(name));
@@ -191,7 +189,7 @@ QString ProfileFile::read_string(const QString& section, const QString& name,
 }
 
 FileResult ProfileFile::write_string(const QString& section, const QString& name,
-                                      const QString& value) {
+                                     const QString& value) {
     if (!m_error.error.isEmpty())
         return m_error;
     const QByteArray entry = (name + '=' + value).toUtf8();

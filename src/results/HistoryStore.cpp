@@ -148,8 +148,8 @@ bool write_all(QSaveFile& out, const QByteArray& bytes, QString& error) {
     for (qint64 done = 0; done < bytes.size();) {
         const qint64 n = out.write(bytes.constData() + done, bytes.size() - done);
         if (n <= 0) {
-            error = QDir::toNativeSeparators(out.fileName()) + QStringLiteral(": ") +
-                    out.errorString();
+            error =
+                QDir::toNativeSeparators(out.fileName()) + QStringLiteral(": ") + out.errorString();
             return false;
         }
         done += n;
@@ -162,8 +162,7 @@ bool write_all(QSaveFile& out, const QByteArray& bytes, QString& error) {
 // then put the cut file in place.
 bool write_table(QSqlDatabase db, const QString& table, QSaveFile& out, QString& error) {
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        error = QDir::toNativeSeparators(out.fileName()) + QStringLiteral(": ") +
-                out.errorString();
+        error = QDir::toNativeSeparators(out.fileName()) + QStringLiteral(": ") + out.errorString();
         return false;
     }
     QByteArray chunk;
@@ -176,8 +175,8 @@ bool write_table(QSqlDatabase db, const QString& table, QSaveFile& out, QString&
         }
     };
     QSqlQuery q(db);
-    const bool ran =
-        run_select(q, QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY id"), {});
+    const bool ran = run_select(
+        q, QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY id"), {});
     const QSqlRecord columns = q.record();
     QStringList fields;
     for (int c = 0; c < columns.count(); ++c)
@@ -497,7 +496,8 @@ auto list_of(QSqlDatabase db, const QString& statement, const QVariantList& valu
              Reading& reading) {
     QList<std::invoke_result_t<Make, const QSqlQuery&>> rows;
     QSqlQuery q(db);
-    if (!read_rows(q, statement, values, [&](const QSqlQuery& r) { rows << make(r); }, reading))
+    if (!read_rows(
+            q, statement, values, [&](const QSqlQuery& r) { rows << make(r); }, reading))
         rows.clear();
     return rows;
 }
@@ -740,8 +740,8 @@ QList<HistoryTest> HistoryStore::tests() const {
                            "ORDER BY group_name, test_name COLLATE NOCASE"),
             {},
             [](const QSqlQuery& t) {
-                return HistoryTest{t.value(0).toString(), t.value(1).toInt(),
-                                   t.value(2).toString(), t.value(3).toString()};
+                return HistoryTest{t.value(0).toString(), t.value(1).toInt(), t.value(2).toString(),
+                                   t.value(3).toString()};
             },
             reading);
     });

@@ -305,7 +305,8 @@ void ProgressWindow::offer_new_history(const ReadFailure& failure) {
                          failure.text + QStringLiteral("\n\nSet the damaged history aside and "
                                                        "start a new one? The damaged file is "
                                                        "kept beside it."),
-                         platform::MsgIcon::Question, platform::Yes | platform::No) != platform::Yes)
+                         platform::MsgIcon::Question,
+                         platform::Yes | platform::No) != platform::Yes)
         return;
     m_loader->cancel();
     m_due_work->cancel();

@@ -95,9 +95,8 @@ int ordered_test(ShellFixture& f) {
         !select_test(f, "Ordered"))
         return 0;
     const int key = f.main().selected_test().key;
-    return store::write_run_order(app::group_file("category.cfg"), QString::number(key), true)
-               ? key
-               : 0;
+    return store::write_run_order(app::group_file("category.cfg"), QString::number(key), true) ? key
+                                                                                               : 0;
 }
 
 // Settings that cannot be written or read: "full" (the next write fails as on a full
@@ -465,9 +464,12 @@ void TestChoiceEditor::new_question_opens_the_editor_of_the_kind() {
 void TestChoiceEditor::an_order_that_cannot_be_stored_is_told_data() {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("disk full") << "full" << "No space left on device";
-    QTest::newRow("settings turned into a folder") << "folder" << "Is a directory";
-    QTest::newRow("settings too large") << "large" << "larger than 1 MB";
+    QTest::newRow("disk full") << "full"
+                               << "No space left on device";
+    QTest::newRow("settings turned into a folder") << "folder"
+                                                   << "Is a directory";
+    QTest::newRow("settings too large") << "large"
+                                        << "larger than 1 MB";
 }
 
 // The test is saved either way; only its order is lost, the user is told, and the

@@ -111,10 +111,14 @@ void TestPlatformFiles::profile_keeps_bytes_it_does_not_change() {
 void TestPlatformFiles::profile_write_is_complete_or_nothing_data() {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("disk full while writing") << "full" << "File too large";
-    QTest::newRow("write refused") << "write" << "No space left on device";
-    QTest::newRow("rename into place fails") << "rename" << "No space left on device";
-    QTest::newRow("the file turned into a folder") << "folder" << "Is a directory";
+    QTest::newRow("disk full while writing") << "full"
+                                             << "File too large";
+    QTest::newRow("write refused") << "write"
+                                   << "No space left on device";
+    QTest::newRow("rename into place fails") << "rename"
+                                             << "No space left on device";
+    QTest::newRow("the file turned into a folder") << "folder"
+                                                   << "Is a directory";
 }
 
 // Whatever step fails, the settings stay as they were, the reason is given and no

@@ -330,7 +330,8 @@ void TestHistory::every_run_not_kept_is_told_data() {
                                  << "This run could not be kept in the history: "
                                  << "This run could not be kept in the history: ";
     QTest::newRow("history cannot be made")
-        << "folder" << "could not be created. Runs are not kept."
+        << "folder"
+        << "could not be created. Runs are not kept."
         << "This run could not be kept in the history: the history folder ";
 }
 
@@ -486,10 +487,12 @@ void TestHistory::csv_export_matches_expected_files() {
 void TestHistory::csv_export_is_complete_or_nothing_data() {
     QTest::addColumn<QString>("trouble");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("disk full on the first file") << "full runs" << "history-runs.csv: File too large";
-    QTest::newRow("disk full on the second file")
-        << "full answers" << "history-answers.csv: File too large";
-    QTest::newRow("damaged history") << "damaged" << "could not be read: it is damaged (";
+    QTest::newRow("disk full on the first file") << "full runs"
+                                                 << "history-runs.csv: File too large";
+    QTest::newRow("disk full on the second file") << "full answers"
+                                                  << "history-answers.csv: File too large";
+    QTest::newRow("damaged history") << "damaged"
+                                     << "could not be read: it is damaged (";
 }
 
 // A failed export says why and leaves the earlier one as it was, with nothing beside it.

@@ -23,16 +23,15 @@ inline bool write_history(const QString& file, int runs, int per_run) {
     const QDateTime start = QDateTime::currentDateTime().addDays(-30);
     for (int r = 0; r < runs; ++r) {
         results::HistoryRecord record{{"General", 7, "Orders", "Keyboard", "Practice", "Random",
-                                       start.addSecs(r * 3600), per_run, per_run, per_run, 0, 0,
-                                       0, 1.0},
+                                       start.addSecs(r * 3600), per_run, per_run, per_run, 0, 0, 0,
+                                       1.0},
                                       {}};
         for (int a = 0; a < per_run; ++a) {
             const bool marked = r == runs / 2 && a == per_run / 2;
             const QString name = marked ? QString::fromLatin1(damaged_answer_mark)
                                         : QStringLiteral("Question %1").arg(a);
-            record.answers << results::HistoryAnswer{a + 1, a + 1, name, "Ctrl+B",
-                                                     1000 + a, marked ? 1 : 0,
-                                                     marked ? name : QString()};
+            record.answers << results::HistoryAnswer{
+                a + 1, a + 1, name, "Ctrl+B", 1000 + a, marked ? 1 : 0, marked ? name : QString()};
         }
         if (!history.write_run(record))
             return false;
