@@ -742,6 +742,11 @@ void TestScenarioWizard::focus_and_enter() {
             w.type(w.scenario(), "Bid drops");
         if (page == 6) {
             QCOMPARE(w.w->focusWidget()->objectName(), QString("cmbCategory"));
+            // Tab goes down the page: the list, its New button, the next list.
+            QTest::keyClick(w.w->focusWidget(), Qt::Key_Tab);
+            QCOMPARE(w.w->focusWidget(), w.button("btnCategory"));
+            QTest::keyClick(w.w->focusWidget(), Qt::Key_Tab);
+            QCOMPARE(w.w->focusWidget()->objectName(), QString("cmbType"));
             w.pick("cmbCategory", "None");
             w.pick("cmbType", "None");
         }
