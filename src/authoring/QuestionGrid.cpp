@@ -61,10 +61,10 @@ void fit_columns(QTableWidget& grid) {
     const int last = int(wanted.size());
     const QAbstractItemView& view = grid; // the table view hides the content width
     // A hidden grid would measure every row; a shown one measures the rows in sight.
-    const int last_min =
-        std::max(grid.horizontalHeader()->sectionSizeHint(last),
-                 grid.isVisible() ? view.sizeHintForColumn(last) : 0);
-    const QList<int> widths = results::fit_column_widths(wanted, grid.viewport()->width(), last_min);
+    const int last_min = std::max(grid.horizontalHeader()->sectionSizeHint(last),
+                                  grid.isVisible() ? view.sizeHintForColumn(last) : 0);
+    const QList<int> widths =
+        results::fit_column_widths(wanted, grid.viewport()->width(), last_min);
     for (int c = 0; c < widths.size(); ++c)
         grid.setColumnWidth(c, widths[c]);
     // The stretched last column never gets narrower than the width it was given.
