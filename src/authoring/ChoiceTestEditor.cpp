@@ -198,8 +198,8 @@ bool ChoiceTestEditor::eventFilter(QObject* watched, QEvent* event) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return QDialog::eventFilter(watched, event);
-    const bool adds = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
-                      key->key() == Qt::Key_Space;
+    const bool adds =
+        key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
     if (watched == grdCustom && adds) {
         grdCustomClick(grdCustom->currentRow());
         return true;

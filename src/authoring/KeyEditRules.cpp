@@ -42,8 +42,7 @@ RequiredFieldsReport required_fields_report(const QString& name, const QString& 
 
 int sorted_position(const QStringList& entries, const QString& entry) {
     int position = 0;
-    while (position < entries.size() &&
-           store::compare_names(entries[position], entry) <= 0)
+    while (position < entries.size() && store::compare_names(entries[position], entry) <= 0)
         ++position;
     return position;
 }

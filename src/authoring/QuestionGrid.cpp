@@ -60,11 +60,11 @@ void fit_columns(QTableWidget& grid) {
     static const QList<int> wanted{36, 150, 120, 80};
     const int last = int(wanted.size());
     const QAbstractItemView& view = grid; // the table view hides the content width
-    // A hidden grid would measure every row; a shown one measures the rows in sight.
-    const int last_min =
-        std::max(grid.horizontalHeader()->sectionSizeHint(last),
-                 grid.isVisible() ? view.sizeHintForColumn(last) : 0);
-    const QList<int> widths = results::fit_column_widths(wanted, grid.viewport()->width(), last_min);
+    // A hidden grid would measure rows no one sees.
+    const int last_min = std::max(grid.horizontalHeader()->sectionSizeHint(last),
+                                  grid.isVisible() ? view.sizeHintForColumn(last) : 0);
+    const QList<int> widths =
+        results::fit_column_widths(wanted, grid.viewport()->width(), last_min);
     for (int c = 0; c < widths.size(); ++c)
         grid.setColumnWidth(c, widths[c]);
     // The stretched last column never gets narrower than the width it was given.
@@ -95,6 +95,8 @@ void setup_question_grid(QTableWidget& grid) {
     grid.setSelectionMode(QAbstractItemView::SingleSelection);
     grid.horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     grid.horizontalHeader()->setStretchLastSection(true);
+    // Texts are measured in the rows in sight only: a list of thousands refills often.
+    grid.horizontalHeader()->setResizeContentsPrecision(0);
     grid.setWordWrap(false);
     grid.verticalHeader()->setDefaultSectionSize(grid.fontMetrics().height() + 6);
     new ColumnFit(grid);

@@ -225,6 +225,10 @@ void ScenarioWizard::build_pages() {
     category->addWidget(btnSubcategory, 0, Qt::AlignLeft);
     category->addWidget(lblMorehelp);
     category->addStretch();
+    // Tab goes down the page as it reads.
+    setTabOrder(cmbCategory, btnCategory);
+    setTabOrder(btnCategory, cmbType);
+    setTabOrder(cmbType, btnSubcategory);
 
     grpName = make_page("grpName", QStringLiteral("Question Name"));
     txtName = line_edit(grpName, "txtName", 100);

@@ -46,10 +46,9 @@ QString folded(const QString& name) {
     // No character folds to more than three UTF-16 units.
     QString out(name.size() * 3, Qt::Uninitialized);
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t length = u_strFoldCase(
-        reinterpret_cast<UChar*>(out.data()), int32_t(out.size()),
-        reinterpret_cast<const UChar*>(name.constData()), int32_t(name.size()),
-        U_FOLD_CASE_DEFAULT, &status);
+    const int32_t length = u_strFoldCase(reinterpret_cast<UChar*>(out.data()), int32_t(out.size()),
+                                         reinterpret_cast<const UChar*>(name.constData()),
+                                         int32_t(name.size()), U_FOLD_CASE_DEFAULT, &status);
     if (U_FAILURE(status))
         return name.toCaseFolded();
     out.truncate(length);
@@ -68,8 +67,8 @@ int compare_names(const QString& a, const QString& b) {
 }
 
 bool fold_case_in_database(sqlite3* db) {
-    return db && sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr,
-                                             folded_collation, nullptr) == SQLITE_OK;
+    return db && sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, folded_collation,
+                                             nullptr) == SQLITE_OK;
 }
 
 } // namespace store

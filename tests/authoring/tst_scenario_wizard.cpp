@@ -26,8 +26,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
-#include <QGuiApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -680,8 +680,8 @@ void TestScenarioWizard::situation_stops_at_its_limit() {
         text->setTextCursor(at);
         QGuiApplication::clipboard()->setText("1234567");
         QTest::keyClick(text, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(text->toPlainText(), start.left(10) + "BCDEF" + start.mid(10, 5) + "123" +
-                                          start.mid(18));
+        QCOMPARE(text->toPlainText(),
+                 start.left(10) + "BCDEF" + start.mid(10, 5) + "123" + start.mid(18));
         QCOMPARE(text->textCursor().position(), 23);
 
         // Room made by deleting takes typing again.
@@ -695,7 +695,7 @@ void TestScenarioWizard::situation_stops_at_its_limit() {
 }
 
 void TestScenarioWizard::focus_and_enter_data() {
-    QTest::addColumn<int>("page");     // reached as a user does
+    QTest::addColumn<int>("page");      // reached as a user does
     QTest::addColumn<QString>("focus"); // where Enter is pressed
     QTest::addColumn<QString>("shown"); // the page afterwards, empty when the wizard went
     QTest::addColumn<int>("stored");
@@ -742,6 +742,11 @@ void TestScenarioWizard::focus_and_enter() {
             w.type(w.scenario(), "Bid drops");
         if (page == 6) {
             QCOMPARE(w.w->focusWidget()->objectName(), QString("cmbCategory"));
+            // Tab goes down the page: the list, its New button, the next list.
+            QTest::keyClick(w.w->focusWidget(), Qt::Key_Tab);
+            QCOMPARE(w.w->focusWidget(), w.button("btnCategory"));
+            QTest::keyClick(w.w->focusWidget(), Qt::Key_Tab);
+            QCOMPARE(w.w->focusWidget()->objectName(), QString("cmbType"));
             w.pick("cmbCategory", "None");
             w.pick("cmbType", "None");
         }

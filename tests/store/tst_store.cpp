@@ -645,10 +645,10 @@ void TestStore::names_compare_by_full_case_folding_data() {
         << "SELECT displayname FROM tblKeys WHERE key > 4 ORDER BY displayname"
         << "displayname"
         << "zeta;éa;ÉB";
-    QTest::newRow("test name lookup") << QStringList{}
-                                      << "SELECT key FROM tblTests WHERE testname='BASIC KEYS';"
-                                      << "key"
-                                      << "1";
+    QTest::newRow("test name lookup")
+        << QStringList{} << "SELECT key FROM tblTests WHERE testname='BASIC KEYS';"
+        << "key"
+        << "1";
 }
 
 // The database's NOCASE, the collation of every text column, folds all of Unicode; the
@@ -670,13 +670,20 @@ void TestStore::same_name_in_the_program_data() {
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<int>("order"); // -1, 0, 1
-    QTest::newRow("ASCII case") << "Buy" << "bUY" << 0;
-    QTest::newRow("Cyrillic case") << "Купить" << "КУПИТЬ" << 0;
-    QTest::newRow("sharp s") << "Straße" << "STRASSE" << 0;
-    QTest::newRow("ligature") << "ﬁll" << "FILL" << 0;
-    QTest::newRow("different letters") << "Buy" << "Bux" << 1;
-    QTest::newRow("code point order after folding") << "éa" << "ÉB" << -1;
-    QTest::newRow("shorter first") << "Buy" << "BUYS" << -1;
+    QTest::newRow("ASCII case") << "Buy"
+                                << "bUY" << 0;
+    QTest::newRow("Cyrillic case") << "Купить"
+                                   << "КУПИТЬ" << 0;
+    QTest::newRow("sharp s") << "Straße"
+                             << "STRASSE" << 0;
+    QTest::newRow("ligature") << "ﬁll"
+                              << "FILL" << 0;
+    QTest::newRow("different letters") << "Buy"
+                                       << "Bux" << 1;
+    QTest::newRow("code point order after folding") << "éa"
+                                                    << "ÉB" << -1;
+    QTest::newRow("shorter first") << "Buy"
+                                   << "BUYS" << -1;
 }
 
 // The program's own comparison is the database's.
