@@ -128,8 +128,12 @@ void ScenarioTestWindow::resizeEvent(QResizeEvent* event) {
     lblReason->setGeometry(grpReason->contentsRect().adjusted(6, 4, -6, -4));
     // The window manager's size may come after the question's text was placed.
     place_description();
-    imgPicture->set_room(QSize(width() - picture_place.x() - picture_margin,
-                               height() - picture_place.y() - picture_margin));
+    imgPicture->set_room(picture_room());
+}
+
+QSize ScenarioTestWindow::picture_room() const {
+    return {width() - picture_place.x() - picture_margin,
+            height() - picture_place.y() - picture_margin};
 }
 
 void ScenarioTestWindow::set_description(int length) {
@@ -285,7 +289,7 @@ void ScenarioTestWindow::show_picture(const run::ScenarioQuestion& question) {
         return;
     }
     const QImage image = file.status == store::PictureStatus::Found
-                             ? m_pictures.picture(file.path)
+                             ? m_pictures.picture(file.path, picture_room())
                              : QImage(); // a stored path leading out of the images folder
     if (image.isNull())
         imgPicture->set_note(picture_missing_note());
@@ -297,7 +301,7 @@ void ScenarioTestWindow::prepare_picture(const run::ScenarioQuestion& next) {
     const store::PictureFile file =
         store::picture_file(app::group_images_folder, next.imagepath, next.imagefile);
     if (file.status == store::PictureStatus::Found)
-        m_pictures.prepare(file.path);
+        m_pictures.prepare(file.path, picture_room());
 }
 
 void ScenarioTestWindow::fill(const run::ShownQuestion& shown) {

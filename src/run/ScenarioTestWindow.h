@@ -68,6 +68,7 @@ private:
     void build_controls();
     void take_screen();
     void place_description();
+    QSize picture_room() const;
     void FormActivate();
     void Timer1Timer();
     QList<run::ScenarioQuestion> read_questions();

@@ -4,6 +4,9 @@
 // handling events while xdotool types, as it does for a user: a blocked thread would
 // find a whole auto-repeat burst queued at once and hide how repeats arrive one by one.
 
+#include "keys/CombinationInput.h"
+#include "keys/HeldKeyboard.h"
+#include "platform/KeyFilter.h"
 #include "run/KeyTestRun.h"
 #include "run/KeyTestWindow.h"
 #include "run/ScenarioTestRun.h"
@@ -107,6 +110,7 @@ private slots:
     void held_wrong_key_is_one_error();
     void key_test_window_offers_only_a_close_box();
     void scenario_keys_end_with_their_question();
+    void alt_f4_closes_a_window_holding_the_keyboard();
     void letters_by_layout_data();
     void letters_by_layout();
     void right_answers_on_other_scripts_data();
@@ -206,6 +210,28 @@ void TestXvfbKeys::scenario_keys_end_with_their_question() {
     xdotool({"key", "--delay", "30", "ctrl+f"});
     QTRY_VERIFY_WITH_TIMEOUT(w.ended, 10000);
     QCOMPARE(w.rows, (QStringList{"Buy|2|X, Ctrl+Y", "Sell|0|", "Flat|0|"}));
+}
+
+// No window manager runs here: only the window itself can close on Alt+F4, as it must while
+// it holds the keyboard. Other keys with F4 are answers like any other.
+void TestXvfbKeys::alt_f4_closes_a_window_holding_the_keyboard() {
+    QWidget window;
+    QStringList others;
+    platform::KeyFilter filter{&window, [&](const platform::KeyStroke& s) {
+                                   if (keys::closes_window(s))
+                                       window.close();
+                                   else if (s.press && !s.auto_repeat)
+                                       others << QString::number(s.vk);
+                               }};
+    focus(window);
+    filter.attach();
+    xdotool({"key", "--delay", "30", "shift+alt+F4"});
+    xdotool({"key", "--delay", "30", "ctrl+F4"});
+    xdotool({"key", "F4"});
+    QTRY_COMPARE(others, (QStringList{"16", "18", "115", "17", "115", "115"}));
+    QVERIFY(window.isVisible());
+    xdotool({"key", "--delay", "30", "alt+F4"});
+    QTRY_VERIFY(!window.isVisible());
 }
 
 void TestXvfbKeys::letters_by_layout_data() {

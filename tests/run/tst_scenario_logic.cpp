@@ -96,6 +96,8 @@ private slots:
     void random_order_passes_are_permutations();
     void question_time_starts_at_the_shown_frame();
     void pictures_decode_or_are_null();
+    void pictures_decode_to_fit_their_room_data();
+    void pictures_decode_to_fit_their_room();
     void large_pictures_fit_their_room_data();
     void large_pictures_fit_their_room();
 };
@@ -275,6 +277,31 @@ void TestScenarioLogic::pictures_decode_or_are_null() {
     QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     loader.prepare(pipe);
     QVERIFY(loader.picture(pipe).isNull());
+}
+
+void TestScenarioLogic::pictures_decode_to_fit_their_room_data() {
+    QTest::addColumn<QString>("format");
+    QTest::newRow("JPEG, scaled while read") << "jpg";
+    QTest::newRow("PNG, scaled after") << "png";
+}
+
+void TestScenarioLogic::pictures_decode_to_fit_their_room() {
+    QFETCH(QString, format);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("chart." + format);
+    QImage big(1600, 1200, QImage::Format_RGB32);
+    big.fill(Qt::darkGreen);
+    QVERIFY(big.save(file));
+    QCOMPARE(PictureLoader::decode(file, QSize(800, 800)).size(), QSize(800, 600));
+    QCOMPARE(PictureLoader::decode(file, QSize(2000, 2000)).size(), QSize(1600, 1200));
+    QCOMPARE(PictureLoader::decode(file).size(), QSize(1600, 1200));
+    QCOMPARE(PictureLoader::decode(file).format(), QImage::Format_ARGB32_Premultiplied);
+    // Prepared for one room and asked for in another (the window changed size meanwhile):
+    // the prepared decode is used, not a second one.
+    PictureLoader loader;
+    loader.prepare(file, QSize(400, 400));
+    QCOMPARE(loader.picture(file, QSize(500, 500)).size(), QSize(400, 300));
+    QCOMPARE(loader.picture(dir.filePath("missing.jpg"), QSize(400, 400)), QImage());
 }
 
 void TestScenarioLogic::large_pictures_fit_their_room_data() {

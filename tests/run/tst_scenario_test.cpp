@@ -655,7 +655,6 @@ void TestScenarioTest::large_picture_is_scaled_to_fit() {
     const QString a = f.add({"Wide", three, "r", "ROOT\\", "wide.png"});
     f.start(options(a, 1));
     auto* picture = f.control<PictureBox>("imgPicture");
-    QCOMPARE(picture->image().size(), big.size());
     QCOMPARE(picture->pos(), QPoint(232, 145));
     // It takes the room up to the window's right edge, keeping its proportions.
     const QRect room(232, 145, f.window->width() - 240, f.window->height() - 153);
