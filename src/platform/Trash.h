@@ -6,7 +6,7 @@
 
 namespace platform {
 
-// The desktop's Trash (freedesktop.org Trash specification): the one in the user's data
+// The desktop's Trash, shared with the file manager: the one in the user's data
 // folder for items on its file system, else the Trash at the top of the item's own file
 // system. An item whose name is too long to be trashed under it is trashed under a
 // shortened name; its original path stays whole in the Trash's information file, so it
