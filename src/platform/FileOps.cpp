@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -31,6 +31,49 @@ FileResult failed_with(const QString& path, int code) {
 
 FileResult injected_failure(const QString& path) {
     return failed_with(path, FileFaults::failure_code());
+}
+
+// A name for the temporary file beside `path`: the name followed by six letters or digits.
+QByteArray temporary_name(const QByteArray& path) {
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray name = path + '.';
+    for (int i = 0; i < 6; ++i)
+        name += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
+    return name;
+}
+
+// Created as a new file would be (the umask decides).
+int create_temporary(const QByteArray& path, QByteArray& temporary) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = temporary_name(path);
+        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// 0, or the system error that stopped the writing. A full disk first takes part of a
+// write, then fails the rest.
+int write_fully(int fd, const QByteArray& bytes) {
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno != EINTR)
+            return errno;
+        done += n > 0 ? n : 0;
+    }
+    return 0;
+}
+
+// The rename is on the disk only once the folder that holds it is.
+void sync_folder_of(const QByteArray& path) {
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(path)).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
 
 FileResult write_all(QFile& out, QFile& in) {
@@ -87,13 +130,74 @@ FileResult read_file(const QString& path, QByteArray& bytes, qint64 limit) {
 }
 
 FileResult write_file(const QString& path, const QByteArray& bytes) {
+    FileReplacement file(path);
+    FileResult result = file.open();
+    if (result)
+        result = file.write(bytes);
+    if (result)
+        result = file.commit();
+    return result;
+}
+
+FileReplacement::FileReplacement(QString path) : m_path(std::move(path)) {}
+
+FileReplacement::~FileReplacement() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+    if (!m_temporary.isEmpty())
+        ::unlink(m_temporary.constData());
+}
+
+FileResult FileReplacement::fail(int code) {
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    if (!m_temporary.isEmpty())
+        ::unlink(m_temporary.constData());
+    m_temporary.clear();
+    return failed_with(m_path, code);
+}
+
+FileResult FileReplacement::open() {
     if (!FileFaults::pass(FileOp::Write))
-        return injected_failure(path);
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return failed(path, f.errorString());
-    if (f.write(bytes) != bytes.size() || !f.commit())
-        return failed(path, f.errorString());
+        return injected_failure(m_path);
+    const QFileInfo info(m_path);
+    m_target = QFile::encodeName(info.isSymLink() && info.exists() ? info.canonicalFilePath()
+                                                                   : m_path);
+    m_fd = create_temporary(m_target, m_temporary);
+    if (m_fd < 0) {
+        m_temporary.clear();
+        return fail(errno);
+    }
+    struct stat old {};
+    if (::stat(m_target.constData(), &old) == 0 && ::fchmod(m_fd, old.st_mode & 07777) != 0)
+        return fail(errno);
+    return {};
+}
+
+FileResult FileReplacement::write(const QByteArray& bytes) {
+    if (m_fd < 0)
+        return failed_with(m_path, EBADF);
+    if (const int error = write_fully(m_fd, bytes))
+        return fail(error);
+    return {};
+}
+
+FileResult FileReplacement::commit() {
+    if (m_fd < 0)
+        return failed_with(m_path, EBADF);
+    if (::fsync(m_fd) != 0)
+        return fail(errno);
+    const int closed = ::close(m_fd);
+    m_fd = -1;
+    if (closed != 0)
+        return fail(errno);
+    if (!FileFaults::pass(FileOp::Rename))
+        return fail(FileFaults::failure_code());
+    if (::rename(m_temporary.constData(), m_target.constData()) != 0)
+        return fail(errno);
+    m_temporary.clear();
+    sync_folder_of(m_target);
     return {};
 }
 

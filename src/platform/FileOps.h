@@ -27,7 +27,7 @@ FileResult open_regular_file(const QString& path, QFile& file);
 
 // Reads at most `limit` bytes (all of the file when negative).
 FileResult read_file(const QString& path, QByteArray& bytes, qint64 limit = -1);
-// Replaces the file through a temporary file and a rename: a reader never sees half a file.
+// Replaces the file with `bytes`, or leaves it as it was (see FileReplacement).
 FileResult write_file(const QString& path, const QByteArray& bytes);
 // Never overwrites: fails when `destination` exists. A failed copy leaves no partial file.
 FileResult copy_file(const QString& source, const QString& destination);
@@ -43,6 +43,33 @@ FileResult copy_folder(const QString& source_folder, const QString& destination_
 
 // The name a copy of `file_name` gets in `folder` when the name is taken there.
 QString free_name_in(const QString& folder, const QString& file_name);
+
+// A file written in parts and put in place whole, or not at all. The parts go to a
+// temporary file beside it ("<name>.XXXXXX", six letters or digits); every write is
+// checked, and only a complete file that is on the disk is renamed over the old one.
+// Through a link the file it leads to is replaced, beside itself; the link stays. A file
+// that replaces another keeps its mode. Dropped without commit(), the temporary goes.
+// Qt's QSaveFile cannot serve: it renames a file whose last buffered write failed (a full
+// disk) over the old one and reports success, leaving a cut file.
+class FileReplacement {
+public:
+    explicit FileReplacement(QString path);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    FileResult open();
+    FileResult write(const QByteArray& bytes);
+    FileResult commit();
+
+private:
+    FileResult fail(int code);
+
+    QString m_path;
+    QByteArray m_target;
+    QByteArray m_temporary;
+    int m_fd = -1;
+};
 
 // Sends a file or a folder with its contents to the user's Trash (see Trash). Any failure
 // is reported and leaves the item where it was.

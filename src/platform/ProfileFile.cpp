@@ -1,110 +1,14 @@
 #include "platform/ProfileFile.h"
 
-#include "platform/FileFaults.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform {
 
 namespace {
-FileResult failed_with(const QString& path, int code) {
-    return {QDir::toNativeSeparators(path) + QStringLiteral(": ") +
-                QString::fromLocal8Bit(std::strerror(code)),
-            code};
-}
-
-// A name for the temporary file beside `path`: the name followed by six letters or digits.
-QByteArray temporary_name(const QByteArray& path) {
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray name = path + '.';
-    for (int i = 0; i < 6; ++i)
-        name += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
-    return name;
-}
-
-// Created as a new file would be (the umask decides), unless it replaces one whose mode
-// it keeps.
-int create_temporary(const QByteArray& path, QByteArray& temporary) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = temporary_name(path);
-        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
-
-// 0, or the system error that stopped the writing. A full disk first takes part of a
-// write, then fails the rest.
-int write_fully(int fd, const QByteArray& bytes) {
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno != EINTR)
-            return errno;
-        done += n > 0 ? n : 0;
-    }
-    return 0;
-}
-
-// The rename is on the disk only once the folder that holds it is.
-void sync_folder_of(const QString& path) {
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-// Replaces the file with `bytes`, or leaves it as it was: every step is checked, and the
-// file is renamed over the old one only once it is complete and on the disk. Qt's
-// QSaveFile cannot be used: it renames a file whose last buffered write failed (a full
-// disk) over the old one and reports success, leaving an empty file.
-FileResult replace_file(const QString& path, const QByteArray& bytes) {
-    if (!FileFaults::pass(FileOp::Write))
-        return failed_with(path, FileFaults::failure_code());
-    // Through a link the file it leads to is replaced, beside itself; the link stays.
-    const QFileInfo info(path);
-    const QString target = info.isSymLink() && info.exists() ? info.canonicalFilePath() : path;
-    const QByteArray name = QFile::encodeName(target);
-    QByteArray temporary;
-    int fd = create_temporary(name, temporary);
-    if (fd < 0)
-        return failed_with(path, errno ? errno : EEXIST);
-    const auto undo = [&](int code) {
-        if (fd >= 0)
-            ::close(fd);
-        ::unlink(temporary.constData());
-        return failed_with(path, code);
-    };
-    struct stat old {};
-    if (::stat(name.constData(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0)
-        return undo(errno);
-    if (const int error = write_fully(fd, bytes))
-        return undo(error);
-    if (::fsync(fd) != 0)
-        return undo(errno);
-    const int closed = ::close(fd);
-    fd = -1;
-    if (closed != 0)
-        return undo(errno);
-    if (!FileFaults::pass(FileOp::Rename))
-        return undo(FileFaults::failure_code());
-    if (::rename(temporary.constData(), name.constData()) != 0)
-        return undo(errno);
-    sync_folder_of(target);
-    return {};
-}
-
 QString text_of(const QByteArray& line) {
     return QString::fromUtf8(line).trimmed();
 }
@@ -221,7 +125,7 @@ FileResult ProfileFile::save() const {
     QByteArray bytes;
     for (const QByteArray& line : m_lines)
         bytes += line + '\n';
-    return replace_file(m_path, bytes);
+    return write_file(m_path, bytes);
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "results/HistoryStore.h"
 
+#include "platform/FileOps.h"
 #include "platform/Paths.h"
 #include "results/HistoryCsv.h"
 #include "results/ReviewSchedule.h"
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -142,38 +142,23 @@ bool read_rows(QSqlQuery& q, const QString& statement, const QVariantList& value
     return each_row(q, run_select(q, statement, values), row, reading);
 }
 
-// Writes all of `bytes` or says why not. A full disk takes part of a write and fails the
-// rest; the second attempt is the one that says so.
-bool write_all(QSaveFile& out, const QByteArray& bytes, QString& error) {
-    for (qint64 done = 0; done < bytes.size();) {
-        const qint64 n = out.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0) {
-            error =
-                QDir::toNativeSeparators(out.fileName()) + QStringLiteral(": ") + out.errorString();
-            return false;
-        }
-        done += n;
-    }
-    return true;
-}
-
-// One table into its file, held back until committed. Qt's own buffering is left out:
-// QSaveFile loses the error of a buffered write that fails when it is closed, and would
-// then put the cut file in place.
-bool write_table(QSqlDatabase db, const QString& table, QSaveFile& out, QString& error) {
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        error = QDir::toNativeSeparators(out.fileName()) + QStringLiteral(": ") + out.errorString();
-        return false;
-    }
+// One table into its file, held back until committed.
+bool write_table(QSqlDatabase db, const QString& table, platform::FileReplacement& out,
+                 QString& error) {
+    platform::FileResult written = out.open();
     QByteArray chunk;
-    bool written = true;
     const auto add = [&](const QStringList& fields) {
         chunk += csv_record(fields);
         if (chunk.size() >= 256 * 1024) {
-            written = written && write_all(out, chunk, error);
+            if (written)
+                written = out.write(chunk);
             chunk.clear();
         }
     };
+    if (!written) {
+        error = written.error;
+        return false;
+    }
     QSqlQuery q(db);
     const bool ran = run_select(
         q, QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY id"), {});
@@ -194,14 +179,18 @@ bool write_table(QSqlDatabase db, const QString& table, QSaveFile& out, QString&
         reading);
     if (reading.failure)
         error = reading.failure.text;
-    return whole && written && write_all(out, chunk, error);
+    if (written)
+        written = out.write(chunk);
+    if (!written)
+        error = written.error;
+    return whole && written;
 }
 
-bool commit(QSaveFile& out, QString& error) {
-    if (out.commit())
-        return true;
-    error = QDir::toNativeSeparators(out.fileName()) + QStringLiteral(": ") + out.errorString();
-    return false;
+bool commit(platform::FileReplacement& out, QString& error) {
+    const platform::FileResult committed = out.commit();
+    if (!committed)
+        error = committed.error;
+    return bool(committed);
 }
 
 // The figures of each question, gathered answer by answer.
@@ -837,8 +826,8 @@ bool HistoryStore::export_csv(const QString& runs_file, const QString& answers_f
                               QString* error) const {
     QString ignored;
     QString& reason = error ? *error : ignored;
-    QSaveFile runs(runs_file);
-    QSaveFile answers(answers_file);
+    platform::FileReplacement runs(runs_file);
+    platform::FileReplacement answers(answers_file);
     return write_table(database(), QStringLiteral("runs"), runs, reason) &&
            write_table(database(), QStringLiteral("answers"), answers, reason) &&
            commit(runs, reason) && commit(answers, reason);

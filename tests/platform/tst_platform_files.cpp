@@ -4,6 +4,7 @@
 #include "platform/Paths.h"
 #include "platform/ProfileFile.h"
 #include "platform/RtfToHtml.h"
+#include "platform/TextFile.h"
 #include "support/FileSizeLimit.h"
 #include "support/FileTree.h"
 #include "platform/Trash.h"
@@ -44,6 +45,7 @@ private slots:
     void profile_write_is_complete_or_nothing_data();
     void profile_write_is_complete_or_nothing();
     void profile_write_through_a_link_replaces_its_file();
+    void text_write_on_a_full_disk_keeps_the_old_file();
     void profile_leftover_temporary_file_is_removed_unread_data();
     void profile_leftover_temporary_file_is_removed_unread();
     void profile_refuses_a_file_over_the_size_limit_data();
@@ -157,6 +159,27 @@ void TestPlatformFiles::profile_write_is_complete_or_nothing() {
         QVERIFY(cfg.write_string("runas", "X3", "Y"));
         QCOMPARE(read_file(path), before + "X3=Y\n");
     }
+}
+
+// A report page written on a full disk fails and leaves the earlier page whole, with
+// nothing beside it.
+void TestPlatformFiles::text_write_on_a_full_disk_keeps_the_old_file() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("report.htm");
+    write_file(path, "earlier\n");
+    // Smaller than Qt's write buffer: the failed write is the one made on closing.
+    const QStringList lines(200, QStringLiteral("<tr><td>Buy</td><td>1.234</td></tr>"));
+    bool written = true;
+    {
+        test_support::FileSizeLimit full(1000);
+        written = platform::write_lines(path, lines);
+    }
+    QVERIFY(!written);
+    QCOMPARE(read_file(path), QByteArray("earlier\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"report.htm"});
+    QVERIFY(platform::write_lines(path, lines));
+    QCOMPARE(read_file(path).count('\n'), 200);
 }
 
 // Settings kept elsewhere through a link stay there, and so does the link.
