@@ -404,7 +404,7 @@ void ChoiceTestEditor::btnSaveClick() {
 // The test itself is saved by now: a failure here loses only its order, which the user is
 // told; the entry stored before stays.
 void ChoiceTestEditor::store_run_order(int key) {
-    const platform::FileResult stored =
+    const platform::Result stored =
         store::write_run_order(app::group_file(QStringLiteral("category.cfg")),
                                QString::number(key), cmbTesttype->currentIndex() == 1);
     if (!stored)

@@ -93,7 +93,7 @@ QString picture_name_taken_text(const QString& file_name) {
            QStringLiteral("\" is already in the images folder. Choose another name.");
 }
 
-platform::FileResult copy_picture(const QString& source, const QString& target) {
+platform::Result copy_picture(const QString& source, const QString& target) {
     // Complete or not at all, and never over a file that appeared meanwhile.
     return platform::copy_into_place(source, target);
 }

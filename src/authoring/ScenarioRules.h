@@ -34,7 +34,7 @@ bool same_file_content(const QString& a, const QString& b);
 // Said when the name chosen for a copy already holds another picture.
 QString picture_name_taken_text(const QString& file_name);
 // Copies without ever replacing a file; complete or not at all, with the reason when not.
-platform::FileResult copy_picture(const QString& source, const QString& target);
+platform::Result copy_picture(const QString& source, const QString& target);
 
 // One scenario question as it is stored.
 struct ScenarioEntries {

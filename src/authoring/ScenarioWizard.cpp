@@ -621,7 +621,7 @@ bool ScenarioWizard::copy_into_images() {
         }
     }
     if (!QFileInfo::exists(target)) {
-        if (const platform::FileResult copied = authoring::copy_picture(m_picture_file, target);
+        if (const platform::Result copied = authoring::copy_picture(m_picture_file, target);
             !copied) {
             error(QStringLiteral("The picture could not be copied into the group's images "
                                  "folder.\n") +

@@ -96,7 +96,7 @@ QString first_difference(const QString& original, const QString& copy) {
     return {};
 }
 
-FileResult name_taken(const QString& destination) {
+Result name_taken(const QString& destination) {
     return {QDir::toNativeSeparators(destination) + QStringLiteral(": the name is already taken")};
 }
 
@@ -111,7 +111,7 @@ bool is_staging_name(const QString& name) {
     return name.startsWith(staging_prefix);
 }
 
-FileResult copy_into_place(const QString& source, const QString& destination) {
+Result copy_into_place(const QString& source, const QString& destination) {
     if (!name_free(destination))
         return name_taken(destination);
     const QString parent = QFileInfo(destination).absolutePath();
@@ -121,7 +121,7 @@ FileResult copy_into_place(const QString& source, const QString& destination) {
         return {QDir::toNativeSeparators(parent) + QStringLiteral(": ") +
                     QString::fromLocal8Bit(std::strerror(staging.error() ? staging.error() : EIO)),
                 staging.error()};
-    const FileResult copied = QFileInfo(source).isDir() ? copy_folder(source, staging.item())
+    const Result copied = QFileInfo(source).isDir() ? copy_folder(source, staging.item())
                                                         : copy_file(source, staging.item());
     if (!copied)
         return copied;
@@ -132,7 +132,7 @@ FileResult copy_into_place(const QString& source, const QString& destination) {
     // Another instance may have made the name meanwhile, perhaps in other letter case.
     if (!name_free(destination))
         return name_taken(destination);
-    const FileResult renamed = rename_path(staging.item(), destination);
+    const Result renamed = rename_path(staging.item(), destination);
     if (!renamed && !name_free(destination))
         return name_taken(destination);
     return renamed;

@@ -12,7 +12,7 @@ namespace platform {
 // name must be free in any letter case, also at the moment of the rename; a copy that
 // fails for any reason leaves nothing behind. The staging folder is locked while in use,
 // so another instance tidying the folder leaves a copy in progress alone.
-FileResult copy_into_place(const QString& source, const QString& destination);
+Result copy_into_place(const QString& source, const QString& destination);
 
 // Removes the staging folders a crashed copy left in `folder`, and in its sub-folder named
 // `and_in` (in any letter case) when one is given; copies still in progress (in this or

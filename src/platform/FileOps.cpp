@@ -17,7 +17,7 @@
 namespace platform {
 
 namespace {
-FileResult failed(const QString& path, const QString& why, int code = 0) {
+Result failed(const QString& path, const QString& why, int code = 0) {
     return {QDir::toNativeSeparators(path) + QStringLiteral(": ") + why, code};
 }
 
@@ -25,11 +25,11 @@ QString system_error(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-FileResult failed_with(const QString& path, int code) {
+Result failed_with(const QString& path, int code) {
     return failed(path, system_error(code), code);
 }
 
-FileResult injected_failure(const QString& path) {
+Result injected_failure(const QString& path) {
     return failed_with(path, FileFaults::failure_code());
 }
 
@@ -76,7 +76,7 @@ void sync_folder_of(const QByteArray& path) {
     }
 }
 
-FileResult write_all(QFile& out, QFile& in) {
+Result write_all(QFile& out, QFile& in) {
     QByteArray buffer(64 * 1024, Qt::Uninitialized);
     for (;;) {
         const qint64 n = in.read(buffer.data(), buffer.size());
@@ -93,7 +93,7 @@ FileResult write_all(QFile& out, QFile& in) {
 }
 } // namespace
 
-FileResult open_regular_file(const QString& path, QFile& file) {
+Result open_regular_file(const QString& path, QFile& file) {
     // Opened directly for the system's reason of a failure (missing is not unreadable),
     // and without waiting, so that a pipe is refused rather than waited on.
     const int fd =
@@ -117,11 +117,11 @@ FileResult open_regular_file(const QString& path, QFile& file) {
     return {};
 }
 
-FileResult read_file(const QString& path, QByteArray& bytes, qint64 limit) {
+Result read_file(const QString& path, QByteArray& bytes, qint64 limit) {
     if (!FileFaults::pass(FileOp::Read))
         return injected_failure(path);
     QFile f;
-    if (FileResult opened = open_regular_file(path, f); !opened)
+    if (Result opened = open_regular_file(path, f); !opened)
         return opened;
     bytes = limit < 0 ? f.readAll() : f.read(limit);
     if (f.error() != QFileDevice::NoError)
@@ -129,9 +129,9 @@ FileResult read_file(const QString& path, QByteArray& bytes, qint64 limit) {
     return {};
 }
 
-FileResult write_file(const QString& path, const QByteArray& bytes) {
+Result write_file(const QString& path, const QByteArray& bytes) {
     FileReplacement file(path);
-    FileResult result = file.open();
+    Result result = file.open();
     if (result)
         result = file.write(bytes);
     if (result)
@@ -148,7 +148,7 @@ FileReplacement::~FileReplacement() {
         ::unlink(m_temporary.constData());
 }
 
-FileResult FileReplacement::fail(int code) {
+Result FileReplacement::fail(int code) {
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
@@ -158,7 +158,7 @@ FileResult FileReplacement::fail(int code) {
     return failed_with(m_path, code);
 }
 
-FileResult FileReplacement::open() {
+Result FileReplacement::open() {
     if (!FileFaults::pass(FileOp::Write))
         return injected_failure(m_path);
     const QFileInfo info(m_path);
@@ -175,7 +175,7 @@ FileResult FileReplacement::open() {
     return {};
 }
 
-FileResult FileReplacement::write(const QByteArray& bytes) {
+Result FileReplacement::write(const QByteArray& bytes) {
     if (m_fd < 0)
         return failed_with(m_path, EBADF);
     if (const int error = write_fully(m_fd, bytes))
@@ -183,7 +183,7 @@ FileResult FileReplacement::write(const QByteArray& bytes) {
     return {};
 }
 
-FileResult FileReplacement::commit() {
+Result FileReplacement::commit() {
     if (m_fd < 0)
         return failed_with(m_path, EBADF);
     if (::fsync(m_fd) != 0)
@@ -201,23 +201,23 @@ FileResult FileReplacement::commit() {
     return {};
 }
 
-FileResult copy_file(const QString& source, const QString& destination) {
+Result copy_file(const QString& source, const QString& destination) {
     if (!FileFaults::pass(FileOp::Copy))
         return injected_failure(destination);
     QFile in;
-    if (FileResult opened = open_regular_file(source, in); !opened)
+    if (Result opened = open_regular_file(source, in); !opened)
         return opened;
     QFile out(destination);
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return failed(destination, out.errorString());
-    FileResult result = write_all(out, in);
+    Result result = write_all(out, in);
     out.close();
     if (!result)
         out.remove();
     return result;
 }
 
-FileResult rename_path(const QString& from, const QString& to) {
+Result rename_path(const QString& from, const QString& to) {
     if (!FileFaults::pass(FileOp::Rename))
         return injected_failure(to);
     const QByteArray old_name = QFile::encodeName(from);
@@ -249,7 +249,7 @@ QString free_name_in(const QString& folder, const QString& file_name) {
     }
 }
 
-FileResult copy_folder(const QString& source_folder, const QString& destination_folder) {
+Result copy_folder(const QString& source_folder, const QString& destination_folder) {
     const QDir source(source_folder);
     if (!source.exists())
         return failed_with(source_folder, ENOENT);
@@ -261,7 +261,7 @@ FileResult copy_folder(const QString& source_folder, const QString& destination_
         if (entry.isSymLink() && entry.isDir())
             continue;
         // Folders merge: their files still never overwrite.
-        const FileResult result =
+        const Result result =
             entry.isDir()
                 ? copy_folder(entry.filePath(), destination_folder + '/' + entry.fileName())
                 : copy_file(entry.filePath(),
@@ -273,7 +273,7 @@ FileResult copy_folder(const QString& source_folder, const QString& destination_
     return {};
 }
 
-FileResult recycle_file(const QString& path) {
+Result recycle_file(const QString& path) {
     if (!QFileInfo::exists(path))
         return failed_with(path, ENOENT);
     if (!FileFaults::pass(FileOp::Trash))

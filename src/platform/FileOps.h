@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -9,37 +11,29 @@ class QFile;
 // FileFaults seam first, so tests can make any one of them fail as a full disk would.
 namespace platform {
 
-// What a file operation did: an empty error means success; otherwise the error names the
-// file and says what went wrong, and `code` is the system's error number when there is one.
-struct FileResult {
-    QString error;
-    int code = 0;
-    explicit operator bool() const { return error.isEmpty(); }
-};
-
 // The code of a result for a path that names a pipe, a socket or a device. Only regular
 // files are read: opening a pipe waits for a writer, forever if none comes.
 constexpr int not_a_regular_file = -1;
 
 // Opens a regular file for reading; a folder fails with EISDIR, anything else that is not
 // a regular file with not_a_regular_file, without waiting.
-FileResult open_regular_file(const QString& path, QFile& file);
+Result open_regular_file(const QString& path, QFile& file);
 
 // Reads at most `limit` bytes (all of the file when negative).
-FileResult read_file(const QString& path, QByteArray& bytes, qint64 limit = -1);
+Result read_file(const QString& path, QByteArray& bytes, qint64 limit = -1);
 // Replaces the file with `bytes`, or leaves it as it was (see FileReplacement).
-FileResult write_file(const QString& path, const QByteArray& bytes);
+Result write_file(const QString& path, const QByteArray& bytes);
 // Never overwrites: fails when `destination` exists. A failed copy leaves no partial file.
-FileResult copy_file(const QString& source, const QString& destination);
+Result copy_file(const QString& source, const QString& destination);
 // Never replaces: fails when `destination` exists.
-FileResult rename_path(const QString& from, const QString& to);
+Result rename_path(const QString& from, const QString& to);
 
 // Copies every file and sub-folder of `source_folder` into `destination_folder`, which
 // is created when missing. Nothing is overwritten: a file whose name is taken at the
 // destination is copied under a new name ("name (2).ext"). A link to a file is copied as
 // the file (a broken one fails the copy); links to folders are skipped, so a link cannot
 // pull a whole tree in nor loop. Stops at the first failure.
-FileResult copy_folder(const QString& source_folder, const QString& destination_folder);
+Result copy_folder(const QString& source_folder, const QString& destination_folder);
 
 // The name a copy of `file_name` gets in `folder` when the name is taken there.
 QString free_name_in(const QString& folder, const QString& file_name);
@@ -58,12 +52,12 @@ public:
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
 
-    FileResult open();
-    FileResult write(const QByteArray& bytes);
-    FileResult commit();
+    Result open();
+    Result write(const QByteArray& bytes);
+    Result commit();
 
 private:
-    FileResult fail(int code);
+    Result fail(int code);
 
     QString m_path;
     QByteArray m_target;
@@ -73,6 +67,6 @@ private:
 
 // Sends a file or a folder with its contents to the user's Trash (see Trash). Any failure
 // is reported and leaves the item where it was.
-FileResult recycle_file(const QString& path);
+Result recycle_file(const QString& path);
 
 } // namespace platform

@@ -78,7 +78,7 @@ void NoticeDialog::btnOKClick() {
 }
 
 void NoticeDialog::turn_off() {
-    if (const platform::FileResult trashed = platform::recycle_file(notice_file); !trashed)
+    if (const platform::Result trashed = platform::recycle_file(notice_file); !trashed)
         platform::Dialogs::message(
             this, QStringLiteral("Delete Failed"),
             QStringLiteral("This message could not be turned off; it will show again.") + '\n' +

@@ -42,7 +42,7 @@ TextExtent extent_of(const QString& plain) {
 NoticeText load_notice(const QString& path) {
     QByteArray data;
     // One byte more than allowed tells a file at the limit from a larger one.
-    if (const FileResult read = read_file(path, data, notice_size_limit + 1); !read)
+    if (const Result read = read_file(path, data, notice_size_limit + 1); !read)
         return {NoticeText::Kind::Refused,
                 QStringLiteral("The notice file cannot be read and is not shown: ") + read.error};
     if (data.size() > notice_size_limit)

@@ -48,7 +48,7 @@ void ProfileFile::remove_leftovers() const {
 void ProfileFile::load() {
     remove_leftovers();
     QByteArray bytes;
-    if (const FileResult read = read_file(m_path, bytes, max_size + 1); !read) {
+    if (const Result read = read_file(m_path, bytes, max_size + 1); !read) {
         // A missing file reads as all defaults; one that exists but cannot be read must
         // not be replaced by the little this object knows.
         if (QFileInfo::exists(m_path))
@@ -92,7 +92,7 @@ QString ProfileFile::read_string(const QString& section, const QString& name,
     return text_of(line.mid(line.indexOf('=') + 1));
 }
 
-FileResult ProfileFile::write_string(const QString& section, const QString& name,
+Result ProfileFile::write_string(const QString& section, const QString& name,
                                      const QString& value) {
     if (!m_error.error.isEmpty())
         return m_error;
@@ -121,7 +121,7 @@ FileResult ProfileFile::write_string(const QString& section, const QString& name
     return save();
 }
 
-FileResult ProfileFile::save() const {
+Result ProfileFile::save() const {
     QByteArray bytes;
     for (const QByteArray& line : m_lines)
         bytes += line + '\n';

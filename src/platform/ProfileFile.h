@@ -27,18 +27,18 @@ public:
     // Writes the value and saves the file at once. Fails with the reason when it could not
     // be saved, which leaves the file as it was, and always for an existing file that
     // could not be read, which is left untouched.
-    FileResult write_string(const QString& section, const QString& name, const QString& value);
+    Result write_string(const QString& section, const QString& name, const QString& value);
 
 private:
     void load();
     void remove_leftovers() const;
-    FileResult save() const;
+    Result save() const;
     int find_section(const QString& section) const;
     int find_entry(int section_line, const QString& name) const;
 
     QString m_path;
     QByteArrayList m_lines; // without their line feeds
-    FileResult m_error;     // of reading
+    Result m_error;     // of reading
 };
 
 } // namespace platform

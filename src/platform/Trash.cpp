@@ -21,13 +21,13 @@ namespace {
 // two system calls, so even a full run stays short.
 constexpr int most_of_one_name = 10000;
 
-FileResult failed(const QString& path, int code) {
+Result failed(const QString& path, int code) {
     return {QDir::toNativeSeparators(path) + QStringLiteral(": ") +
                 QString::fromLocal8Bit(std::strerror(code)),
             code};
 }
 
-FileResult failed(const QString& path, const QString& why) {
+Result failed(const QString& path, const QString& why) {
     return {QDir::toNativeSeparators(path) + QStringLiteral(": ") + why};
 }
 
@@ -36,7 +36,7 @@ QByteArray encoded(const QString& path) {
 }
 
 // A folder of the Trash, made private to the user when missing.
-FileResult ensure_folder(const QString& folder) {
+Result ensure_folder(const QString& folder) {
     const QByteArray name = encoded(folder);
     if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
         return failed(folder, errno);
@@ -48,10 +48,10 @@ FileResult ensure_folder(const QString& folder) {
     return {};
 }
 
-FileResult ensure_trash(const QString& trash) {
+Result ensure_trash(const QString& trash) {
     for (const QString& folder :
          {trash, trash + QStringLiteral("/files"), trash + QStringLiteral("/info")})
-        if (FileResult made = ensure_folder(folder); !made)
+        if (Result made = ensure_folder(folder); !made)
             return made;
     return {};
 }
@@ -60,7 +60,7 @@ FileResult ensure_trash(const QString& trash) {
 struct TrashFolder {
     QString folder;
     QString top; // the file system's top folder for its own Trash; empty for the home Trash
-    FileResult problem;
+    Result problem;
 };
 
 // The top folder of the file system that holds `folder`.
@@ -91,7 +91,7 @@ TrashFolder top_trash(const QString& top) {
             return {trash, top, {}};
     }
     const QString own = base + QStringLiteral("/.Trash-") + uid;
-    if (FileResult made = ensure_trash(own); !made)
+    if (Result made = ensure_trash(own); !made)
         return {{}, {}, made};
     if (::lstat(encoded(own).constData(), &st) != 0 || st.st_uid != ::getuid())
         return {{}, {}, failed(own, QStringLiteral("there is no Trash for this folder"))};
@@ -104,7 +104,7 @@ TrashFolder trash_for(const QString& item, dev_t device) {
     struct stat st {};
     if (::stat(encoded(data).constData(), &st) == 0 && st.st_dev == device) {
         const QString trash = data + QStringLiteral("/Trash");
-        if (FileResult made = ensure_trash(trash); !made)
+        if (Result made = ensure_trash(trash); !made)
             return {{}, {}, made};
         return {trash, {}, {}};
     }
@@ -165,7 +165,7 @@ enum class Attempt { Done, NameTaken, Failed };
 // One try under one name: the information file is made first, exclusively, so two
 // programs trashing at once never share a name; it is removed again if the move fails.
 Attempt try_name(const QString& item, const TrashFolder& trash, const QString& name,
-                 FileResult& result) {
+                 Result& result) {
     const QString info =
         trash.folder + QStringLiteral("/info/") + name + QStringLiteral(".trashinfo");
     const QString target = trash.folder + QStringLiteral("/files/") + name;
@@ -197,7 +197,7 @@ Attempt try_name(const QString& item, const TrashFolder& trash, const QString& n
 
 } // namespace
 
-FileResult Trash::move(const QString& path) {
+Result Trash::move(const QString& path) {
     const QString item = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     struct stat st {};
     if (::lstat(encoded(item).constData(), &st) != 0)
@@ -207,7 +207,7 @@ FileResult Trash::move(const QString& path) {
         return trash.problem;
     const QString name = QFileInfo(item).fileName();
     for (int n = 1; n <= most_of_one_name; ++n) {
-        FileResult result;
+        Result result;
         switch (try_name(item, trash, trashed_name(name, S_ISDIR(st.st_mode), n), result)) {
         case Attempt::Done:
             return {};

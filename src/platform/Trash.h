@@ -15,7 +15,7 @@ class Trash {
 public:
     // Moves the file or folder into the Trash. Any failure of any step ends the attempt
     // and is reported; the item then stays where it was and nothing is left in the Trash.
-    static FileResult move(const QString& path);
+    static Result move(const QString& path);
 
     // The longest name, in bytes, an item keeps in the Trash: its information file adds
     // ".trashinfo" to it, and a file name has at most 255 bytes.

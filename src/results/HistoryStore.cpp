@@ -145,7 +145,7 @@ bool read_rows(QSqlQuery& q, const QString& statement, const QVariantList& value
 // One table into its file, held back until committed.
 bool write_table(QSqlDatabase db, const QString& table, platform::FileReplacement& out,
                  QString& error) {
-    platform::FileResult written = out.open();
+    platform::Result written = out.open();
     QByteArray chunk;
     const auto add = [&](const QStringList& fields) {
         chunk += csv_record(fields);
@@ -187,7 +187,7 @@ bool write_table(QSqlDatabase db, const QString& table, platform::FileReplacemen
 }
 
 bool commit(platform::FileReplacement& out, QString& error) {
-    const platform::FileResult committed = out.commit();
+    const platform::Result committed = out.commit();
     if (!committed)
         error = committed.error;
     return bool(committed);

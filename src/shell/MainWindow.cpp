@@ -616,7 +616,7 @@ void MainWindow::DeleteCategory1Click() {
     cmbUseChange();
     if (m_ended)
         return;
-    const platform::FileResult trashed =
+    const platform::Result trashed =
         platform::recycle_file(platform::resolve_path(app::program_folder, group));
     if (!trashed) {
         const store::Message message = store::trash_failed_message(

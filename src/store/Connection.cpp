@@ -27,7 +27,7 @@ QString next_connection_name(const char* prefix) {
 
 DatabaseCheck check_header(const QString& file) {
     QByteArray head;
-    const platform::FileResult read = platform::read_file(file, head, 16);
+    const platform::Result read = platform::read_file(file, head, 16);
     if (read.code == platform::not_a_regular_file)
         return {DatabaseProblem::NotDatabase, read.error};
     if (!read)

@@ -22,7 +22,7 @@ bool is_reserved_folder(const QString& name) {
     return reserved.contains(name.toUpper()) || platform::is_staging_name(name);
 }
 
-platform::FileResult copy_group(const QString& program_folder, const QString& source,
+platform::Result copy_group(const QString& program_folder, const QString& source,
                                 const QString& name) {
     return platform::copy_into_place(platform::resolve_path(program_folder, source),
                                      platform::with_slash(program_folder) + name);
@@ -45,7 +45,7 @@ bool run_in_order(const QString& category_cfg, const QString& test_key, QString*
     return cfg.read_string(run_section, 'X' + test_key, "N") == QLatin1String("Y");
 }
 
-platform::FileResult write_run_order(const QString& category_cfg, const QString& test_key,
+platform::Result write_run_order(const QString& category_cfg, const QString& test_key,
                                      bool as_defined) {
     platform::ProfileFile cfg(category_cfg);
     const QString entry = 'X' + test_key;

@@ -17,14 +17,14 @@ bool is_reserved_folder(const QString& name);
 
 // Makes the group `name` in the program folder as a copy of the group or template folder
 // `source`: complete, or not at all, and never into a name another group took meanwhile.
-platform::FileResult copy_group(const QString& program_folder, const QString& source,
+platform::Result copy_group(const QString& program_folder, const QString& source,
                                 const QString& name);
 
 // The run-order entry of a choice test in the group's category.cfg. A file that exists
 // but cannot be read gives random order, and `error` says why.
 bool run_in_order(const QString& category_cfg, const QString& test_key, QString* error = nullptr);
 // Fails with the reason when the entry could not be stored; the file is then as it was.
-platform::FileResult write_run_order(const QString& category_cfg, const QString& test_key,
+platform::Result write_run_order(const QString& category_cfg, const QString& test_key,
                                      bool as_defined);
 
 enum class PictureStatus { None, Found, Refused };

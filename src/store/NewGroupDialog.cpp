@@ -166,7 +166,7 @@ void NewGroupDialog::btnCreateClick() {
 // The group appears whole or not at all, and never merges into a folder another Brevik
 // made under the same name meanwhile; a failure says why and changes nothing.
 bool NewGroupDialog::copy_template(const QString& source, const QString& name) {
-    const platform::FileResult copied = store::copy_group(app::program_folder, source, name);
+    const platform::Result copied = store::copy_group(app::program_folder, source, name);
     if (copied)
         return true;
     refuse(store::group_not_created_message(name, copied.error).text, false);

@@ -75,7 +75,7 @@ ProgramFolderChoice take_program_folder(const QStringList& arguments, const QStr
     if (!QFileInfo(user).isDir()) {
         // A first start cut short leaves only a staging folder, never a partial user folder.
         platform::remove_stale_copies(data);
-        if (const platform::FileResult copied = platform::copy_into_place(shipped, user); !copied)
+        if (const platform::Result copied = platform::copy_into_place(shipped, user); !copied)
             return {{}, copied.error, {}};
     }
     choice.folder = platform::with_slash(user);

@@ -34,7 +34,7 @@ QString make_group(const QString& folder) {
 int child_copy(const QStringList& args) {
     const auto effect = args[0] == "crash" ? FileFaults::Effect::Crash : FileFaults::Effect::Stop;
     FileFaults::arm(args[2].toInt(), effect, args[1] == "copy" ? FileOp::Copy : FileOp::Rename);
-    const platform::FileResult result = platform::copy_into_place(args[3], args[4]);
+    const platform::Result result = platform::copy_into_place(args[3], args[4]);
     QTextStream(stdout) << result.error;
     return result ? 0 : 1;
 }
@@ -136,7 +136,7 @@ void TestFileSafety::copy_into_place_is_complete_or_absent() {
     const QString source = make_group(dir.filePath("Blank"));
     const QStringList program_before = tree(dir.path());
     FileFaults::arm(nth, FileFaults::Effect::Fail, FileOp(kind));
-    const platform::FileResult result = platform::copy_into_place(source, dir.filePath("Desk"));
+    const platform::Result result = platform::copy_into_place(source, dir.filePath("Desk"));
     if (nth == 0) {
         QVERIFY2(result, qPrintable(result.error));
         QCOMPARE(tree(dir.filePath("Desk")), tree(source));
@@ -161,7 +161,7 @@ void TestFileSafety::copy_into_place_refuses_a_taken_name() {
     const QString source = make_group(dir.filePath("Blank"));
     touch(dir.filePath(taken + "/hotdrill.kbt"), "theirs");
     const QStringList before = tree(dir.path());
-    const platform::FileResult result = platform::copy_into_place(source, dir.filePath("Desk"));
+    const platform::Result result = platform::copy_into_place(source, dir.filePath("Desk"));
     QVERIFY(!result);
     QVERIFY2(result.error.contains("already taken"), qPrintable(result.error));
     QCOMPARE(tree(dir.path()), before);
@@ -238,7 +238,7 @@ void TestFileSafety::links_to_folders_are_not_followed() {
     QVERIFY(!QFileInfo(dir.filePath("Copy/images/same.jpg")).isSymLink());
     // A broken link is a file that cannot be copied: the copy fails and leaves nothing.
     QVERIFY(QFile::link(source + "/gone.txt", source + "/lost.txt"));
-    const platform::FileResult broken = platform::copy_into_place(source, dir.filePath("Copy2"));
+    const platform::Result broken = platform::copy_into_place(source, dir.filePath("Copy2"));
     QVERIFY(broken.error.contains("lost.txt"));
     QVERIFY(!QFileInfo::exists(dir.filePath("Copy2")));
 }

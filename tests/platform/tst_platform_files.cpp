@@ -142,7 +142,7 @@ void TestPlatformFiles::profile_write_is_complete_or_nothing() {
         FileFaults::arm(1, FileFaults::Effect::Fail, platform::FileOp::Write);
     if (fault == "rename")
         FileFaults::arm(1, FileFaults::Effect::Fail, platform::FileOp::Rename);
-    platform::FileResult written;
+    platform::Result written;
     {
         std::optional<test_support::FileSizeLimit> full;
         if (fault == "full")
@@ -245,7 +245,7 @@ void TestPlatformFiles::profile_refuses_a_file_over_the_size_limit() {
     QVERIFY(QFile::resize(path, size)); // the rest of a big one is a hole of zeros
     platform::ProfileFile cfg(path);
     QCOMPARE(cfg.read_string("runas", "X1", "N"), QString(read ? "Y" : "N"));
-    const platform::FileResult written = cfg.write_string("runas", "X2", "Y");
+    const platform::Result written = cfg.write_string("runas", "X2", "Y");
     QCOMPARE(bool(written), read);
     if (read)
         return;
@@ -319,7 +319,7 @@ void TestPlatformFiles::trash_keeps_items_whose_names_are_too_long_for_it() {
     const QString victim = home.filePath(name);
     for (int round = 1; round <= 2; ++round) {
         write_file(victim + "/describe.txt", QByteArray::number(round));
-        const platform::FileResult trashed = platform::recycle_file(victim);
+        const platform::Result trashed = platform::recycle_file(victim);
         QVERIFY2(trashed, qPrintable(trashed.error));
         QVERIFY(!QFileInfo::exists(victim));
     }
@@ -368,7 +368,7 @@ void TestPlatformFiles::failed_trash_stops_and_leaves_the_item() {
     } else {
         write_file(trash + '/' + blocked, "in the way");
     }
-    const platform::FileResult trashed = platform::recycle_file(victim);
+    const platform::Result trashed = platform::recycle_file(victim);
     QVERIFY(!trashed);
     QVERIFY2(trashed.error.contains(why), qPrintable(trashed.error));
     QVERIFY(trashed.code != 0);
@@ -384,7 +384,7 @@ void TestPlatformFiles::pipes_are_refused_without_waiting() {
     const QString pipe = dir.filePath("Desk/category.cfg");
     QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     QByteArray bytes;
-    const platform::FileResult read = platform::read_file(pipe, bytes);
+    const platform::Result read = platform::read_file(pipe, bytes);
     QVERIFY(!read);
     QCOMPARE(read.code, platform::not_a_regular_file);
     QCOMPARE(read.error, pipe + ": not a regular file");

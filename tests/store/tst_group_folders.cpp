@@ -266,7 +266,7 @@ void TestGroupFolders::group_copy_is_listed_only_when_complete() {
     QVERIFY(store::is_reserved_folder(".brevik-copy-Ab12Cd"));
 
     platform::FileFaults::arm(nth, platform::FileFaults::Effect::Fail, platform::FileOp(kind));
-    const platform::FileResult result = store::copy_group(program, "blank", "Desk");
+    const platform::Result result = store::copy_group(program, "blank", "Desk");
     platform::FileFaults::disarm();
     QStringList groups = store::list_group_folders(program);
     groups.sort();
