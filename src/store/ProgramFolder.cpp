@@ -47,6 +47,23 @@ QStringList files_below(const QString& folder) {
     files.sort();
     return files;
 }
+// Makes `folder` as a copy of the shipped folder, once however many starts try at once.
+ProgramFolderChoice made_from_shipped(const QString& folder, const QString& shipped) {
+    const QString parent = QFileInfo(folder).absolutePath();
+    QDir().mkpath(parent);
+    ProgramFolderChoice choice;
+    choice.making = std::make_unique<platform::FolderLock>(parent);
+    if (choice.making->wait_lock(making_wait) == platform::FolderLock::Result::HeldElsewhere)
+        return {{}, QStringLiteral("another start of Brevik is still making it"), {}};
+    if (!QFileInfo(folder).isDir()) {
+        // A first start cut short leaves only a staging folder, never a partial folder.
+        platform::remove_stale_copies(parent);
+        if (const platform::Result copied = platform::copy_into_place(shipped, folder); !copied)
+            return {{}, copied.error, {}};
+    }
+    choice.folder = platform::with_slash(folder);
+    return choice;
+}
 } // namespace
 
 QString shipped_program_folder() {
@@ -59,27 +76,24 @@ ProgramFolderChoice take_program_folder(const QStringList& arguments, const QStr
     if (flag >= 0 && flag + 1 < arguments.size())
         return {platform::with_slash(QDir(arguments[flag + 1]).absolutePath()), {}, {}};
     const QString from_env = qEnvironmentVariable("BREVIK_PROGRAM_FOLDER");
-    if (!from_env.isEmpty())
-        return {platform::with_slash(QDir(from_env).absolutePath()), {}, {}};
+    if (!from_env.isEmpty()) {
+        const QString folder = QDir(from_env).absolutePath();
+        // A desk that names the folder in its launcher gets the same first start as the
+        // user folder: a whole copy, not a run of "missing, restored" messages.
+        if (!QFileInfo::exists(folder) && !shipped.isEmpty())
+            if (ProgramFolderChoice made = made_from_shipped(folder, shipped);
+                !made.folder.isEmpty())
+                return made;
+        // One that cannot be made is told by the start's own check of the folder.
+        return {platform::with_slash(folder), {}, {}};
+    }
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     const QString user = data + QStringLiteral("/brevik");
     if (QFileInfo(user).isDir())
         return {platform::with_slash(user), {}, {}};
     if (shipped.isEmpty())
         return {{}, QStringLiteral("the program's original files are missing"), {}};
-    QDir().mkpath(data);
-    ProgramFolderChoice choice;
-    choice.making = std::make_unique<platform::FolderLock>(data);
-    if (choice.making->wait_lock(making_wait) == platform::FolderLock::Result::HeldElsewhere)
-        return {{}, QStringLiteral("another start of Brevik is still making it"), {}};
-    if (!QFileInfo(user).isDir()) {
-        // A first start cut short leaves only a staging folder, never a partial user folder.
-        platform::remove_stale_copies(data);
-        if (const platform::Result copied = platform::copy_into_place(shipped, user); !copied)
-            return {{}, copied.error, {}};
-    }
-    choice.folder = platform::with_slash(user);
-    return choice;
+    return made_from_shipped(user, shipped);
 }
 
 QString choose_program_folder(const QStringList& arguments, const QString& shipped) {

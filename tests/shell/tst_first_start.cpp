@@ -78,6 +78,8 @@ void TestFirstStart::second_first_start_waits_and_defers() {
 
     Start second(dir, 0);
     QTRY_VERIFY_WITH_TIMEOUT(waits_for_a_lock(second), 20000);
+    // The process may wait already while QProcess has not yet heard that it started.
+    QVERIFY(second.waitForStarted(20000));
     QCOMPARE(second.state(), QProcess::Running);
     QCOMPARE(::kill(pid_t(first.processId()), SIGCONT), 0);
 
@@ -119,8 +121,14 @@ void TestFirstStart::program_folder_named_in_the_environment_is_made() {
     QTRY_VERIFY_WITH_TIMEOUT(lock_holder(folder) != 0, 20000);
     QCOMPARE(start.state(), QProcess::Running);
     QCOMPARE(lock_holder(folder), start.processId());
-    QCOMPARE(file_content(folder + "/General/hotdrill.kbt"),
-             file_content(qEnvironmentVariable("BREVIK_SHIPPED") + "/General/hotdrill.kbt"));
+    // Made whole, as a first start makes the user folder: the notices that a restore of
+    // missing files leaves out are there, and nothing was said about missing files.
+    const QString shipped = qEnvironmentVariable("BREVIK_SHIPPED");
+    for (const char* file : {"General/hotdrill.kbt", "welcome.rtf", "Blank/describe.txt"})
+        QCOMPARE(file_content(folder + '/' + file), file_content(shipped + '/' + file));
+    QCOMPARE(QDir(dir.filePath("new")).entryList(QDir::AllEntries | QDir::Hidden |
+                                                  QDir::NoDotAndDotDot),
+             QStringList{"program"});
 }
 
 int main(int argc, char** argv) {
