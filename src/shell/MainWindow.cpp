@@ -32,6 +32,7 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 using platform::Dialogs;
@@ -644,6 +645,14 @@ void MainWindow::update_failed_msg() {
 // The first activation waits for the first paint, so the window is on screen before the
 // other windows are built and dressed.
 bool MainWindow::event(QEvent* event) {
+    // A window moved only by the window manager is placed anew at every show; the main
+    // window steps aside for every run and editor and must come back where it was left.
+    const bool normal =
+        !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+    if (event->type() == QEvent::Hide && normal)
+        m_left_at = geometry().topLeft();
+    else if (event->type() == QEvent::Show && normal && m_left_at && windowHandle())
+        windowHandle()->setPosition(*m_left_at);
     const bool handled = QMainWindow::event(event);
     if (event->type() == QEvent::Paint && app::first_activation && !m_activation_queued) {
         m_activation_queued = true;

@@ -4,6 +4,8 @@
 #include "store/TestRow.h"
 
 #include <QMainWindow>
+#include <QPoint>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -114,6 +116,8 @@ private:
     bool m_created = false;
     bool m_ended = false;
     bool m_activation_queued = false;
+    // Where the window was when it last stepped aside (its client area's corner).
+    std::optional<QPoint> m_left_at;
 
     QGroupBox* grpOptions = nullptr;
     QComboBox* cmbUse = nullptr;

@@ -27,6 +27,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QTimer>
 #include <utility>
 
 ProgramWindows::ProgramWindows() {
@@ -142,6 +143,12 @@ QWidget* ProgramWindows::window(const QString& name) const {
 void ProgramWindows::show_main_unless_ended() {
     if (!m_main->ended())
         m_main->show();
+}
+
+// Shown while the full-screen runner is still mapped, the main window would be placed by
+// the window manager beside it rather than where it was left.
+void ProgramWindows::show_main_once_closed() {
+    QTimer::singleShot(0, m_main.get(), [this] { show_main_unless_ended(); });
 }
 
 // A working window takes the main window's place until it closes.
@@ -298,7 +305,7 @@ void ProgramWindows::wire_scenario_run() {
     // A preview goes back to the wizard that opened it, which is still on the screen.
     QObject::connect(runner, &ScenarioTestWindow::closed, m_main.get(), [this] {
         if (!m_results->isVisible() && !m_scenario_test->preview_mode())
-            show_main_unless_ended();
+            show_main_once_closed();
     });
 }
 

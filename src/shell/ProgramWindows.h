@@ -65,6 +65,7 @@ private:
     void wire_scenario_run();
     void hand_over(QWidget* working_window);
     void show_main_unless_ended();
+    void show_main_once_closed();
     bool show_notice(const platform::Notice& notice);
     void wire_history();
     void show_progress(const QString& group, int test_key);

@@ -183,7 +183,8 @@ void TestNavigation::every_way_out_brings_back_the_main_window() {
     QVERIFY(was_open);
     QVERIFY(gone);
     QCOMPARE(closed.count(), 1);
-    QVERIFY(f.main().isVisible());
+    // The full-screen runner hands back once it is off the screen.
+    QTRY_VERIFY(f.main().isVisible());
 }
 
 // A test named with markup shows its name as typed wherever a label shows it.
