@@ -2,6 +2,7 @@
 #include "platform/FontConfigWarmup.h"
 #include "platform/QtArguments.h"
 #include "shell/CommandLine.h"
+#include "shell/DeskSetup.h"
 #include "shell/Startup.h"
 
 #include <QApplication>
@@ -10,6 +11,10 @@ int main(int argc, char** argv) {
     // Read before the application object exists: help, version and errors need no display.
     const QStringList arguments = shell::arguments_of(argc, argv);
     const shell::CommandLine command = shell::parse_command_line(arguments);
+    if (!command.desk_setup.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        return shell::set_up_desk(command.desk_setup);
+    }
     if (!command.run)
         return shell::finish(command);
     QStringList for_app{arguments.constFirst()};

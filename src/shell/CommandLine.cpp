@@ -60,7 +60,13 @@ CommandLine parse_command_line(const QStringList& arguments) {
         QStringLiteral("program-folder"),
         QStringLiteral("Work in DIR instead of the user's own Brevik folder."),
         QStringLiteral("DIR"));
-    parser.addOptions({help, version, folder});
+    const QCommandLineOption desk_setup(
+        QStringLiteral("desk-setup"),
+        QStringLiteral("Make or bring up to date the desk's tables and rights on the PostgreSQL "
+                       "server that the libpq connection string CONNINFO names, then exit. Run "
+                       "it as the desk database's owner."),
+        QStringLiteral("CONNINFO"));
+    parser.addOptions({help, version, folder, desk_setup});
     if (!parser.parse(arguments))
         return failed(parser.errorText());
     if (parser.isSet(help))
@@ -71,6 +77,13 @@ CommandLine parse_command_line(const QStringList& arguments) {
         return failed(QStringLiteral("unexpected argument \"%1\"")
                           .arg(parser.positionalArguments().constFirst()));
     CommandLine c;
+    if (parser.isSet(desk_setup)) {
+        c.desk_setup = parser.value(desk_setup).trimmed();
+        if (c.desk_setup.isEmpty())
+            return failed(QStringLiteral("--desk-setup needs a connection string"));
+        c.run = false;
+        return c;
+    }
     if (parser.isSet(folder)) {
         c.program_folder = parser.value(folder);
         if (const QString problem = program_folder_problem(c.program_folder); !problem.isEmpty())

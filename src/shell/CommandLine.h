@@ -13,6 +13,7 @@ struct CommandLine {
     QString output;         // for standard output
     QString error;          // one line for standard error
     QString program_folder; // empty when not given
+    QString desk_setup;     // the desk to set up instead of running; empty when not asked
 };
 
 // `arguments` starts with the program's name, as argv does.

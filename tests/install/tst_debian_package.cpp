@@ -56,7 +56,8 @@ void TestDebianPackage::control_fields() {
     // What the program and its modules link, found from their files, and the plugins and
     // fonts it loads by name at run time; nothing needed only for building.
     for (const char* package : {"libqt6widgets6", "libqt6sql6", "libqt6printsupport6",
-                                "libqt6charts6", "libqt6sql6-sqlite", "fonts-liberation"})
+                                "libqt6charts6", "libqt6sql6-sqlite", "libqt6sql6-psql",
+                                "fonts-liberation"})
         QVERIFY2(depends.contains(package), package);
     QVERIFY2(depends.filter("-dev").isEmpty(), qPrintable(depends.join(", ")));
 }

@@ -79,6 +79,7 @@ void TestInstallTree::installed_files_data() {
     QTest::newRow("template Blank") << "share/brevik/Blank/hotdrill.kbt" << 0;
     QTest::newRow("report template") << "share/brevik/Reports/testrpt.htm" << 0;
     QTest::newRow("help") << "share/brevik/help/1.htm" << 0;
+    QTest::newRow("desk migrations") << "share/brevik-desk/001_desk.sql" << 0;
     QTest::newRow("desktop entry") << "share/applications/" + app_id + ".desktop" << 0;
     QTest::newRow("metainfo") << "share/metainfo/" + app_id + ".metainfo.xml" << 0;
     QTest::newRow("scalable icon") << "share/icons/hicolor/scalable/apps/" + app_id + ".svg" << 0;

@@ -72,6 +72,12 @@ void TestCommandLine::reading_data() {
     QTest::newRow("folder without value") << QStringList{"--program-folder"} << false << 2 << ""
                                           << "brevik: Missing value after '--program-folder'."
                                           << "";
+    QTest::newRow("desk set-up without value")
+        << QStringList{"--desk-setup"} << false << 2 << ""
+        << "brevik: Missing value after '--desk-setup'." << "";
+    QTest::newRow("desk set-up with blanks only")
+        << QStringList{"--desk-setup", "  "} << false << 2 << ""
+        << "brevik: --desk-setup needs a connection string" << "";
     QTest::newRow("stray argument") << QStringList{"file.kbt"} << false << 2 << ""
                                     << "brevik: unexpected argument \"file.kbt\""
                                     << "";

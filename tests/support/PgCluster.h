@@ -1,0 +1,125 @@
+#pragma once
+
+// A real PostgreSQL server of the test's own: a cluster made by initdb in a fresh folder
+// under /tmp and started by pg_ctl on a Unix socket in that folder, with no TCP port.
+// initdb refuses to run as root, so under root (containers, CI) the cluster belongs to the
+// "postgres" user the server package makes. Logins are trusted on the socket: the tests
+// are about the server's rights, not about passwords. `error()` says what failed.
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace test_support {
+
+class PgCluster {
+public:
+    PgCluster() {
+        m_bin = server_bin();
+        if (m_bin.isEmpty()) {
+            m_error = QStringLiteral("no PostgreSQL server: /usr/lib/postgresql/*/bin/initdb");
+            return;
+        }
+        char pattern[] = "/tmp/brevik-pg-XXXXXX";
+        if (!::mkdtemp(pattern)) {
+            m_error = QStringLiteral("cannot make a folder for the cluster");
+            return;
+        }
+        m_folder = QString::fromLocal8Bit(pattern);
+        if (::geteuid() == 0) {
+            const passwd* pg = ::getpwnam("postgres");
+            if (!pg || ::chown(pattern, pg->pw_uid, pg->pw_gid) != 0) {
+                m_error = QStringLiteral("running as root without a postgres user");
+                return;
+            }
+            m_superuser = QStringLiteral("postgres");
+        } else {
+            m_superuser = QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
+        }
+        if (run(QStringLiteral("initdb"), {"-D", data(), "-A", "trust", "-U", m_superuser, "-E",
+                                           "UTF8", "--no-instructions"}))
+            start();
+    }
+    ~PgCluster() {
+        stop();
+        if (!m_folder.isEmpty())
+            QDir(m_folder).removeRecursively();
+    }
+    PgCluster(const PgCluster&) = delete;
+    PgCluster& operator=(const PgCluster&) = delete;
+
+    bool start() {
+        m_running =
+            run(QStringLiteral("pg_ctl"), {"-D", data(), "-l", m_folder + "/server.log", "-w", "-o",
+                                           "-k " + m_folder + " -c listen_addresses=''", "start"});
+        return m_running;
+    }
+    // Fast stop: sessions are cut, as when a server is restarted under the program.
+    bool stop() {
+        if (!m_running)
+            return true;
+        m_running = !run(QStringLiteral("pg_ctl"), {"-D", data(), "-m", "fast", "-w", "stop"});
+        return !m_running;
+    }
+
+    bool ok() const { return m_error.isEmpty() && m_running; }
+    QString error() const { return m_error; }
+    QString socket_folder() const { return m_folder; }
+    QString superuser() const { return m_superuser; }
+    // A libpq connection string for `user` on `database`.
+    QString conninfo(const QString& user,
+                     const QString& database = QStringLiteral("postgres")) const {
+        return QStringLiteral("host=%1 dbname=%2 user=%3").arg(m_folder, database, user);
+    }
+
+private:
+    QString data() const { return m_folder + QStringLiteral("/data"); }
+
+    static QString server_bin() {
+        QStringList versions = QDir(QStringLiteral("/usr/lib/postgresql"))
+                                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        std::sort(versions.begin(), versions.end(),
+                  [](const QString& a, const QString& b) { return a.toInt() > b.toInt(); });
+        for (const QString& v : versions) {
+            const QString bin = QStringLiteral("/usr/lib/postgresql/%1/bin").arg(v);
+            if (QFile::exists(bin + QStringLiteral("/initdb")))
+                return bin;
+        }
+        return {};
+    }
+
+    bool run(const QString& tool, const QStringList& arguments) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        QString program = m_bin + '/' + tool;
+        QStringList args = arguments;
+        if (::geteuid() == 0) {
+            args.prepend(program);
+            args = QStringList{"-u", "postgres", "--"} + args;
+            program = QStringLiteral("runuser");
+        }
+        p.start(program, args);
+        if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit ||
+            p.exitCode() != 0) {
+            m_error = tool + QStringLiteral(" failed: ") + QString::fromLocal8Bit(p.readAll()) +
+                      p.errorString();
+            return false;
+        }
+        return true;
+    }
+
+    QString m_bin;
+    QString m_folder;
+    QString m_superuser;
+    QString m_error;
+    bool m_running = false;
+};
+
+} // namespace test_support
