@@ -26,7 +26,7 @@ QString run_row(const QString& id, const QString& trader) {
                "INSERT INTO runs (run_id, trader, group_name, test_key, test_name, kind, mode,"
                " run_order, started, question_total, answered, correct, errors, elapsed_ms,"
                " test_time_ms, rating) VALUES ('%1', '%2', 'General', 1, 'All order keys',"
-               " 'key', 'test', 'random', now(), 1, 1, 1, 0, 900, 900, 900)")
+               " 'Keyboard', 'Test', 'Random', now(), 1, 1, 1, 0, 900, 900, 900)")
         .arg(id, trader);
 }
 

@@ -1,0 +1,184 @@
+#include "results/DeskOutbox.h"
+
+#include <QFileInfo>
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <atomic>
+#include <utility>
+
+namespace results {
+
+namespace {
+
+QString next_connection_name() {
+    static std::atomic<int> counter{0};
+    return QStringLiteral("desk-outbox-%1").arg(++counter);
+}
+
+platform::Result failed(const QString& what, const QSqlError& error) {
+    const QString words = error.databaseText().trimmed();
+    return platform::Result::failure(what + QStringLiteral(": ") +
+                                     (words.isEmpty() ? error.text().trimmed() : words));
+}
+
+// A version 4 UUID from SQLite's own random bytes, so the trigger needs nothing of ours.
+const char* const new_uuid =
+    "lower(hex(randomblob(4))) || '-' || lower(hex(randomblob(2))) || '-4' || "
+    "substr(lower(hex(randomblob(2))), 2) || '-' || substr('89ab', 1 + abs(random()) % 4, 1) || "
+    "substr(lower(hex(randomblob(2))), 2) || '-' || lower(hex(randomblob(6)))";
+
+const char* const run_columns =
+    "group_name, test_key, test_name, kind, mode, run_order, started, question_total, answered, "
+    "correct, errors, elapsed_ms, test_time_ms, rating";
+const char* const answer_columns =
+    "number, question_key, question_name, expected, time_ms, errors, error_details";
+
+} // namespace
+
+DeskOutbox::DeskOutbox(QString history_file)
+    : m_file(std::move(history_file)), m_connection(next_connection_name()) {}
+
+DeskOutbox::~DeskOutbox() {
+    if (QSqlDatabase::contains(m_connection)) {
+        QSqlDatabase::database(m_connection, false).close();
+        QSqlDatabase::removeDatabase(m_connection);
+    }
+}
+
+platform::Result DeskOutbox::open() {
+    QSqlDatabase db = QSqlDatabase::contains(m_connection)
+                          ? QSqlDatabase::database(m_connection, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    if (db.isOpen())
+        return platform::Result::success();
+    if (!QFileInfo(m_file).isFile())
+        return platform::Result::failure(
+            QStringLiteral("the history \"%1\" does not exist").arg(m_file));
+    db.setDatabaseName(m_file);
+    // The program keeps runs on another connection meanwhile: wait for it, never fail.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    if (!db.open())
+        return failed(QStringLiteral("cannot open the history"), db.lastError());
+    return platform::Result::success();
+}
+
+platform::Result DeskOutbox::start_queueing() {
+    if (platform::Result opened = open(); !opened)
+        return opened;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    if (!q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS desk_outbox ("
+                               "run_id INTEGER PRIMARY KEY, run_uuid TEXT NOT NULL UNIQUE)")) ||
+        !q.exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS desk_outbox_queue "
+                               "AFTER INSERT ON runs BEGIN "
+                               "INSERT INTO desk_outbox (run_id, run_uuid) VALUES (NEW.id, ") +
+                QLatin1String(new_uuid) + QStringLiteral("); END")))
+        return failed(QStringLiteral("cannot queue runs for the desk"), q.lastError());
+    return platform::Result::success();
+}
+
+int DeskOutbox::waiting() {
+    if (!open())
+        return -1;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM desk_outbox")) || !q.next())
+        return -1;
+    return q.value(0).toInt();
+}
+
+DeskOutbox::Sending DeskOutbox::send(const QString& desk_connection, const QString& display_name) {
+    Sending sending;
+    if (sending.result = open(); !sending.result)
+        return sending;
+    QSqlDatabase history = QSqlDatabase::database(m_connection, false);
+    QSqlDatabase desk = QSqlDatabase::database(desk_connection, false);
+    QSqlQuery queued(history);
+    if (!queued.exec(
+            QStringLiteral("SELECT o.run_id, o.run_uuid, ") +
+            QString::fromLatin1(run_columns).replace(QStringLiteral(", "), QStringLiteral(", r.")) +
+            QStringLiteral(" FROM desk_outbox o JOIN runs r ON r.id = o.run_id "
+                           "ORDER BY o.run_id"))) {
+        sending.result =
+            failed(QStringLiteral("cannot read the runs for the desk"), queued.lastError());
+        sending.waiting = waiting();
+        return sending;
+    }
+    // Read whole before any is taken off the queue.
+    QList<QVariantList> runs;
+    while (queued.next()) {
+        QVariantList values;
+        for (int c = 0; c < 16; ++c)
+            values << queued.value(c);
+        runs << values;
+    }
+    queued.finish();
+    QSqlQuery to_desk(desk);
+    QSqlQuery answers(history);
+    QSqlQuery done(history);
+    for (const QVariantList& run : std::as_const(runs)) {
+        const qint64 local_id = run[0].toLongLong();
+        const QString uuid = run[1].toString();
+        bool ok = desk.transaction();
+        // The trader's row first: a run names its trader.
+        ok = ok && to_desk.prepare(QStringLiteral(
+                       "INSERT INTO traders (display_name) VALUES (?) ON CONFLICT DO NOTHING"));
+        if (ok) {
+            to_desk.addBindValue(display_name);
+            ok = to_desk.exec();
+        }
+        ok = ok && to_desk.prepare(QStringLiteral("INSERT INTO runs (run_id, ") +
+                                   QLatin1String(run_columns) +
+                                   QStringLiteral(") VALUES (CAST(? AS uuid), ?, ?, ?, ?, ?, ?, "
+                                                  "CAST(? AS timestamptz), ?, ?, ?, ?, ?, ?, ?) "
+                                                  "ON CONFLICT (run_id) DO NOTHING"));
+        if (ok) {
+            to_desk.addBindValue(uuid);
+            for (int c = 2; c < 16; ++c)
+                to_desk.addBindValue(run[c]);
+            ok = to_desk.exec();
+        }
+        ok =
+            ok && answers.prepare(QStringLiteral("SELECT ") + QLatin1String(answer_columns) +
+                                  QStringLiteral(" FROM answers WHERE run_id = ? ORDER BY number"));
+        if (ok) {
+            answers.addBindValue(local_id);
+            ok = answers.exec();
+        }
+        ok = ok && to_desk.prepare(QStringLiteral("INSERT INTO answers (run_id, ") +
+                                   QLatin1String(answer_columns) +
+                                   QStringLiteral(") VALUES (CAST(? AS uuid), ?, ?, ?, ?, ?, ?, ?) "
+                                                  "ON CONFLICT DO NOTHING"));
+        while (ok && answers.next()) {
+            to_desk.addBindValue(uuid);
+            for (int c = 0; c < 7; ++c)
+                to_desk.addBindValue(answers.value(c));
+            ok = to_desk.exec();
+        }
+        if (!ok || !desk.commit()) {
+            const QSqlError error =
+                to_desk.lastError().isValid() ? to_desk.lastError() : desk.lastError();
+            desk.rollback();
+            sending.result = failed(QStringLiteral("the desk did not take a run"),
+                                    answers.lastError().isValid() ? answers.lastError() : error);
+            break;
+        }
+        if (after_each_sent)
+            after_each_sent();
+        if (!done.prepare(QStringLiteral("DELETE FROM desk_outbox WHERE run_id = ?"))) {
+            sending.result = failed(QStringLiteral("cannot update the queue"), done.lastError());
+            break;
+        }
+        done.addBindValue(local_id);
+        if (!done.exec()) {
+            sending.result = failed(QStringLiteral("cannot update the queue"), done.lastError());
+            break;
+        }
+        ++sending.sent;
+    }
+    sending.waiting = waiting();
+    return sending;
+}
+
+} // namespace results

@@ -1,0 +1,185 @@
+#include "results/DeskOutbox.h"
+#include "results/HistoryRecord.h"
+#include "results/HistoryStore.h"
+#include "store/DeskSchema.h"
+#include "support/PgCluster.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <unistd.h>
+
+using test_support::PgCluster;
+
+namespace {
+
+const QString desk_db = QStringLiteral("brevik_desk");
+const QString desk = QStringLiteral("desk");
+
+results::HistoryRecord record(int n) {
+    results::HistoryRecord r;
+    r.run.group = QStringLiteral("General");
+    r.run.test_key = 1;
+    r.run.test_name = QStringLiteral("All order keys");
+    r.run.kind = QStringLiteral("Keyboard");
+    r.run.mode = QStringLiteral("Test");
+    r.run.order = QStringLiteral("Random");
+    r.run.started = QDateTime(QDate(2026, 12, 1), QTime(9, 0)).addSecs(60 * n);
+    r.run.question_total = r.run.answered = 2;
+    r.run.correct = 1;
+    r.run.errors = 1;
+    r.run.elapsed_ms = r.run.test_time_ms = 1000 + n;
+    r.run.rating = 1500.5 + n;
+    for (int a = 1; a <= 2; ++a)
+        r.answers << results::HistoryAnswer{
+            a,       a,     QStringLiteral("Buy, \"at market\""),         QStringLiteral("Ctrl+B"),
+            400 + n, a - 1, a == 2 ? QStringLiteral("Ctrl+V") : QString()};
+    return r;
+}
+
+// A copy of this test that sends what waits and is stopped dead after the desk took the
+// first run, before that run leaves the queue.
+int send_and_die(const QString& history, const QString& conninfo) {
+    if (!store::open_desk(desk, conninfo))
+        return 2;
+    results::DeskOutbox outbox(history);
+    outbox.after_each_sent = [] { ::_exit(9); };
+    outbox.send(desk, QStringLiteral("alice"));
+    return 3; // not reached when anything was sent
+}
+
+} // namespace
+
+class TestDeskOutbox : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void every_run_arrives_once();
+
+private:
+    int desk_count(const QString& sql);
+    void keep(results::HistoryStore& history, int n);
+
+    std::unique_ptr<PgCluster> m_pg;
+    QString m_conninfo;
+};
+
+int TestDeskOutbox::desk_count(const QString& sql) {
+    QSqlQuery q(QSqlDatabase::database("owner", false));
+    return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
+}
+
+void TestDeskOutbox::keep(results::HistoryStore& history, int n) {
+    QVERIFY(history.write_run(record(n)));
+}
+
+void TestDeskOutbox::initTestCase() {
+    m_pg = std::make_unique<PgCluster>();
+    QVERIFY2(m_pg->ok(), qPrintable(m_pg->error()));
+    QVERIFY(store::open_desk("setup", m_pg->conninfo(m_pg->superuser())));
+    {
+        QSqlQuery q(QSqlDatabase::database("setup", false));
+        QVERIFY(q.exec("CREATE DATABASE " + desk_db));
+        QVERIFY(q.exec("CREATE ROLE alice LOGIN"));
+    }
+    QSqlDatabase::removeDatabase("setup");
+    QVERIFY(store::open_desk("owner", m_pg->conninfo(m_pg->superuser(), desk_db)));
+    const platform::Result set_up =
+        store::update_desk_schema("owner", store::desk_migrations_folder());
+    QVERIFY2(set_up, qPrintable(set_up.error));
+    QVERIFY(QSqlQuery(QSqlDatabase::database("owner", false)).exec("GRANT brevik_trader TO alice"));
+    m_conninfo = m_pg->conninfo("alice", desk_db);
+}
+
+void TestDeskOutbox::cleanupTestCase() {
+    QSqlDatabase::removeDatabase("owner");
+    QSqlDatabase::removeDatabase(desk);
+    m_pg.reset();
+}
+
+void TestDeskOutbox::every_run_arrives_once() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("history.db");
+    results::HistoryStore history(file);
+    QCOMPARE(history.open(), results::HistoryStore::State::Ready);
+    keep(history, 0); // kept before the desk was set: not the desk's
+    results::DeskOutbox outbox(file);
+    QVERIFY(outbox.start_queueing());
+    for (int n = 1; n <= 3; ++n)
+        keep(history, n);
+    QCOMPARE(outbox.waiting(), 3);
+
+    // Server down: nothing leaves.
+    QVERIFY(m_pg->stop());
+    QVERIFY(!store::open_desk(desk, m_conninfo));
+    QCOMPARE(outbox.waiting(), 3);
+
+    // Back up: all three arrive with their answers as kept.
+    QVERIFY(m_pg->start());
+    QVERIFY(store::open_desk("owner", m_pg->conninfo(m_pg->superuser(), desk_db)));
+    QVERIFY(store::open_desk(desk, m_conninfo));
+    results::DeskOutbox::Sending sent = outbox.send(desk, "alice");
+    QVERIFY2(sent.result, qPrintable(sent.result.error));
+    QCOMPARE(sent.sent, 3);
+    QCOMPARE(sent.waiting, 0);
+    QCOMPARE(desk_count("SELECT count(*) FROM runs"), 3);
+    QCOMPARE(desk_count("SELECT count(*) FROM answers"), 6);
+    QCOMPARE(desk_count(QString("SELECT count(*) FROM runs WHERE trader = 'alice' AND "
+                                "rating = 1501.5 AND elapsed_ms = 1001 AND "
+                                "extract(epoch FROM started) = %1")
+                            .arg(record(1).run.started.toSecsSinceEpoch())),
+             1);
+    QCOMPARE(desk_count("SELECT count(*) FROM answers WHERE question_name = 'Buy, \"at market\"' "
+                        "AND error_details = 'Ctrl+V' AND errors = 1"),
+             3);
+
+    // The server stops after the first of two runs: the second waits, then arrives.
+    keep(history, 4);
+    keep(history, 5);
+    outbox.after_each_sent = [this] { m_pg->stop(); };
+    sent = outbox.send(desk, "alice");
+    QCOMPARE(sent.sent, 1);
+    QVERIFY(!sent.result);
+    QCOMPARE(sent.waiting, 1);
+    outbox.after_each_sent = nullptr;
+    QVERIFY(m_pg->start());
+    QVERIFY(store::open_desk("owner", m_pg->conninfo(m_pg->superuser(), desk_db)));
+    QVERIFY(store::open_desk(desk, m_conninfo));
+    sent = outbox.send(desk, "alice");
+    QVERIFY2(sent.result, qPrintable(sent.result.error));
+    QCOMPARE(sent.sent, 1);
+    QCOMPARE(desk_count("SELECT count(*) FROM runs"), 5);
+
+    // The program is stopped dead after the desk took a run and before it left the queue:
+    // the run is sent again and the desk keeps it once.
+    keep(history, 6);
+    keep(history, 7);
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {"--send-and-die", file, m_conninfo});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitCode(), 9);
+    QCOMPARE(desk_count("SELECT count(*) FROM runs"), 6);
+    QCOMPARE(outbox.waiting(), 2);
+    sent = outbox.send(desk, "alice");
+    QVERIFY2(sent.result, qPrintable(sent.result.error));
+    QCOMPARE(sent.sent, 2);
+    QCOMPARE(sent.waiting, 0);
+    QCOMPARE(desk_count("SELECT count(*) FROM runs"), 7);
+    QCOMPARE(desk_count("SELECT count(DISTINCT run_id) FROM runs"), 7);
+    QCOMPARE(desk_count("SELECT count(*) FROM answers"), 14);
+    QCOMPARE(desk_count("SELECT count(*) FROM traders"), 1);
+}
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc == 4 && QByteArray(argv[1]) == "--send-and-die")
+        return send_and_die(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    TestDeskOutbox test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_desk_outbox.moc"
