@@ -159,7 +159,8 @@ DeskOutbox::Sending DeskOutbox::send(const QString& desk_connection, const QStri
         if (!ok || !desk.commit()) {
             const QSqlError error =
                 to_desk.lastError().isValid() ? to_desk.lastError() : desk.lastError();
-            desk.rollback();
+            if (desk.isOpen())
+                desk.rollback();
             sending.result = failed(QStringLiteral("the desk did not take a run"),
                                     answers.lastError().isValid() ? answers.lastError() : error);
             break;

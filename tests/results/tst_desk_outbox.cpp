@@ -1,3 +1,4 @@
+#include "results/DeskLink.h"
 #include "results/DeskOutbox.h"
 #include "results/HistoryRecord.h"
 #include "results/HistoryStore.h"
@@ -20,9 +21,9 @@ namespace {
 const QString desk_db = QStringLiteral("brevik_desk");
 const QString desk = QStringLiteral("desk");
 
-results::HistoryRecord record(int n) {
+results::HistoryRecord record(int n, const QString& group = QStringLiteral("General")) {
     results::HistoryRecord r;
-    r.run.group = QStringLiteral("General");
+    r.run.group = group;
     r.run.test_key = 1;
     r.run.test_name = QStringLiteral("All order keys");
     r.run.kind = QStringLiteral("Keyboard");
@@ -60,10 +61,11 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void every_run_arrives_once();
+    void link_sends_in_the_background_and_tries_again();
 
 private:
     int desk_count(const QString& sql);
-    void keep(results::HistoryStore& history, int n);
+    void keep(results::HistoryStore& history, int n, const QString& group = "General");
 
     std::unique_ptr<PgCluster> m_pg;
     QString m_conninfo;
@@ -74,8 +76,8 @@ int TestDeskOutbox::desk_count(const QString& sql) {
     return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
 }
 
-void TestDeskOutbox::keep(results::HistoryStore& history, int n) {
-    QVERIFY(history.write_run(record(n)));
+void TestDeskOutbox::keep(results::HistoryStore& history, int n, const QString& group) {
+    QVERIFY(history.write_run(record(n, group)));
 }
 
 void TestDeskOutbox::initTestCase() {
@@ -173,6 +175,39 @@ void TestDeskOutbox::every_run_arrives_once() {
     QCOMPARE(desk_count("SELECT count(DISTINCT run_id) FROM runs"), 7);
     QCOMPARE(desk_count("SELECT count(*) FROM answers"), 14);
     QCOMPARE(desk_count("SELECT count(*) FROM traders"), 1);
+}
+
+void TestDeskOutbox::link_sends_in_the_background_and_tries_again() {
+    using Link = results::DeskState::Link;
+    QTemporaryDir dir;
+    const QString file = dir.filePath("history.db");
+    results::HistoryStore history(file);
+    QCOMPARE(history.open(), results::HistoryStore::State::Ready);
+    const QString linked = QStringLiteral("SELECT count(*) FROM runs WHERE group_name = 'Linked'");
+    results::DeskLink link(file, m_conninfo, "alice");
+    link.set_retry_interval(std::chrono::milliseconds(100));
+    link.start();
+    QTRY_COMPARE(link.state(), (results::DeskState{Link::Connected, 0, {}}));
+
+    keep(history, 1, "Linked");
+    keep(history, 2, "Linked");
+    link.runKept();
+    QTRY_COMPARE(desk_count(linked), 2);
+    QTRY_COMPARE(link.state(), (results::DeskState{Link::Connected, 0, {}}));
+
+    // Server gone: the run waits and the trader is told why, without a box.
+    QVERIFY(m_pg->stop());
+    keep(history, 3, "Linked");
+    link.runKept();
+    QTRY_COMPARE(link.state().link, Link::Unreachable);
+    QCOMPARE(link.state().waiting, 1);
+    QVERIFY(!link.state().reason.isEmpty());
+
+    // Back: the link tries again by itself and the run arrives.
+    QVERIFY(m_pg->start());
+    QVERIFY(store::open_desk("owner", m_pg->conninfo(m_pg->superuser(), desk_db)));
+    QTRY_COMPARE_WITH_TIMEOUT(link.state(), (results::DeskState{Link::Connected, 0, {}}), 20000);
+    QCOMPARE(desk_count(linked), 3);
 }
 
 int main(int argc, char** argv) {

@@ -1,0 +1,52 @@
+#include "results/DeskLink.h"
+
+#include "results/DeskSender.h"
+
+#include <QMetaObject>
+
+namespace results {
+
+DeskLink::DeskLink(const QString& history_file, const QString& conninfo,
+                   const QString& display_name, QObject* parent)
+    : QObject(parent), m_sender(new DeskSender(history_file, conninfo, display_name)) {
+    qRegisterMetaType<results::DeskState>();
+    m_sender->moveToThread(&m_thread);
+    connect(&m_thread, &QThread::finished, m_sender, &QObject::deleteLater);
+    connect(m_sender, &DeskSender::stateChanged, this, [this](const DeskState& state) {
+        m_state = state;
+        emit stateChanged(state);
+    });
+    m_thread.setObjectName(QStringLiteral("desk link"));
+}
+
+DeskLink::~DeskLink() {
+    if (m_thread.isRunning()) {
+        // The connection is closed on its own thread before the thread ends.
+        QMetaObject::invokeMethod(m_sender, &DeskSender::stop, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    } else {
+        delete m_sender;
+    }
+}
+
+void DeskLink::set_retry_interval(std::chrono::milliseconds interval) {
+    const int ms = int(interval.count());
+    QMetaObject::invokeMethod(
+        m_sender, [sender = m_sender, ms] { sender->set_retry_interval(ms); },
+        m_thread.isRunning() ? Qt::QueuedConnection : Qt::DirectConnection);
+}
+
+void DeskLink::start() {
+    if (m_thread.isRunning())
+        return;
+    m_thread.start(QThread::LowPriority);
+    QMetaObject::invokeMethod(m_sender, &DeskSender::work, Qt::QueuedConnection);
+}
+
+void DeskLink::runKept() {
+    if (m_thread.isRunning())
+        QMetaObject::invokeMethod(m_sender, &DeskSender::work, Qt::QueuedConnection);
+}
+
+} // namespace results

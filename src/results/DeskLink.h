@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QThread>
+#include <chrono>
+
+namespace results {
+
+class DeskSender;
+
+// What the trader is shown of the desk: connected with nothing waiting, runs waiting to be
+// sent, or no desk to be reached (with the server's or the network's reason).
+struct DeskState {
+    enum class Link { Connecting, Connected, Unreachable };
+    Link link = Link::Connecting;
+    int waiting = 0; // runs kept here that the desk has not yet received; -1 unknown
+    QString reason;  // why the desk cannot be reached, or the last send failed
+    bool operator==(const DeskState&) const = default;
+};
+
+// The program's link to its desk. Connecting and sending happen on a thread of their own,
+// so neither start-up nor a run ever waits for the server; what happens is announced by
+// `stateChanged`. A desk that cannot be reached is tried again now and then; runs wait in
+// the history's queue meanwhile (see DeskOutbox).
+class DeskLink : public QObject {
+    Q_OBJECT
+public:
+    // `conninfo` is a libpq connection string; `display_name` is how the desk lists the
+    // trader.
+    DeskLink(const QString& history_file, const QString& conninfo, const QString& display_name,
+             QObject* parent = nullptr);
+    ~DeskLink() override;
+
+    void set_retry_interval(std::chrono::milliseconds interval);
+    void start();
+    // A run was kept: send it (and whatever waits) when the desk can take it.
+    void runKept();
+    DeskState state() const { return m_state; }
+
+signals:
+    void stateChanged(const results::DeskState& state);
+
+private:
+    QThread m_thread;
+    DeskSender* m_sender = nullptr; // lives on m_thread
+    DeskState m_state;
+};
+
+} // namespace results

@@ -1,0 +1,87 @@
+#include "results/DeskSender.h"
+
+#include "results/DeskOutbox.h"
+#include "store/DeskSchema.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <atomic>
+#include <utility>
+
+namespace results {
+
+namespace {
+QString next_connection_name() {
+    static std::atomic<int> counter{0};
+    return QStringLiteral("desk-link-%1").arg(++counter);
+}
+} // namespace
+
+DeskSender::DeskSender(QString history_file, QString conninfo, QString display_name)
+    : m_history_file(std::move(history_file)), m_conninfo(std::move(conninfo)),
+      m_display_name(std::move(display_name)), m_connection(next_connection_name()) {}
+
+DeskSender::~DeskSender() {
+    stop();
+}
+
+void DeskSender::stop() {
+    if (m_retry)
+        m_retry->stop();
+    m_outbox.reset();
+    if (QSqlDatabase::contains(m_connection)) {
+        QSqlDatabase::database(m_connection, false).close();
+        QSqlDatabase::removeDatabase(m_connection);
+    }
+    m_connected = false;
+}
+
+void DeskSender::tell(DeskState state) {
+    if (state == m_last)
+        return;
+    m_last = state;
+    emit stateChanged(state);
+}
+
+bool DeskSender::connect_desk() {
+    if (m_connected && QSqlDatabase::database(m_connection, false).isOpen())
+        return true;
+    const platform::Result opened = store::open_desk(m_connection, m_conninfo);
+    m_connected = bool(opened);
+    if (!m_connected)
+        tell({DeskState::Link::Unreachable, m_outbox ? m_outbox->waiting() : -1, opened.error});
+    return m_connected;
+}
+
+void DeskSender::work() {
+    if (!m_retry) {
+        m_retry = new QTimer(this);
+        m_retry->setSingleShot(true);
+        connect(m_retry, &QTimer::timeout, this, &DeskSender::work);
+    }
+    m_retry->stop();
+    if (!m_outbox) {
+        auto outbox = std::make_unique<DeskOutbox>(m_history_file);
+        if (const platform::Result queueing = outbox->start_queueing(); !queueing) {
+            tell({DeskState::Link::Unreachable, -1, queueing.error});
+            m_retry->start(m_retry_ms);
+            return;
+        }
+        m_outbox = std::move(outbox);
+    }
+    if (!connect_desk()) {
+        m_retry->start(m_retry_ms);
+        return;
+    }
+    const DeskOutbox::Sending sending = m_outbox->send(m_connection, m_display_name);
+    if (!sending.result) {
+        // A broken connection is made anew at the next try.
+        m_connected = false;
+        tell({DeskState::Link::Unreachable, sending.waiting, sending.result.error});
+        m_retry->start(m_retry_ms);
+        return;
+    }
+    tell({DeskState::Link::Connected, sending.waiting, {}});
+}
+
+} // namespace results
