@@ -66,7 +66,13 @@ CommandLine parse_command_line(const QStringList& arguments) {
                        "server that the libpq connection string CONNINFO names, then exit. Run "
                        "it as the desk database's owner."),
         QStringLiteral("CONNINFO"));
-    parser.addOptions({help, version, folder, desk_setup});
+    const QCommandLineOption desk(
+        QStringLiteral("desk"),
+        QStringLiteral("Send this start's runs to the desk that the libpq connection string "
+                       "CONNINFO names, over the one set in Options > Desk and BREVIK_DESK; "
+                       "\"none\" for no desk."),
+        QStringLiteral("CONNINFO"));
+    parser.addOptions({help, version, folder, desk_setup, desk});
     if (!parser.parse(arguments))
         return failed(parser.errorText());
     if (parser.isSet(help))
@@ -84,6 +90,8 @@ CommandLine parse_command_line(const QStringList& arguments) {
         c.run = false;
         return c;
     }
+    if (parser.isSet(desk))
+        c.desk = parser.value(desk);
     if (parser.isSet(folder)) {
         c.program_folder = parser.value(folder);
         if (const QString problem = program_folder_problem(c.program_folder); !problem.isEmpty())

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace shell {
 
@@ -10,10 +11,11 @@ struct CommandLine {
     // Help and version end the program at once, as do errors; otherwise it runs.
     bool run = true;
     int exit_code = 0;
-    QString output;         // for standard output
-    QString error;          // one line for standard error
-    QString program_folder; // empty when not given
-    QString desk_setup;     // the desk to set up instead of running; empty when not asked
+    QString output;              // for standard output
+    QString error;               // one line for standard error
+    QString program_folder;      // empty when not given
+    QString desk_setup;          // the desk to set up instead of running; empty when not asked
+    std::optional<QString> desk; // --desk: this start's desk, "none" for none
 };
 
 // `arguments` starts with the program's name, as argv does.

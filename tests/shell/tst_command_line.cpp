@@ -23,6 +23,7 @@ class TestCommandLine : public QObject {
 private slots:
     void init();
     void reading_data();
+    void desk_option();
     void reading();
     void relative_folder_made_absolute();
     void program_ends_before_any_display_data();
@@ -123,6 +124,16 @@ void TestCommandLine::reading() {
     // The write test leaves nothing behind in the user's folder.
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"file"});
+}
+
+void TestCommandLine::desk_option() {
+    QCOMPARE(shell::parse_command_line({"brevik"}).desk, std::nullopt);
+    const shell::CommandLine given =
+        shell::parse_command_line({"brevik", "--desk", "host=desk user=alice"});
+    QVERIFY(given.run);
+    QCOMPARE(given.desk, std::optional<QString>("host=desk user=alice"));
+    QCOMPARE(shell::parse_command_line({"brevik", "--desk=none"}).desk,
+             std::optional<QString>("none"));
 }
 
 void TestCommandLine::relative_folder_made_absolute() {

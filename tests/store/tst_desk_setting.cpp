@@ -1,0 +1,112 @@
+#include "store/DeskSetting.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestDeskSetting : public QObject {
+    Q_OBJECT
+private slots:
+    void choice_data();
+    void choice();
+    void login_data();
+    void login();
+    void saved_setting_round_trip_without_passwords();
+};
+
+void TestDeskSetting::choice_data() {
+    QTest::addColumn<bool>("given");
+    QTest::addColumn<QString>("command_line");
+    QTest::addColumn<QString>("environment");
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<QString>("saved_name");
+    QTest::addColumn<QString>("conninfo");
+    QTest::addColumn<QString>("display_name");
+    const QString desk = "host=desk dbname=brevik user=alice";
+    QTest::newRow("nothing anywhere") << false << ""
+                                      << ""
+                                      << ""
+                                      << ""
+                                      << ""
+                                      << "";
+    QTest::newRow("saved, name from its login") << false << ""
+                                                << "" << desk << "" << desk << "alice";
+    QTest::newRow("saved with a name") << false << ""
+                                       << "" << desk << "Alice A." << desk << "Alice A.";
+    QTest::newRow("environment over saved") << false << ""
+                                            << "host=other user=bob" << desk << ""
+                                            << "host=other user=bob"
+                                            << "bob";
+    QTest::newRow("command line over both") << true << "host=cli user=carol"
+                                            << "host=other user=bob" << desk << ""
+                                            << "host=cli user=carol"
+                                            << "carol";
+    QTest::newRow("command line none") << true << "none"
+                                       << "host=other" << desk << "Alice"
+                                       << ""
+                                       << "";
+    QTest::newRow("environment NONE") << false << ""
+                                      << " NONE " << desk << ""
+                                      << ""
+                                      << "";
+    QTest::newRow("blank environment counts as unset") << false << ""
+                                                       << "  " << desk << "" << desk << "alice";
+}
+
+void TestDeskSetting::choice() {
+    QFETCH(bool, given);
+    QFETCH(QString, command_line);
+    QFETCH(QString, environment);
+    QFETCH(QString, saved);
+    QFETCH(QString, saved_name);
+    QFETCH(QString, conninfo);
+    QFETCH(QString, display_name);
+    const store::DeskSetting chosen =
+        store::choose_desk(given ? std::optional<QString>(command_line) : std::nullopt, environment,
+                           {saved, saved_name});
+    QCOMPARE(chosen.conninfo, conninfo);
+    QCOMPARE(chosen.display_name, display_name);
+}
+
+void TestDeskSetting::login_data() {
+    QTest::addColumn<QString>("conninfo");
+    QTest::addColumn<QString>("login");
+    QTest::addColumn<bool>("password");
+    QTest::newRow("plain") << "host=h user=alice dbname=d"
+                           << "alice" << false;
+    QTest::newRow("spaces around =") << "host=h user = bob"
+                                     << "bob" << false;
+    QTest::newRow("quoted with a quote") << "user='o\\'hara desk' password='x y'"
+                                         << "o'hara desk" << true;
+    QTest::newRow("dbname is not user")
+        << "dbname=user password=" << qEnvironmentVariable("USER") << false;
+}
+
+void TestDeskSetting::login() {
+    QFETCH(QString, conninfo);
+    QFETCH(QString, login);
+    QFETCH(bool, password);
+    qunsetenv("PGUSER");
+    QCOMPARE(store::login_of(conninfo), login);
+    QCOMPARE(store::has_password(conninfo), password);
+}
+
+void TestDeskSetting::saved_setting_round_trip_without_passwords() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("config/brevik/brevik.conf");
+    QCOMPARE(store::read_desk_setting(file), store::DeskSetting{});
+    const store::DeskSetting setting{"host=desk.example sslmode=verify-full user=alice", "Alice"};
+    QVERIFY(store::save_desk_setting(file, setting));
+    QCOMPARE(store::read_desk_setting(file), setting);
+    const platform::Result refused =
+        store::save_desk_setting(file, {"host=desk password=secret", "Alice"});
+    QVERIFY(!refused);
+    QVERIFY(refused.error.contains("~/.pgpass"));
+    QCOMPARE(store::read_desk_setting(file), setting);
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(!f.readAll().contains("secret"));
+}
+
+QTEST_GUILESS_MAIN(TestDeskSetting)
+#include "tst_desk_setting.moc"
