@@ -36,6 +36,15 @@ const char* const run_columns =
 const char* const answer_columns =
     "number, question_key, question_name, expected, time_ms, errors, error_details";
 
+// Prepares `sql`, binds `values` in order and runs it.
+bool run_with(QSqlQuery& query, const QString& sql, const QVariantList& values) {
+    if (!query.prepare(sql))
+        return false;
+    for (const QVariant& v : values)
+        query.addBindValue(v);
+    return query.exec();
+}
+
 } // namespace
 
 DeskOutbox::DeskOutbox(QString history_file)
@@ -120,41 +129,31 @@ DeskOutbox::Sending DeskOutbox::send(const QString& desk_connection, const QStri
     for (const QVariantList& run : std::as_const(runs)) {
         const qint64 local_id = run[0].toLongLong();
         const QString uuid = run[1].toString();
-        bool ok = desk.transaction();
         // The trader's row first: a run names its trader.
-        ok = ok && to_desk.prepare(QStringLiteral(
-                       "INSERT INTO traders (display_name) VALUES (?) ON CONFLICT DO NOTHING"));
-        if (ok) {
-            to_desk.addBindValue(display_name);
-            ok = to_desk.exec();
-        }
-        ok = ok && to_desk.prepare(QStringLiteral("INSERT INTO runs (run_id, ") +
-                                   QLatin1String(run_columns) +
-                                   QStringLiteral(") VALUES (CAST(? AS uuid), ?, ?, ?, ?, ?, ?, "
-                                                  "CAST(? AS timestamptz), ?, ?, ?, ?, ?, ?, ?) "
-                                                  "ON CONFLICT (run_id) DO NOTHING"));
-        if (ok) {
-            to_desk.addBindValue(uuid);
-            for (int c = 2; c < 16; ++c)
-                to_desk.addBindValue(run[c]);
-            ok = to_desk.exec();
-        }
-        ok =
-            ok && answers.prepare(QStringLiteral("SELECT ") + QLatin1String(answer_columns) +
-                                  QStringLiteral(" FROM answers WHERE run_id = ? ORDER BY number"));
-        if (ok) {
-            answers.addBindValue(local_id);
-            ok = answers.exec();
-        }
-        ok = ok && to_desk.prepare(QStringLiteral("INSERT INTO answers (run_id, ") +
-                                   QLatin1String(answer_columns) +
-                                   QStringLiteral(") VALUES (CAST(? AS uuid), ?, ?, ?, ?, ?, ?, ?) "
-                                                  "ON CONFLICT DO NOTHING"));
+        bool ok =
+            desk.transaction() &&
+            run_with(to_desk,
+                     "INSERT INTO traders (display_name) VALUES (?) ON CONFLICT DO NOTHING",
+                     {display_name}) &&
+            run_with(to_desk,
+                     QStringLiteral("INSERT INTO runs (run_id, ") + QLatin1String(run_columns) +
+                         QStringLiteral(") VALUES (CAST(? AS uuid), ?, ?, ?, ?, ?, ?, "
+                                        "CAST(? AS timestamptz), ?, ?, ?, ?, ?, ?, ?) "
+                                        "ON CONFLICT (run_id) DO NOTHING"),
+                     QVariantList{uuid} + run.mid(2)) &&
+            run_with(answers,
+                     QStringLiteral("SELECT ") + QLatin1String(answer_columns) +
+                         QStringLiteral(" FROM answers WHERE run_id = ? ORDER BY number"),
+                     {local_id});
+        const QString answer_insert = QStringLiteral("INSERT INTO answers (run_id, ") +
+                                      QLatin1String(answer_columns) +
+                                      QStringLiteral(") VALUES (CAST(? AS uuid), ?, ?, ?, ?, ?, ?, "
+                                                     "?) ON CONFLICT DO NOTHING");
         while (ok && answers.next()) {
-            to_desk.addBindValue(uuid);
+            QVariantList values{uuid};
             for (int c = 0; c < 7; ++c)
-                to_desk.addBindValue(answers.value(c));
-            ok = to_desk.exec();
+                values << answers.value(c);
+            ok = run_with(to_desk, answer_insert, values);
         }
         if (!ok || !desk.commit()) {
             const QSqlError error =
@@ -167,12 +166,7 @@ DeskOutbox::Sending DeskOutbox::send(const QString& desk_connection, const QStri
         }
         if (after_each_sent)
             after_each_sent();
-        if (!done.prepare(QStringLiteral("DELETE FROM desk_outbox WHERE run_id = ?"))) {
-            sending.result = failed(QStringLiteral("cannot update the queue"), done.lastError());
-            break;
-        }
-        done.addBindValue(local_id);
-        if (!done.exec()) {
+        if (!run_with(done, "DELETE FROM desk_outbox WHERE run_id = ?", {local_id})) {
             sending.result = failed(QStringLiteral("cannot update the queue"), done.lastError());
             break;
         }
