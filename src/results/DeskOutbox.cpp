@@ -129,11 +129,14 @@ DeskOutbox::Sending DeskOutbox::send(const QString& desk_connection, const QStri
     for (const QVariantList& run : std::as_const(runs)) {
         const qint64 local_id = run[0].toLongLong();
         const QString uuid = run[1].toString();
-        // The trader's row first: a run names its trader.
+        // The trader's row first, under the name the trader goes by now: a run names its
+        // trader.
         bool ok =
             desk.transaction() &&
             run_with(to_desk,
-                     "INSERT INTO traders (display_name) VALUES (?) ON CONFLICT DO NOTHING",
+                     "INSERT INTO traders (display_name) VALUES (?) ON CONFLICT (login) "
+                           "DO UPDATE SET display_name = EXCLUDED.display_name "
+                           "WHERE traders.display_name <> EXCLUDED.display_name",
                      {display_name}) &&
             run_with(to_desk,
                      QStringLiteral("INSERT INTO runs (run_id, ") + QLatin1String(run_columns) +

@@ -1,3 +1,4 @@
+#include "results/DeskFigures.h"
 #include "results/DeskLink.h"
 #include "results/DeskOutbox.h"
 #include "results/HistoryRecord.h"
@@ -62,6 +63,8 @@ private slots:
     void cleanupTestCase();
     void every_run_arrives_once();
     void link_sends_in_the_background_and_tries_again();
+    void desk_figures_are_each_traders_own_data();
+    void desk_figures_are_each_traders_own();
 
 private:
     int desk_count(const QString& sql);
@@ -88,19 +91,24 @@ void TestDeskOutbox::initTestCase() {
         QSqlQuery q(QSqlDatabase::database("setup", false));
         QVERIFY(q.exec("CREATE DATABASE " + desk_db));
         QVERIFY(q.exec("CREATE ROLE alice LOGIN"));
+        QVERIFY(q.exec("CREATE ROLE bob LOGIN"));
+        QVERIFY(q.exec("CREATE ROLE carol LOGIN"));
     }
     QSqlDatabase::removeDatabase("setup");
     QVERIFY(store::open_desk("owner", m_pg->conninfo(m_pg->superuser(), desk_db)));
     const platform::Result set_up =
         store::update_desk_schema("owner", store::desk_migrations_folder());
     QVERIFY2(set_up, qPrintable(set_up.error));
-    QVERIFY(QSqlQuery(QSqlDatabase::database("owner", false)).exec("GRANT brevik_trader TO alice"));
+    QVERIFY(QSqlQuery(QSqlDatabase::database("owner", false))
+                .exec("GRANT brevik_trader TO alice, bob"));
+    QVERIFY(QSqlQuery(QSqlDatabase::database("owner", false)).exec("GRANT brevik_head TO carol"));
     m_conninfo = m_pg->conninfo("alice", desk_db);
 }
 
 void TestDeskOutbox::cleanupTestCase() {
     QSqlDatabase::removeDatabase("owner");
     QSqlDatabase::removeDatabase(desk);
+    QSqlDatabase::removeDatabase("head");
     m_pg.reset();
 }
 
@@ -208,6 +216,81 @@ void TestDeskOutbox::link_sends_in_the_background_and_tries_again() {
     QVERIFY(store::open_desk("owner", m_pg->conninfo(m_pg->superuser(), desk_db)));
     QTRY_COMPARE_WITH_TIMEOUT(link.state(), (results::DeskState{Link::Connected, 0, {}}), 20000);
     QCOMPARE(desk_count(linked), 3);
+}
+
+// Two traders' runs of two tests over two weeks, in both modes, with errors and a failed
+// last run, as each keeps them and as the head of desk reads them.
+void TestDeskOutbox::desk_figures_are_each_traders_own_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("days");
+    QTest::newRow("all runs") << QString() << 0;
+    QTest::newRow("practice") << "Practice" << 0;
+    QTest::newRow("tests of the last 7 days") << "Test" << 7;
+}
+
+void TestDeskOutbox::desk_figures_are_each_traders_own() {
+    QFETCH(QString, mode);
+    QFETCH(int, days);
+    static QTemporaryDir dir;
+    static bool sent = false;
+    const QDateTime now(QDate(2026, 12, 13), QTime(12, 0));
+    const QString group = "Figures";
+    const QStringList traders{"alice", "bob"};
+    if (!sent) {
+        for (int t = 0; t < traders.size(); ++t) {
+            results::HistoryStore history(dir.filePath(traders[t] + ".db"));
+            QCOMPARE(history.open(), results::HistoryStore::State::Ready);
+            results::DeskOutbox outbox(history.file());
+            QVERIFY(outbox.start_queueing());
+            for (int n = 0; n < 6 + 3 * t; ++n) {
+                results::HistoryRecord r = record(n, group);
+                r.run.test_key = 1 + n % 2;
+                r.run.test_name = QString("Test %1").arg(r.run.test_key);
+                r.run.mode = n % 3 ? "Test" : "Practice";
+                r.run.started = now.addDays(-2 * n).addSecs(-60 * t);
+                r.run.rating = n == 0 ? std::nullopt : std::optional<double>(900.25 * n + t);
+                for (int a = 0; a < r.answers.size(); ++a) {
+                    r.answers[a].time_ms = 300 + 37 * n + 11 * a + t;
+                    r.answers[a].errors = (n + a + t) % 3 == 0;
+                }
+                QVERIFY(history.write_run(r));
+            }
+            QVERIFY(store::open_desk(desk, m_pg->conninfo(traders[t], desk_db)));
+            const results::DeskOutbox::Sending sending =
+                outbox.send(desk, traders[t] == "alice" ? "Alice" : "Bob");
+            QVERIFY2(sending.result, qPrintable(sending.result.error));
+            QCOMPARE(sending.waiting, 0);
+        }
+        sent = true;
+    }
+    QVERIFY(store::open_desk("head", m_pg->conninfo("carol", desk_db)));
+    QList<results::DeskCell> cells;
+    const platform::Result read = results::read_desk_cells("head", {group, mode, days, now}, cells);
+    QVERIFY2(read, qPrintable(read.error));
+    int compared = 0;
+    for (const QString& trader : traders) {
+        results::HistoryStore history(dir.filePath(trader + ".db"));
+        QCOMPARE(history.open(), results::HistoryStore::State::Ready);
+        for (int test = 1; test <= 2; ++test) {
+            const results::HistoryFilter filter{group, test, mode, days, now};
+            const QList<results::RunPoint> runs = history.runs(filter);
+            const auto cell = std::find_if(cells.cbegin(), cells.cend(), [&](const auto& c) {
+                return c.login == trader && c.test_key == test;
+            });
+            if (runs.isEmpty()) {
+                QVERIFY2(cell == cells.cend(), qPrintable(trader));
+                continue;
+            }
+            QVERIFY2(
+                cell != cells.cend(),
+                qPrintable(QString("%1 %2 of %3 cells").arg(trader).arg(test).arg(cells.size())));
+            QCOMPARE(cell->display_name, trader == "alice" ? "Alice" : "Bob");
+            QCOMPARE(cell->figures, results::test_figures(runs, history.answers(filter)));
+            ++compared;
+        }
+    }
+    QCOMPARE(cells.size(), compared);
+    QVERIFY(compared >= 2);
 }
 
 int main(int argc, char** argv) {
