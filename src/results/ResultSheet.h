@@ -5,6 +5,8 @@
 
 namespace results {
 
+enum class TestKind { Key, Scenario };
+
 // One answered question as the results window lists it; all values are the texts shown.
 struct DetailRow {
     QString question;

@@ -176,6 +176,8 @@ private slots:
     void picture_shown_or_noted_data();
     void picture_shown_or_noted();
     void time_limit_ends_the_run();
+    void time_limit_is_exact_data();
+    void time_limit_is_exact();
     void closing_early_stops_the_time_limit();
     void preview_judges_no_key();
     void held_keys_answer_nothing_on_the_next_question_data();
@@ -456,6 +458,46 @@ void TestScenarioTest::time_limit_ends_the_run() {
     const auto sheet = finished[0][0].value<results::ResultSheet>();
     QCOMPARE(sheet.rows().size(), 3);
     QCOMPARE(sheet.question_count(), QString("10"));
+    QCOMPARE(sheet.elapsed(), QString("10.0"));
+    QVERIFY(!timer->isActive());
+    QVERIFY(!f.window->isVisible());
+}
+
+void TestScenarioTest::time_limit_is_exact_data() {
+    QTest::addColumn<bool>("late_key"); // else the timer fires early
+    QTest::newRow("timer fires half a second early") << false;
+    QTest::newRow("key moved at the limit") << true;
+}
+
+// The limit is kept as the key test keeps it, on the clock the answers are stamped on: a
+// timer that fires early waits out the rest, and a key that moved at the limit, before the
+// timer fired, is no answer.
+void TestScenarioTest::time_limit_is_exact() {
+    QFETCH(bool, late_key);
+    ScenarioFixture f;
+    QVERIFY(f.opened());
+    const QString keys = f.add({"One", three}) + "," + f.add({"Two", three});
+    QSignalSpy finished(f.window.get(), &ScenarioTestWindow::finished);
+    const qint64 start = f.now;
+    f.start(options(keys, 10, false, true, 10000));
+    auto* timer = f.window->findChild<QTimer*>("Timer1");
+    QCOMPARE(timer->timerType(), Qt::PreciseTimer);
+    f.tap(digit(f.slot_of(three[0])), 1000);
+    if (late_key) {
+        f.now = start + 10000 - 100;
+        f.tap(digit(f.slot_of(three[0]))); // pressed at the limit
+    } else {
+        f.now = start + 9500;
+        QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
+        QCOMPARE(finished.size(), 0);
+        QVERIFY(timer->isActive());
+        QCOMPARE(timer->interval(), 500);
+        f.now = start + 10000;
+        QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
+    }
+    QCOMPARE(finished.size(), 1);
+    const auto sheet = finished[0][0].value<results::ResultSheet>();
+    QCOMPARE(sheet.rows().size(), 1);
     QCOMPARE(sheet.elapsed(), QString("10.0"));
     QVERIFY(!timer->isActive());
     QVERIFY(!f.window->isVisible());
