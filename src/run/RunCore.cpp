@@ -2,7 +2,6 @@
 
 #include "platform/Clock.h"
 #include "platform/LimitTimer.h"
-#include "results/Numbers.h"
 #include "results/Statistics.h"
 
 namespace run {
@@ -21,15 +20,15 @@ RunCore::~RunCore() {
 }
 
 void RunCore::prepare(results::TestKind kind, const RunOptions& options) {
-    m_kind = kind;
     m_options = options;
     m_number = 0;
     m_running = false;
     m_sheet = results::ResultSheet();
     m_sheet.sheet_begin_run(kind == results::TestKind::Key
                                 ? results::ResultSheet::key_test_title(options.test_name)
-                                : results::ResultSheet::scenario_test_title(options.test_name));
-    m_sheet.sheet_set_question_count(QString::number(options.question_total));
+                                : results::ResultSheet::scenario_test_title(options.test_name),
+                            kind);
+    m_sheet.sheet_set_question_count(options.question_total);
     m_sheet.sheet_set_run(options.test_name,
                           results::run_options_text(options.practice ? QStringLiteral("Practice")
                                                                      : QStringLiteral("Test"),
@@ -75,8 +74,7 @@ void RunCore::answered(const QString& question, qint64 time_ms, const QString& b
                        int question_key) {
     m_input.spend_held();
     m_sheet.sheet_add_answer(m_number,
-                             {question, results::seconds_text(time_ms), QString::number(m_errors),
-                              best_choice, m_details, question_key});
+                             {question, time_ms, m_errors, best_choice, m_details, question_key});
 }
 
 void RunCore::finish(qint64 now) {
@@ -93,9 +91,7 @@ void RunCore::end(qint64 elapsed_ms) {
     m_input.spend_held();
     m_running = false;
     m_timer->stop();
-    // The key test shows hundredths, the scenario test tenths.
-    const int decimals = m_kind == results::TestKind::Key ? 2 : 1;
-    m_sheet.sheet_set_elapsed(results::fixed_number(double(elapsed_ms) / 1000.0, decimals));
+    m_sheet.sheet_set_elapsed(elapsed_ms);
     m_view.run_ended(m_sheet);
 }
 

@@ -84,7 +84,6 @@ private:
     platform::LimitTimer* m_timer = nullptr;
     keys::CombinationInput m_input;
     results::ResultSheet m_sheet;
-    results::TestKind m_kind = results::TestKind::Key;
     RunOptions m_options;
     int m_number = 0;
     int m_errors = 0;

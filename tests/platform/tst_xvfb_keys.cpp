@@ -33,7 +33,7 @@ void xdotool(const QStringList& args) {
 QStringList rows_of(const results::ResultSheet& sheet) {
     QStringList rows;
     for (const results::DetailRow& row : sheet.rows())
-        rows << row.question + '|' + row.errors + '|' + row.error_details;
+        rows << row.question + '|' + QString::number(row.errors) + '|' + row.error_details;
     return rows;
 }
 

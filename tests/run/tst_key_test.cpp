@@ -88,7 +88,7 @@ void TestKeyTest::practice_help_grows_until_the_right_answer() {
     QTRY_VERIFY(f.results()->isVisible());
     QVERIFY(!f.test_window()->isVisible());
     QCOMPARE(f.sheet().rows().size(), 1);
-    QCOMPARE(f.sheet().rows()[0].errors, QString("5"));
+    QCOMPARE(f.sheet().rows()[0].errors, 5);
     QCOMPARE(f.sheet().rows()[0].error_details, QString("Ctrl+N, Ctrl+M, Ctrl+X, Ctrl+Z, Ctrl+Q"));
     QCOMPARE(f.sheet().rows()[0].best_choice, QString("Ctrl+B"));
     QCOMPARE(f.results()->windowTitle(), QString("Key test \"Buy drill\" Results"));
@@ -113,7 +113,7 @@ void TestKeyTest::test_mode_takes_one_chance_and_beeps() {
     // The run's own sheet, before it goes to the results window.
     const results::ResultSheet& running = f.test_window()->sheet();
     QCOMPARE(running.rows().size(), 1);
-    QCOMPARE(running.rows()[0].errors, QString("1"));
+    QCOMPARE(running.rows()[0].errors, 1);
     QCOMPARE(running.rows()[0].error_details, QString("Ctrl+Q"));
     f.test_window()->close();
 }
@@ -131,9 +131,9 @@ void TestKeyTest::answer_time_runs_to_the_key_down() {
     release(f.test_window(), letter('B'), Qt::ControlModifier);
     release(f.test_window(), ctrl);
     QTRY_VERIFY(f.results()->isVisible());
-    QCOMPARE(f.sheet().rows()[0].time, QString("1.5"));
-    QCOMPARE(f.sheet().rows()[0].errors, QString("0"));
-    QCOMPARE(f.sheet().elapsed(), QString("1.50"));
+    QCOMPARE(f.sheet().rows()[0].time_ms, qint64(1500));
+    QCOMPARE(f.sheet().rows()[0].errors, 0);
+    QCOMPARE(f.sheet().elapsed_ms(), qint64(1500));
     QCOMPARE(f.result("lblAnswer")->text(), QString("1"));
     QCOMPARE(f.result("lblRating")->text(), QString("1.35"));
     f.results()->close();
@@ -151,7 +151,7 @@ void TestKeyTest::answer_instant_is_the_events_own_stamp() {
     f.now += 2000;
     send_key(f.test_window(), letter('B'), true, Qt::ControlModifier, false, ulong(shown + 900));
     QTRY_VERIFY(f.results()->isVisible());
-    QCOMPARE(f.sheet().rows()[0].time, QString("0.9"));
+    QCOMPARE(f.sheet().rows()[0].time_ms, qint64(900));
     f.results()->close();
 }
 
@@ -172,7 +172,7 @@ void TestKeyTest::time_limit_ends_the_run() {
     f.test_window()->Timer1Timer(); // the limit strikes during the fourth question
     QTRY_VERIFY(f.results()->isVisible());
     QCOMPARE(f.sheet().rows().size(), 3);
-    QCOMPARE(f.sheet().elapsed(), QString("10.00"));
+    QCOMPARE(f.sheet().elapsed_ms(), qint64(10000));
     QCOMPARE(f.result("lblTests")->text(), QString("10"));
     QCOMPARE(f.result("lblCorrect")->text(), QString("3/10 30%"));
     QVERIFY(!f.timer()->isActive());
@@ -411,7 +411,7 @@ void TestKeyTest::key_after_the_limit_ends_the_run_at_the_limit() {
     f.combination({ctrl, letter('Z')});
     QTRY_VERIFY(f.results()->isVisible());
     QCOMPARE(f.sheet().rows().size(), 1);
-    QCOMPARE(f.sheet().elapsed(), QString("10.00"));
+    QCOMPARE(f.sheet().elapsed_ms(), qint64(10000));
     QVERIFY(!f.timer()->isActive());
     f.results()->close();
 }
@@ -499,7 +499,7 @@ void TestKeyTest::held_keys_answer_nothing_on_the_next_question() {
     QCOMPARE(f.test_window()->sheet().rows().size(), asked);
     const results::DetailRow row = f.test_window()->sheet().rows().last();
     QCOMPARE(row.question, QStringList({"Cancel all orders", "Cancel last order"})[asked - 1]);
-    QCOMPARE(row.errors, QString("0"));
+    QCOMPARE(row.errors, 0);
     QCOMPARE(row.error_details, QString());
     f.test_window()->close();
 }

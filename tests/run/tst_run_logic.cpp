@@ -1,4 +1,6 @@
 #include "platform/RandomSource.h"
+#include "results/Numbers.h"
+#include "results/Statistics.h"
 #include "run/KeyTestRun.h"
 #include "run/RunOptions.h"
 
@@ -15,14 +17,17 @@ struct RecordingView : KeyTestView {
     void show_question(int, int, const QString& q) override { asked << q; }
     void show_help(const QString& t) override { help = t; }
     void wrong_answer() override {}
-    void run_ended(const results::ResultSheet& sheet) override { elapsed = sheet.elapsed(); }
+    void run_ended(const results::ResultSheet& sheet) override {
+        elapsed = results::elapsed_text(sheet.elapsed_ms(), sheet.kind(), QLocale::c());
+    }
 };
 
 // The run's rows as "question|time|errors|details".
 QStringList recorded(const KeyTestRun& run) {
     QStringList rows;
     for (const results::DetailRow& row : run.sheet().rows())
-        rows << row.question + '|' + row.time + '|' + row.errors + '|' + row.error_details;
+        rows << row.question + '|' + results::seconds_text(row.time_ms, QLocale::c()) + '|' +
+                    QString::number(row.errors) + '|' + row.error_details;
     return rows;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/RandomSource.h"
 #include "platform/VirtualKeys.h"
+#include "results/Numbers.h"
+#include "results/Statistics.h"
 #include "run/ChoiceShuffle.h"
 #include "run/DescriptionLayout.h"
 #include "run/PictureLoader.h"
@@ -50,14 +52,17 @@ struct RecordingView : ScenarioTestView {
     void show_error(const QString&) override {}
     void show_reason() override {}
     void wrong_answer() override {}
-    void run_ended(const results::ResultSheet& sheet) override { elapsed = sheet.elapsed(); }
+    void run_ended(const results::ResultSheet& sheet) override {
+        elapsed = results::elapsed_text(sheet.elapsed_ms(), sheet.kind(), QLocale::c());
+    }
 };
 
 // The run's rows as "question|time|errors".
 QStringList recorded(const ScenarioTestRun& run) {
     QStringList rows;
     for (const results::DetailRow& row : run.sheet().rows())
-        rows << row.question + '|' + row.time + '|' + row.errors;
+        rows << row.question + '|' + results::seconds_text(row.time_ms, QLocale::c()) + '|' +
+                    QString::number(row.errors);
     return rows;
 }
 

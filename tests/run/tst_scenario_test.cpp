@@ -6,6 +6,7 @@
 #include "platform/FileOps.h"
 #include "platform/RandomSource.h"
 #include "platform/Shell.h"
+#include "results/Numbers.h"
 #include "run/PictureBox.h"
 #include "run/ScenarioTestWindow.h"
 #include "store/GroupSession.h"
@@ -226,15 +227,15 @@ void TestScenarioTest::multiple_choice_is_answered_in_its_slot() {
     QVERIFY(!f.window->isVisible());
     const auto sheet = finished[0][0].value<results::ResultSheet>();
     QCOMPARE(sheet.title(), QString("Scenario test \"Drill\" Results"));
-    QCOMPARE(sheet.question_count(), QString("2"));
+    QCOMPARE(sheet.question_count(), 2);
     QCOMPARE(sheet.rows().size(), 2);
     QCOMPARE(sheet.rows()[0].question, QString("Gap"));
-    QCOMPARE(sheet.rows()[0].time, QString("0.9"));
-    QCOMPARE(sheet.rows()[0].errors, QString("0"));
+    QCOMPARE(sheet.rows()[0].time_ms, qint64(900));
+    QCOMPARE(sheet.rows()[0].errors, 0);
     QCOMPARE(sheet.rows()[0].best_choice, three[0]);
     QCOMPARE(sheet.rows()[0].error_details, QString());
-    QCOMPARE(sheet.rows()[1].time, QString("1.2"));
-    QCOMPARE(sheet.elapsed(), QString("3.7"));
+    QCOMPARE(sheet.rows()[1].time_ms, qint64(1200));
+    QCOMPARE(sheet.elapsed_ms(), qint64(3700));
     QVERIFY(!app::keyboard_captured);
 }
 
@@ -294,9 +295,9 @@ void TestScenarioTest::practice_gives_up_after_two_wrong_answers() {
     }
     QCOMPARE(finished.size(), 1);
     const auto row = finished[0][0].value<results::ResultSheet>().rows().value(0);
-    QCOMPARE(row.errors, QString("2"));
+    QCOMPARE(row.errors, 2);
     QCOMPARE(row.error_details, pad + ", Ctrl+N");
-    QCOMPARE(row.time, time);
+    QCOMPARE(results::seconds_text(row.time_ms, QLocale::c()), time);
     QCOMPARE(row.best_choice, three[0]);
 }
 
@@ -313,9 +314,9 @@ void TestScenarioTest::test_mode_takes_one_chance() {
     QCOMPARE(f.window->windowTitle(), QString("Drill Test - Question 2 of 2"));
     QCOMPARE(f.label("lblError")->text(), QString());
     QCOMPARE(f.window->result_sheet().rows().size(), 1);
-    QCOMPARE(f.window->result_sheet().rows()[0].errors, QString("1"));
+    QCOMPARE(f.window->result_sheet().rows()[0].errors, 1);
     QCOMPARE(f.window->result_sheet().rows()[0].error_details, QString::number(wrong));
-    QCOMPARE(f.window->result_sheet().rows()[0].time, QString("0.45")); // judged at the key-up
+    QCOMPARE(f.window->result_sheet().rows()[0].time_ms, qint64(450)); // judged at the key-up
     f.window->close();
 }
 
@@ -338,8 +339,8 @@ void TestScenarioTest::key_answer_with_its_combination() {
     QCOMPARE(finished.size(), 1);
     const auto row = finished[0][0].value<results::ResultSheet>().rows().value(0);
     QCOMPARE(row.best_choice, QString("Buy"));
-    QCOMPARE(row.time, QString("0.6"));
-    QCOMPARE(row.errors, QString("0"));
+    QCOMPARE(row.time_ms, qint64(600));
+    QCOMPARE(row.errors, 0);
 }
 
 void TestScenarioTest::unaskable_questions_are_left_out_data() {
@@ -457,8 +458,8 @@ void TestScenarioTest::time_limit_ends_the_run() {
     QCOMPARE(finished.size(), 1);
     const auto sheet = finished[0][0].value<results::ResultSheet>();
     QCOMPARE(sheet.rows().size(), 3);
-    QCOMPARE(sheet.question_count(), QString("10"));
-    QCOMPARE(sheet.elapsed(), QString("10.0"));
+    QCOMPARE(sheet.question_count(), 10);
+    QCOMPARE(sheet.elapsed_ms(), qint64(10000));
     QVERIFY(!timer->isActive());
     QVERIFY(!f.window->isVisible());
 }
@@ -498,7 +499,7 @@ void TestScenarioTest::time_limit_is_exact() {
     QCOMPARE(finished.size(), 1);
     const auto sheet = finished[0][0].value<results::ResultSheet>();
     QCOMPARE(sheet.rows().size(), 1);
-    QCOMPARE(sheet.elapsed(), QString("10.0"));
+    QCOMPARE(sheet.elapsed_ms(), qint64(10000));
     QVERIFY(!timer->isActive());
     QVERIFY(!f.window->isVisible());
 }
@@ -605,12 +606,12 @@ void TestScenarioTest::held_keys_answer_nothing_on_the_next_question() {
     QCOMPARE(f.window->windowTitle(), QString("Drill Test - Question 2 of 2"));
     QCOMPARE(f.label("lblError")->text(), QString());
     QCOMPARE(f.window->result_sheet().rows().size(), 1);
-    QCOMPARE(f.window->result_sheet().rows()[0].errors, errors);
+    QCOMPARE(QString::number(f.window->result_sheet().rows()[0].errors), errors);
     f.tap(digit(f.slot_of(three[0])));
     QCOMPARE(finished.size(), 1);
     const auto row = finished[0][0].value<results::ResultSheet>().rows().value(1);
     QCOMPARE(row.question, QString("Second"));
-    QCOMPARE(row.errors, QString("0"));
+    QCOMPARE(row.errors, 0);
     QCOMPARE(row.error_details, QString());
 }
 
