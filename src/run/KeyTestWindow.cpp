@@ -20,6 +20,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <algorithm>
 
 namespace {
 QLabel* make_label(QWidget* parent, const char* name, const QString& family, int pixels,
@@ -71,7 +72,11 @@ void KeyTestWindow::resizeEvent(QResizeEvent* event) {
     const int w = width();
     const int h = height();
     lblTestName->setGeometry(0, 8, w, h / 6);
-    lblTest->setGeometry(0, h / 6 + 8, w, h / 2);
+    // The question sits centred in the middle band, in a label only as tall as its line:
+    // a new question then repaints that line and not the whole band.
+    const int band = h / 2;
+    const int line = std::min(band, lblTest->fontMetrics().height() + 4);
+    lblTest->setGeometry(0, h / 6 + 8 + (band - line) / 2, w, line);
     lblError->setGeometry(0, h * 2 / 3 + 8, w, h / 4);
 }
 

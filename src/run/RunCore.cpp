@@ -70,9 +70,10 @@ int RunCore::wrong_answer(const QString& text) {
     return ++m_errors;
 }
 
+// The keys held when the answer came are spent already: the combination input spends
+// them whenever a combination ends, whichever way.
 void RunCore::answered(const QString& question, qint64 time_ms, const QString& best_choice,
                        int question_key) {
-    m_input.spend_held();
     m_sheet.sheet_add_answer(m_number,
                              {question, time_ms, m_errors, best_choice, m_details, question_key});
 }

@@ -33,6 +33,7 @@ private slots:
     void practice_help_grows_until_the_right_answer();
     void test_mode_takes_one_chance_and_beeps();
     void answer_time_runs_to_the_key_down();
+    void question_shows_on_the_windows_background();
     void answer_instant_is_the_events_own_stamp();
     void time_limit_ends_the_run();
     void time_limit_before_first_answer_leaves_no_row();
@@ -136,6 +137,37 @@ void TestKeyTest::answer_time_runs_to_the_key_down() {
     QCOMPARE(f.sheet().elapsed_ms(), qint64(1500));
     QCOMPARE(f.result("lblAnswer")->text(), QString("1"));
     QCOMPARE(f.result("lblRating")->text(), QString("1.35"));
+    f.results()->close();
+}
+
+// Each question is drawn once into a picture on the window's own background and copied
+// from there: the text is there, centred, and around it nothing differs from the window.
+void TestKeyTest::question_shows_on_the_windows_background() {
+    KeyTestFixture f;
+    QVERIFY(f.build());
+    f.add_test("Cancels", "10,11", 2, true);
+    f.start({false, true, 1});
+    for (int question = 0; question < 2; ++question) {
+        const QImage shot = f.test_window()->grab().toImage();
+        const QColor ground = f.test_window()->palette().color(QPalette::Window);
+        const QRect r = f.test_label("lblTest")->geometry();
+        int first_ink = -1, last_ink = -1;
+        for (int x = r.left(); x <= r.right(); ++x) {
+            if (shot.pixelColor(x, r.center().y()) != ground) {
+                last_ink = x;
+                first_ink = first_ink < 0 ? x : first_ink;
+            }
+        }
+        QVERIFY(first_ink > r.left());
+        QVERIFY(qAbs((first_ink - r.left()) - (r.right() - last_ink)) < 40);
+        for (const QPoint& beside : {QPoint(r.left() + 1, r.top() + 1), QPoint(first_ink - 2, r.top()),
+                                     QPoint(last_ink + 2, r.bottom()), QPoint(r.center().x(), r.top() - 2)})
+            QCOMPARE(shot.pixelColor(beside), ground);
+        f.combination(question == 0 ? QList<Key>{ctrl, alt, letter('X')} : QList<Key>{ctrl, letter('Z')});
+        if (question == 0)
+            QCOMPARE(f.test_label("lblTest")->text(), QString("Cancel last order"));
+    }
+    QTRY_VERIFY(f.results()->isVisible());
     f.results()->close();
 }
 
