@@ -151,19 +151,31 @@ void TestKeyTest::question_shows_on_the_windows_background() {
         const QImage shot = f.test_window()->grab().toImage();
         const QColor ground = f.test_window()->palette().color(QPalette::Window);
         const QRect r = f.test_label("lblTest")->geometry();
+        const int y = r.center().y();
         int first_ink = -1, last_ink = -1;
         for (int x = r.left(); x <= r.right(); ++x) {
-            if (shot.pixelColor(x, r.center().y()) != ground) {
+            if (qGray(shot.pixel(x, y)) < 128) {
                 last_ink = x;
                 first_ink = first_ink < 0 ? x : first_ink;
             }
         }
         QVERIFY(first_ink > r.left());
         QVERIFY(qAbs((first_ink - r.left()) - (r.right() - last_ink)) < 40);
-        for (const QPoint& beside : {QPoint(r.left() + 1, r.top() + 1), QPoint(first_ink - 2, r.top()),
-                                     QPoint(last_ink + 2, r.bottom()), QPoint(r.center().x(), r.top() - 2)})
+        for (const QPoint& beside : {QPoint(r.left() + 1, r.top() + 1), QPoint(first_ink - 8, y),
+                                     QPoint(last_ink + 8, y), QPoint(r.center().x(), r.top() - 2)})
             QCOMPARE(shot.pixelColor(beside), ground);
-        f.combination(question == 0 ? QList<Key>{ctrl, alt, letter('X')} : QList<Key>{ctrl, letter('Z')});
+        // Between the words the picture shows the window's background too.
+        int gaps = 0;
+        for (int x = first_ink, light = 0; x <= last_ink; ++x) {
+            light = qGray(shot.pixel(x, y)) > 200 ? light + 1 : 0;
+            if (light == 12) {
+                QCOMPARE(shot.pixelColor(x - 6, y), ground);
+                ++gaps;
+            }
+        }
+        QVERIFY(gaps >= 2); // "Cancel all orders", "Cancel last order"
+        f.combination(question == 0 ? QList<Key>{ctrl, alt, letter('X')}
+                                    : QList<Key>{ctrl, letter('Z')});
         if (question == 0)
             QCOMPARE(f.test_label("lblTest")->text(), QString("Cancel last order"));
     }
