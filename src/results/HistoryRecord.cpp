@@ -3,18 +3,9 @@
 #include "results/Numbers.h"
 #include "results/Statistics.h"
 
-#include <cmath>
-
 namespace results {
 
-namespace {
-qint64 milliseconds(const QString& seconds, const QLocale& locale) {
-    return std::llround(read_number(seconds, locale) * 1000.0);
-}
-} // namespace
-
-HistoryRecord history_record(const ResultSheet& sheet, const RunContext& context,
-                             const QLocale& locale) {
+HistoryRecord history_record(const ResultSheet& sheet, const RunContext& context) {
     HistoryRecord record;
     HistoryRun& run = record.run;
     run.group = context.group;
@@ -24,8 +15,8 @@ HistoryRecord history_record(const ResultSheet& sheet, const RunContext& context
     run.mode = context.mode;
     run.order = context.in_order ? QStringLiteral("As Defined") : QStringLiteral("Random");
     run.started = context.started;
-    run.question_total = sheet.question_count().toInt();
-    run.elapsed_ms = milliseconds(sheet.elapsed(), locale);
+    run.question_total = sheet.question_count();
+    run.elapsed_ms = sheet.elapsed_ms();
 
     int number = 0;
     for (const DetailRow& row : sheet.rows()) {
@@ -34,21 +25,19 @@ HistoryRecord history_record(const ResultSheet& sheet, const RunContext& context
         answer.question_key = row.question_key;
         answer.question_name = row.question;
         answer.expected = row.best_choice;
-        answer.time_ms = milliseconds(row.time, locale);
-        answer.errors = row.errors.toInt();
+        answer.time_ms = row.time_ms;
+        answer.errors = row.errors;
         answer.error_details = row.error_details;
-        run.test_time_ms += answer.time_ms;
-        run.errors += answer.errors;
-        run.correct += answer.errors == 0 ? 1 : 0;
         record.answers << answer;
     }
-    run.answered = int(record.answers.size());
-
-    const Statistics stats = compute_statistics(sheet, locale);
-    bool rated = false;
-    const double rating = locale.toDouble(stats.rating, &rated);
-    if (rated)
-        run.rating = rating;
+    const Statistics stats = compute_statistics(sheet);
+    run.answered = stats.answered;
+    run.correct = stats.correct;
+    run.errors = stats.errors;
+    run.test_time_ms = stats.total_ms;
+    // The rating the user was shown, to hundredths.
+    if (stats.rating)
+        run.rating = rounded(*stats.rating, 2);
     return record;
 }
 

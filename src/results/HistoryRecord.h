@@ -54,9 +54,8 @@ struct HistoryRecord {
     QList<HistoryAnswer> answers;
 };
 
-// The history rows of a finished run, read from its result sheet in the locale its texts
-// were written in; the run's figures are the ones the results window shows.
-HistoryRecord history_record(const ResultSheet& sheet, const RunContext& context,
-                             const QLocale& locale);
+// The history rows of a finished run, from its result sheet; the run's figures are the
+// ones the results window shows.
+HistoryRecord history_record(const ResultSheet& sheet, const RunContext& context);
 
 } // namespace results

@@ -648,14 +648,16 @@ HistoryStore::State HistoryStore::start_anew() {
     return open();
 }
 
-bool HistoryStore::write_run(const HistoryRecord& record) {
+platform::Result HistoryStore::write_run(const HistoryRecord& record) {
     if (m_state != State::Ready) {
+        const QString why =
+            QStringLiteral("This run could not be kept in the history: ") +
+            (m_not_kept.isEmpty() ? QStringLiteral("the history is not open") : m_not_kept) +
+            QLatin1Char('.');
         // When this run's opening of the history has just said why, once is enough.
         if (m_notice.isEmpty())
-            tell(QStringLiteral("This run could not be kept in the history: ") +
-                 (m_not_kept.isEmpty() ? QStringLiteral("the history is not open") : m_not_kept) +
-                 QLatin1Char('.'));
-        return false;
+            tell(why);
+        return platform::Result::failure(why);
     }
     QSqlDatabase db = database();
     QSqlQuery q(db);
@@ -692,11 +694,13 @@ bool HistoryStore::write_run(const HistoryRecord& record) {
         ok = q.exec();
     }
     if (ok && db.commit())
-        return true;
-    const QString reason = reason_of(q.lastError().isValid() ? q.lastError() : db.lastError());
+        return platform::Result::success();
+    const QSqlError error = q.lastError().isValid() ? q.lastError() : db.lastError();
     db.rollback();
-    tell(QStringLiteral("This run could not be kept in the history: ") + reason);
-    return false;
+    const QString why =
+        QStringLiteral("This run could not be kept in the history: ") + reason_of(error);
+    tell(why);
+    return platform::Result::failure(why, error.nativeErrorCode().toInt());
 }
 
 void HistoryStore::note(const ReadFailure& failure) const {
@@ -822,15 +826,16 @@ qint64 HistoryStore::answer_count(const HistoryFilter& filter) const {
 
 // Both files are written whole before either is put in place, so a failure leaves any
 // earlier export as it was.
-bool HistoryStore::export_csv(const QString& runs_file, const QString& answers_file,
-                              QString* error) const {
-    QString ignored;
-    QString& reason = error ? *error : ignored;
+platform::Result HistoryStore::export_csv(const QString& runs_file,
+                                          const QString& answers_file) const {
+    QString reason;
     platform::FileReplacement runs(runs_file);
     platform::FileReplacement answers(answers_file);
-    return write_table(database(), QStringLiteral("runs"), runs, reason) &&
-           write_table(database(), QStringLiteral("answers"), answers, reason) &&
-           commit(runs, reason) && commit(answers, reason);
+    if (write_table(database(), QStringLiteral("runs"), runs, reason) &&
+        write_table(database(), QStringLiteral("answers"), answers, reason) &&
+        commit(runs, reason) && commit(answers, reason))
+        return platform::Result::success();
+    return platform::Result::failure(reason);
 }
 
 } // namespace results

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Result.h"
 #include "results/HistoryQuery.h"
 #include "results/HistoryRecord.h"
 #include "results/QuestionFigures.h"
@@ -42,8 +43,9 @@ public:
     // Empty when there is nothing new to tell.
     QString take_notice();
 
-    // Keeps one run and its answers, all or nothing.
-    bool write_run(const HistoryRecord& record);
+    // Keeps one run and its answers, all or nothing. Why a run could not be kept is also
+    // told in the notice.
+    platform::Result write_run(const HistoryRecord& record);
 
     // The first failure of the readings below since last taken. A reading that fails
     // gives nothing rather than the part it could read.
@@ -75,9 +77,9 @@ public:
     qint64 answer_count(const HistoryFilter& filter) const;
 
     // Each table to its own CSV file (RFC 4180, UTF-8), with a header line. Both files
-    // are written whole or neither is: on failure `error` says why and files of an
-    // earlier export stay as they were.
-    bool export_csv(const QString& runs_file, const QString& answers_file, QString* error) const;
+    // are written whole or neither is: a failure says why, and files of an earlier export
+    // stay as they were.
+    platform::Result export_csv(const QString& runs_file, const QString& answers_file) const;
 
     QSqlDatabase database() const;
 

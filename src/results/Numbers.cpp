@@ -14,21 +14,18 @@ QString general_number(double value, const QLocale& locale) {
     return locale.toString(value, 'g', 15);
 }
 
-QString fixed_number(double value, int decimals, const QLocale& locale) {
+double rounded(double value, int decimals) {
     const double scale = std::pow(10.0, decimals);
     // Round the decimal value as written (2.345 is 2.35), halves away from zero.
-    const double rounded = std::round(value * scale * (1 + 1e-12)) / scale;
-    return locale.toString(rounded, 'f', decimals);
+    return std::round(value * scale * (1 + 1e-12)) / scale;
+}
+
+QString fixed_number(double value, int decimals, const QLocale& locale) {
+    return locale.toString(rounded(value, decimals), 'f', decimals);
 }
 
 QString seconds_text(qint64 milliseconds, const QLocale& locale) {
     return general_number(double(milliseconds) / 1000.0, locale);
-}
-
-double read_number(const QString& text, const QLocale& locale) {
-    bool ok = false;
-    const double v = locale.toDouble(text, &ok);
-    return ok ? v : 0.0;
 }
 
 } // namespace results

@@ -13,6 +13,7 @@ QString general_number(double value, const QLocale& locale = number_locale());
 QString fixed_number(double value, int decimals, const QLocale& locale = number_locale());
 // Seconds from whole milliseconds, in the general form.
 QString seconds_text(qint64 milliseconds, const QLocale& locale = number_locale());
-double read_number(const QString& text, const QLocale& locale = number_locale());
+// The value a fixed number of decimals shows: 2.345 to two decimals is 2.35.
+double rounded(double value, int decimals);
 
 } // namespace results

@@ -463,12 +463,12 @@ void ProgressWindow::btnExportClick() {
             QStringLiteral("Replace the history files in ") + folder + QStringLiteral("?"),
             platform::MsgIcon::Question, platform::Yes | platform::No) != platform::Yes)
         return;
-    QString error;
-    if (m_history.export_csv(runs, answers, &error))
+    const platform::Result exported = m_history.export_csv(runs, answers);
+    if (exported)
         lblStatus->setText(QStringLiteral("History exported to ") + runs + QStringLiteral(" and ") +
                            answers);
     else
         Dialogs::message(this, QStringLiteral("Export History"),
-                         QStringLiteral("The history could not be exported:\n") + error,
+                         QStringLiteral("The history could not be exported:\n") + exported.error,
                          platform::MsgIcon::Error, platform::Ok);
 }

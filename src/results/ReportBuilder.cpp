@@ -1,5 +1,7 @@
 #include "results/ReportBuilder.h"
 
+#include "results/Numbers.h"
+
 namespace results {
 
 namespace {
@@ -13,7 +15,9 @@ QString cell(const QString& value, const QString& suffix = {}) {
 }
 
 QStringList summary_lines(const ReportValues& v) {
-    const Statistics& s = v.stats;
+    const StatisticsText s = statistics_text(v.stats, v.locale);
+    const QString question_count = QString::number(v.question_count);
+    const QString elapsed = elapsed_text(v.elapsed_ms, v.kind, v.locale);
     const QString sec = QStringLiteral("sec");
     return {
         QStringLiteral("<table border=\"1\" cellpadding=\"2\" cellspacing=\"0\"><tr "
@@ -21,26 +25,27 @@ QStringList summary_lines(const ReportValues& v) {
         QStringLiteral("<tr "
                        "class=\"summaryhead\"><th>Rating</th><th>Questions</th><th>Answered</"
                        "th><th>Average Time</th><th>Correct</th><th>Test Time</th></tr>"),
-        QStringLiteral("<tr class=\"summaryvalue\">") + cell(s.rating) + cell(v.question_count) +
+        QStringLiteral("<tr class=\"summaryvalue\">") + cell(s.rating) + cell(question_count) +
             cell(s.answered) + cell(s.average, sec) + cell(s.correct) + cell(s.total, sec) +
             QStringLiteral("</tr>"),
         QStringLiteral(
             "<tr class=\"summaryhead\"><th>Elapsed Time</th><th>Total Errors</th><th>Best "
             "Time</th><th>Worst Time</th><th>Most Errors</th><th>Questions/Min</th></tr>"),
-        QStringLiteral("<tr class=\"summaryvalue\">") + cell(v.elapsed, sec) + cell(s.errors) +
+        QStringLiteral("<tr class=\"summaryvalue\">") + cell(elapsed, sec) + cell(s.errors) +
             cell(s.best, sec) + cell(s.worst, sec) + cell(s.most) + cell(s.per_minute) +
             QStringLiteral("</tr></table>"),
     };
 }
 
-QString detail_line(int k, const DetailRow& row) {
+QString detail_line(int k, const DetailRow& row, const QLocale& locale) {
     return (k % 2 ? QStringLiteral("<tr class=\"detailvalue1\"><td>")
                   : QStringLiteral("<tr class=\"detailvalue2\"><td>")) +
            esc(row.question) + QStringLiteral("</td>") + QStringLiteral("<td align=right>") +
-           esc(row.time) + QStringLiteral("</td>") + QStringLiteral("<td align=center>") +
-           esc(row.errors) + QStringLiteral("</td>") + QStringLiteral("<td>") +
-           esc(row.best_choice) + QStringLiteral("</td>") + QStringLiteral("<td>") +
-           esc(row.error_details) + QStringLiteral("</td></tr>");
+           esc(seconds_text(row.time_ms, locale)) + QStringLiteral("</td>") +
+           QStringLiteral("<td align=center>") + esc(QString::number(row.errors)) +
+           QStringLiteral("</td>") + QStringLiteral("<td>") + esc(row.best_choice) +
+           QStringLiteral("</td>") + QStringLiteral("<td>") + esc(row.error_details) +
+           QStringLiteral("</td></tr>");
 }
 
 QStringList details_lines(const ReportValues& v, bool errors_only) {
@@ -51,9 +56,9 @@ QStringList details_lines(const ReportValues& v, bool errors_only) {
                        "Choice</th><th>Error Details</th></tr>")};
     int k = 0;
     for (const DetailRow& row : v.rows) {
-        if (errors_only && row.errors == QLatin1String("0"))
+        if (errors_only && row.errors == 0)
             continue;
-        lines << detail_line(++k, row);
+        lines << detail_line(++k, row, v.locale);
     }
     if (k == 0)
         lines << QStringLiteral("<tr class=\"detailvalue1\"><td collspan=5>No Errors</td>");

@@ -2,10 +2,11 @@
 
 namespace results {
 
-void ResultSheet::sheet_begin_run(const QString& title) {
+void ResultSheet::sheet_begin_run(const QString& title, TestKind kind) {
     m_title = title;
+    m_kind = kind;
     m_rows.clear();
-    m_elapsed.clear();
+    m_elapsed_ms = 0;
 }
 
 void ResultSheet::sheet_add_answer(int, const DetailRow& row) {

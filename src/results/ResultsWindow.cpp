@@ -7,7 +7,6 @@
 #include "platform/TextFile.h"
 #include "platform/Widgets.h"
 #include "results/ColumnWidths.h"
-#include "results/HistoryStore.h"
 #include "results/Numbers.h"
 #include "results/ReportBuilder.h"
 #include "results/Statistics.h"
@@ -45,8 +44,7 @@ QLabel* value_box(QWidget* parent, const char* name, const QString& hint) {
 
 } // namespace
 
-ResultsWindow::ResultsWindow(results::HistoryStore& history, QWidget* parent)
-    : QDialog(parent), m_history(history) {
+ResultsWindow::ResultsWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmReport"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     resize(760, 520);
@@ -132,7 +130,6 @@ ResultsWindow::ResultsWindow(results::HistoryStore& history, QWidget* parent)
 void ResultsWindow::show_sheet(const results::ResultSheet& sheet) {
     result_sheet = sheet;
     m_run.reset();
-    m_unkept.reset();
     lblStatus->clear();
     show();
 }
@@ -141,22 +138,12 @@ void ResultsWindow::show_run(const results::ResultSheet& sheet,
                              const results::RunContext& context) {
     result_sheet = sheet;
     m_run = context;
-    m_unkept = context;
     lblStatus->clear();
     show();
 }
 
-// Once per run, after its results are on screen; what goes wrong is told in the status
-// line and never stands in the way of the results.
-void ResultsWindow::keep_in_history() {
-    if (!m_unkept)
-        return;
-    const results::RunContext context = *std::exchange(m_unkept, std::nullopt);
-    m_history.open();
-    m_history.write_run(results::history_record(result_sheet, context, results::number_locale()));
-    const QString notice = m_history.take_notice();
-    if (!notice.isEmpty())
-        lblStatus->setText(notice);
+void ResultsWindow::show_status(const QString& text) {
+    lblStatus->setText(text);
 }
 
 void ResultsWindow::btnProgressClick() {
@@ -178,10 +165,12 @@ void ResultsWindow::showEvent(QShowEvent* event) {
 
 void ResultsWindow::fill_grid() {
     const auto& rows = result_sheet.rows();
+    const QLocale locale = results::number_locale();
     lstReport->setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {
-        const QString cells[] = {rows[r].question, rows[r].time, rows[r].errors,
-                                 rows[r].best_choice, rows[r].error_details};
+        const QString cells[] = {rows[r].question, results::seconds_text(rows[r].time_ms, locale),
+                                 QString::number(rows[r].errors), rows[r].best_choice,
+                                 rows[r].error_details};
         for (int c = 0; c < 5; ++c)
             lstReport->setItem(r, c, new QTableWidgetItem(cells[c]));
     }
@@ -211,10 +200,12 @@ bool ResultsWindow::eventFilter(QObject* watched, QEvent* event) {
 void ResultsWindow::FormActivate() {
     setWindowTitle(result_sheet.title());
     fill_grid();
-    lblTests->setText(result_sheet.question_count());
-    lblElapsed->setText(result_sheet.elapsed());
-    m_stats = results::compute_statistics(result_sheet, results::number_locale());
-    const results::Statistics& s = m_stats;
+    const QLocale locale = results::number_locale();
+    lblTests->setText(QString::number(result_sheet.question_count()));
+    lblElapsed->setText(
+        results::elapsed_text(result_sheet.elapsed_ms(), result_sheet.kind(), locale));
+    m_stats = results::compute_statistics(result_sheet);
+    const results::StatisticsText s = results::statistics_text(m_stats, locale);
     lblAnswer->setText(s.answered);
     lblErrors->setText(s.errors);
     lblMost->setText(s.most);
@@ -227,7 +218,6 @@ void ResultsWindow::FormActivate() {
     lblRating->setText(s.rating);
     lblRun->setText(result_sheet.run_options());
     lblTestname->setText(result_sheet.test_name());
-    keep_in_history();
 }
 
 void ResultsWindow::btnReportClick() {
@@ -256,8 +246,9 @@ void ResultsWindow::btnReportClick() {
     const QDateTime now = QDateTime::currentDateTime();
     values.date_time = QLocale().toString(now.date(), QLocale::ShortFormat) +
                        QStringLiteral(" - ") + QLocale().toString(now.time(), QLocale::LongFormat);
-    values.question_count = lblTests->text();
-    values.elapsed = lblElapsed->text();
+    values.kind = result_sheet.kind();
+    values.question_count = result_sheet.question_count();
+    values.elapsed_ms = result_sheet.elapsed_ms();
     values.stats = m_stats;
     values.rows = result_sheet.rows();
     values.logo_path =

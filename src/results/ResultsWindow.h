@@ -11,21 +11,20 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 
-namespace results {
-class HistoryStore;
-}
-
-// The results window: the run's result sheet and the statistics worked out from it;
-// prints the report.
+// The results window: the run's result sheet and the statistics worked out from it, in
+// the user's locale; prints the report.
 class ResultsWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit ResultsWindow(results::HistoryStore& history, QWidget* parent = nullptr);
+    explicit ResultsWindow(QWidget* parent = nullptr);
 
     // Shows the results of a run.
     void show_sheet(const results::ResultSheet& sheet);
-    // Shows the results of a run and then keeps the run in the history.
+    // Shows the results of a run whose history is known, for its progress.
     void show_run(const results::ResultSheet& sheet, const results::RunContext& context);
+    // What the user should know besides the results, such as a run the history could not
+    // keep; in the status line, until the next results.
+    void show_status(const QString& text);
     const results::ResultSheet& sheet() const { return result_sheet; }
     // Where the report page is written before printing.
     static QString report_file();
@@ -46,13 +45,10 @@ private:
     void fill_grid();
     void size_columns();
     void window_closed();
-    void keep_in_history();
     void btnProgressClick();
 
     results::ResultSheet result_sheet;
-    results::HistoryStore& m_history;
-    std::optional<results::RunContext> m_run;    // the run shown, when it is known
-    std::optional<results::RunContext> m_unkept; // the run shown, until it is kept
+    std::optional<results::RunContext> m_run; // the run shown, when it is known
     QLabel* lblTestname = nullptr;
     QLabel* lblRun = nullptr;
     QLabel* lblRating = nullptr;

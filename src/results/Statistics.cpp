@@ -7,51 +7,59 @@
 namespace results {
 
 namespace {
-QString rating_text(int n, int correct, const QString& average, const QString& total,
-                    const QLocale& locale) {
-    const int wrong = n - correct;
+// The rating reads the average as shown, to hundredths: a tenth off it for a run without
+// errors, otherwise one more average per wrong question, shared over the correct ones.
+std::optional<double> rating_of(const Statistics& s) {
+    const int wrong = s.answered - s.correct;
     // A run with no answer at all has nothing to rate.
-    if (n == 0 || wrong > n / 2.0)
-        return QStringLiteral("Failed");
-    const double a = read_number(average, locale);
-    const double t2 = read_number(total, locale);
-    const double rating = wrong == 0 ? a - a * 0.1 : (t2 + a * wrong) / correct;
-    return fixed_number(rating, 2, locale);
+    if (s.answered == 0 || wrong > s.answered / 2.0)
+        return std::nullopt;
+    const double a = rounded(s.average, 2);
+    const double total = double(s.total_ms) / 1000.0;
+    return wrong == 0 ? a - a * 0.1 : (total + a * wrong) / s.correct;
 }
 } // namespace
 
-Statistics compute_statistics(const ResultSheet& sheet, const QLocale& locale) {
+Statistics compute_statistics(const ResultSheet& sheet) {
     Statistics s;
-    const int n = int(sheet.rows().size());
-    int total_errors = 0, most = 0, correct = 0;
-    double t = 0, worst = 0, best = 10000;
+    s.answered = int(sheet.rows().size());
+    s.question_count = sheet.question_count();
+    // Every time of 10000 seconds or more shows as 10000, as the best time starts there.
+    s.best_ms = s.answered > 0 ? 10'000'000 : 0;
     for (const DetailRow& row : sheet.rows()) {
-        const int e = row.errors.toInt();
-        total_errors += e;
-        most = qMax(most, e);
-        correct += e == 0 ? 1 : 0;
-        const double time = read_number(row.time, locale);
-        t += time;
-        worst = qMax(worst, time);
-        best = qMin(best, time);
+        s.errors += row.errors;
+        s.most = qMax(s.most, row.errors);
+        s.correct += row.errors == 0 ? 1 : 0;
+        s.total_ms += row.time_ms;
+        s.worst_ms = qMax(s.worst_ms, row.time_ms);
+        s.best_ms = qMin(s.best_ms, row.time_ms);
     }
-    if (n == 0)
-        best = 0;
-    const int count = sheet.question_count().toInt();
-    const double percent = count > 0 ? std::round(100.0 * correct / count) : 0;
-    s.answered = QString::number(n);
-    s.errors = QString::number(total_errors);
-    s.most = QString::number(most);
-    s.correct = QString::number(correct) + '/' + sheet.question_count() + ' ' +
-                QString::number(int(percent)) + '%';
-    s.total = general_number(t, locale);
-    s.worst = general_number(worst, locale);
-    s.best = general_number(best, locale);
-    const double average = n > 0 ? t / n : 0;
-    s.average = fixed_number(average, 2, locale);
-    s.per_minute = fixed_number(average > 0 ? 60 / average : 0, 1, locale);
-    s.rating = rating_text(n, correct, s.average, s.total, locale);
+    s.average = s.answered > 0 ? double(s.total_ms) / 1000.0 / s.answered : 0;
+    s.rating = rating_of(s);
     return s;
+}
+
+StatisticsText statistics_text(const Statistics& s, const QLocale& locale) {
+    StatisticsText t;
+    // Correct answers are a share of the questions the run was set to ask.
+    const double percent =
+        s.question_count > 0 ? std::round(100.0 * s.correct / s.question_count) : 0;
+    t.answered = QString::number(s.answered);
+    t.errors = QString::number(s.errors);
+    t.most = QString::number(s.most);
+    t.correct = QString::number(s.correct) + '/' + QString::number(s.question_count) + ' ' +
+                QString::number(int(percent)) + '%';
+    t.total = seconds_text(s.total_ms, locale);
+    t.worst = seconds_text(s.worst_ms, locale);
+    t.best = seconds_text(s.best_ms, locale);
+    t.average = fixed_number(s.average, 2, locale);
+    t.per_minute = fixed_number(s.average > 0 ? 60 / s.average : 0, 1, locale);
+    t.rating = s.rating ? fixed_number(*s.rating, 2, locale) : QStringLiteral("Failed");
+    return t;
+}
+
+QString elapsed_text(qint64 milliseconds, TestKind kind, const QLocale& locale) {
+    return fixed_number(double(milliseconds) / 1000.0, kind == TestKind::Key ? 2 : 1, locale);
 }
 
 QString run_options_text(const QString& mode_text, bool in_order) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "keys/CombinationInput.h"
 #include "platform/KeyStroke.h"
 #include "run/QuestionDeck.h"
+#include "run/RunCore.h"
 #include "run/RunOptions.h"
 
 #include <QString>
@@ -32,62 +32,49 @@ QList<KeyEntry> key_test_entries(const QString& test_text, const QList<KeyQuesti
 // The practice help after the n-th wrong answer.
 QString practice_help(int errors, const QString& pressed, const QString& expected);
 
-// What the key test window shows and records; the run tells it.
-class KeyTestView {
+// What the key test window shows; the run tells it.
+class KeyTestView : public RunView {
 public:
-    virtual ~KeyTestView() = default;
     virtual void show_question(int number, int total, const QString& question) = 0;
     virtual void show_help(const QString& text) = 0;
-    virtual void wrong_answer() = 0; // beep
-    virtual void record_answer(int number, const QString& question, const QString& time,
-                               const QString& errors, const QString& expected,
-                               const QString& details, int question_key) = 0;
-    virtual void run_ended(const QString& elapsed) = 0;
 };
 
-// A key test from its first question to its end: takes the window's key strokes through
-// the combination recorder, times each question from when it is shown to the instant of
-// the key that answers it, and counts wrong combinations. A time limit is measured on the
-// same clock as the answers: a key that moved at or after the limit is too late, and a
-// run the limit ended lasted exactly the limit. However a question ends, the keys still
-// held then answer nothing on the next one.
+// A key test from its first question to its end: each question is the name of a custom
+// key, answered by its combination and timed from when it is shown to the instant of
+// the key that answers it. A practice counts wrong combinations and helps until the
+// right one comes; a test takes one combination per question.
 class KeyTestRun {
 public:
-    explicit KeyTestRun(KeyTestView& view) : m_view(view) {}
+    // The limit timer is a child of `timer_owner`, the window.
+    explicit KeyTestRun(KeyTestView& view, QObject* timer_owner = nullptr)
+        : m_view(view), m_core(view, timer_owner) {}
 
-    void begin(const QList<KeyEntry>& entries, const RunOptions& options, qint64 now);
+    // Takes the run's questions; its sheet starts empty.
+    void prepare(const QList<KeyEntry>& entries, const RunOptions& options);
+    // Asks the first question at `now`; a run with nothing to ask ends at once.
+    void start(qint64 now);
     void key(const platform::KeyStroke& stroke);
-    void time_up(qint64 now);
-    void stop() {
-        m_stopped = true;
-        m_running = false;
-    }
+    void time_up(qint64 now) { m_core.time_up(now); }
+    void stop() { m_core.stop(); }
 
-    bool running() const { return m_running; }
-    int current() const { return m_current; }
+    bool running() const { return m_core.running(); }
+    int current() const { return m_core.number(); }
     QString expected() const { return m_expected; }
     QString question() const { return m_question; }
+    const results::ResultSheet& sheet() const { return m_core.sheet(); }
 
 private:
     void ask_next_question(qint64 now);
     void finish_question(qint64 now);
     void wrong_answer(const QString& text, qint64 now);
-    bool past_limit(qint64 instant) const;
 
     KeyTestView& m_view;
-    keys::CombinationInput m_input;
+    RunCore m_core;
     QuestionDeck<KeyEntry> m_deck;
-    RunOptions m_options;
-    int m_current = 0;
     QString m_question;
     QString m_expected;
     int m_question_key = 0;
-    int m_errors = 0;
-    QString m_details;
     qint64 m_question_start = 0;
-    qint64 m_test_start = 0;
-    bool m_stopped = false;
-    bool m_running = false;
 };
 
 } // namespace run

@@ -7,13 +7,10 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/DisplayPlatform.h"
-#include "platform/LimitTimer.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
 #include "platform/SystemKeys.h"
 #include "platform/Widgets.h"
-#include "results/ResultSheet.h"
-#include "results/Statistics.h"
 #include "run/QuestionLabel.h"
 #include "store/GroupSession.h"
 #include "store/ProgramValues.h"
@@ -23,6 +20,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <algorithm>
 
 namespace {
 QLabel* make_label(QWidget* parent, const char* name, const QString& family, int pixels,
@@ -46,9 +44,6 @@ KeyTestWindow::KeyTestWindow(store::GroupSession& session, QWidget* parent)
     lblTestName = make_label(this, "lblTestName", QStringLiteral("Arial"), 16, Qt::black);
     lblTest = make_label(this, "lblTest", QStringLiteral("Courier New"), 32, Qt::black);
     lblError = make_label(this, "lblError", QStringLiteral("Arial"), 27, Qt::red);
-    Timer1 = new platform::LimitTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    connect(Timer1, &platform::LimitTimer::expired, this, &KeyTestWindow::Timer1Timer);
     layout_for_screen();
 }
 
@@ -77,7 +72,11 @@ void KeyTestWindow::resizeEvent(QResizeEvent* event) {
     const int w = width();
     const int h = height();
     lblTestName->setGeometry(0, 8, w, h / 6);
-    lblTest->setGeometry(0, h / 6 + 8, w, h / 2);
+    // The question sits centred in the middle band, in a label only as tall as its line:
+    // a new question then repaints that line and not the whole band.
+    const int band = h / 2;
+    const int line = std::min(band, lblTest->fontMetrics().height() + 4);
+    lblTest->setGeometry(0, h / 6 + 8 + (band - line) / 2, w, line);
     lblError->setGeometry(0, h * 2 / 3 + 8, w, h / 4);
 }
 
@@ -109,24 +108,13 @@ void KeyTestWindow::FormActivate() {
     lblError->clear();
     lblTestName->setText(m_options.test_name);
     setWindowTitle(QStringLiteral("Question 0 of ") + QString::number(m_options.question_total));
-    m_sheet = results::ResultSheet();
-    m_sheet.sheet_begin_run(results::ResultSheet::key_test_title(m_options.test_name));
-    m_sheet.sheet_set_question_count(QString::number(m_options.question_total));
-    m_sheet.sheet_set_run(m_options.test_name,
-                          results::run_options_text(m_options.practice ? QStringLiteral("Practice")
-                                                                       : QStringLiteral("Test"),
-                                                    m_options.in_order));
-    const QList<run::KeyEntry> entries = question_entries();
+    m_run.prepare(question_entries(), m_options);
     keys::recorder().recorder_deactivate();
     show_instructions();
     if (!isVisible())
         return; // closed while the instructions were up
     keys::take_keyboard(m_keys, this);
-    // The limit and the answers are measured from the same reading.
-    const qint64 start = platform::Clock::now_ms();
-    if (m_options.time_limit_ms > 100)
-        Timer1->start_limit(start, m_options.time_limit_ms);
-    m_run.begin(entries, m_options, start);
+    m_run.start(platform::Clock::now_ms());
 }
 
 void KeyTestWindow::on_key(const platform::KeyStroke& stroke) {
@@ -158,22 +146,13 @@ void KeyTestWindow::wrong_answer() {
     platform::beep();
 }
 
-void KeyTestWindow::record_answer(int number, const QString& question, const QString& time,
-                                  const QString& errors, const QString& expected,
-                                  const QString& details, int question_key) {
-    m_sheet.sheet_add_answer(number, {question, time, errors, expected, details, question_key});
-}
-
-void KeyTestWindow::run_ended(const QString& elapsed) {
-    Timer1->stop();
-    m_sheet.sheet_set_elapsed(elapsed);
-    emit finished(m_sheet);
+void KeyTestWindow::run_ended(const results::ResultSheet& sheet) {
+    emit finished(sheet);
     close();
 }
 
 void KeyTestWindow::closeEvent(QCloseEvent* event) {
     // Closing before the end also stops the time limit, so no results window pops up later.
-    Timer1->stop();
     m_run.stop();
     keys::release_keyboard(m_keys);
     event->accept();

@@ -9,9 +9,6 @@
 
 class QLabel;
 
-namespace platform {
-class LimitTimer;
-}
 namespace store {
 class GroupSession;
 }
@@ -32,7 +29,7 @@ public:
 
     const run::KeyTestRun& key_run() const { return m_run; }
     // The sheet of the current or last run.
-    const results::ResultSheet& sheet() const { return m_sheet; }
+    const results::ResultSheet& sheet() const { return m_run.sheet(); }
 
 signals:
     // The run reached its end (all questions or the time limit); the window then closes.
@@ -56,18 +53,13 @@ private:
     void show_question(int number, int total, const QString& question) override;
     void show_help(const QString& text) override;
     void wrong_answer() override;
-    void record_answer(int number, const QString& question, const QString& time,
-                       const QString& errors, const QString& expected, const QString& details,
-                       int question_key) override;
-    void run_ended(const QString& elapsed) override;
+    void run_ended(const results::ResultSheet& sheet) override;
 
     store::GroupSession& m_session;
     run::RunOptions m_options;
-    results::ResultSheet m_sheet;
-    run::KeyTestRun m_run{*this};
+    run::KeyTestRun m_run{*this, this};
     platform::KeyFilter m_keys;
     QLabel* lblTest = nullptr;
     QLabel* lblError = nullptr;
     QLabel* lblTestName = nullptr;
-    platform::LimitTimer* Timer1 = nullptr;
 };

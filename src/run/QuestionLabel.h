@@ -11,7 +11,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
-    QPixmap rendered() const;
+    QPixmap rendered();
+
+    // What the cached pictures were drawn with (font, colour, pixel ratio), made once
+    // rather than at every paint.
+    QString m_look;
+    qreal m_look_ratio = 0;
 };

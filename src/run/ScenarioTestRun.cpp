@@ -1,7 +1,6 @@
 #include "run/ScenarioTestRun.h"
 
 #include "keys/KeyRecorder.h"
-#include "results/Numbers.h"
 #include "run/ChoiceShuffle.h"
 
 namespace run {
@@ -23,34 +22,24 @@ QString ScenarioTestRun::give_up_message() {
 }
 
 void ScenarioTestRun::prepare(const QList<ScenarioQuestion>& questions, const RunOptions& options) {
-    m_options = options;
+    m_core.prepare(results::TestKind::Scenario, options);
     m_deck.reset(questions);
-    m_current = 0;
-    m_time_up = false;
-    m_running = false;
     m_giving_up = false;
     if (m_deck.empty())
         return;
-    m_next = m_deck.draw(m_options.in_order);
+    m_next = m_deck.draw(options.in_order);
     m_view.prepare_picture(m_next);
 }
 
 void ScenarioTestRun::start(qint64 now) {
     if (m_deck.empty())
         return;
-    m_running = true;
-    m_input.start();
-    m_test_start = now;
+    m_core.start(now);
     ask_next_question();
 }
 
-void ScenarioTestRun::stop() {
-    m_time_up = true;
-    m_running = false;
-}
-
-ShownQuestion ScenarioTestRun::shown_question() {
-    ShownQuestion shown{m_current, m_options.question_total, m_question, {}, {}};
+ShownQuestion ScenarioTestRun::shown_question(int number) {
+    ShownQuestion shown{number, m_core.options().question_total, m_question, {}, {}};
     if (m_question.key_answer()) {
         m_expected = m_question.answer_keys;
         m_best_choice = m_question.answer_name;
@@ -65,51 +54,40 @@ ShownQuestion ScenarioTestRun::shown_question() {
 }
 
 void ScenarioTestRun::ask_next_question() {
-    if (m_time_up)
-        return;
-    ++m_current;
-    m_errors = 0;
-    m_details.clear();
+    const int number = m_core.next_question();
     m_giving_up = false;
     m_question = m_next;
-    m_question_start = m_view.show_question(shown_question());
+    m_question_start = m_view.show_question(shown_question(number));
     keys::recorder().recorder_set_target(m_expected);
-    if (m_current < m_options.question_total) {
-        m_next = m_deck.draw(m_options.in_order);
+    if (m_core.more_to_ask()) {
+        m_next = m_deck.draw(m_core.options().in_order);
         m_view.prepare_picture(m_next);
     }
 }
 
 void ScenarioTestRun::finish_question(qint64 now) {
-    m_input.spend_held();
-    if (!m_time_up) {
-        // A key stamped while the frame was still being put on the screen took no time.
-        const qint64 taken = std::max<qint64>(0, m_answer_time - m_question_start);
-        m_view.record_answer(m_current, {m_question.displayname, results::seconds_text(taken),
-                                         QString::number(m_errors), m_best_choice, m_details,
-                                         m_question.key.toInt()});
-    }
-    if (m_current < m_options.question_total) {
+    // A key stamped while the frame was still being put on the screen took no time.
+    const qint64 taken = std::max<qint64>(0, m_answer_time - m_question_start);
+    m_core.answered(m_question.displayname, taken, m_best_choice, m_question.key.toInt());
+    if (m_core.more_to_ask())
         ask_next_question();
-        return;
-    }
-    m_running = false;
-    m_view.run_ended(results::fixed_number(double(now - m_test_start) / 1000.0, 1));
+    else
+        m_core.finish(now);
 }
 
 void ScenarioTestRun::key(const platform::KeyStroke& stroke) {
-    if (!m_running || m_time_up)
+    const std::optional<keys::StrokeResult> result = m_core.key(stroke);
+    if (!result)
         return;
-    const keys::StrokeResult result = m_input.key(stroke);
     if (m_giving_up) {
-        give_up_key(stroke, result);
+        give_up_key(stroke, *result);
         return;
     }
-    if (result.kind == keys::StrokeResult::Matched) {
+    if (result->kind == keys::StrokeResult::Matched) {
         m_answer_time = stroke.instant_ms;
         finish_question(stroke.instant_ms);
-    } else if (result.kind == keys::StrokeResult::Completed) {
-        judge(result.text, stroke.instant_ms);
+    } else if (result->kind == keys::StrokeResult::Completed) {
+        judge(result->text, stroke.instant_ms);
     }
 }
 
@@ -128,7 +106,7 @@ void ScenarioTestRun::give_up_key(const platform::KeyStroke& stroke,
         if (!(stroke.press && is_modifier(stroke.vk)))
             return;
         // The keys pressed with this modifier belong to the key that goes on.
-        m_input.use_up_combination();
+        m_core.use_up_combination();
         break;
     case keys::StrokeResult::Spent:
         return;
@@ -142,29 +120,20 @@ void ScenarioTestRun::judge(const QString& text, qint64 instant) {
         finish_question(instant);
         return;
     }
-    ++m_errors;
-    m_details = m_details.isEmpty() ? text : m_details + QStringLiteral(", ") + text;
-    m_view.wrong_answer();
-    if (m_options.practice && m_errors == 1) {
+    const int errors = m_core.wrong_answer(text);
+    const bool practice = m_core.options().practice;
+    if (practice && errors == 1) {
         m_view.show_error(first_error(text));
         return;
     }
     m_answer_time = instant;
-    if (!m_options.practice) {
+    if (!practice) {
         finish_question(instant);
         return;
     }
     m_view.show_error(give_up_message());
     m_view.show_reason();
     m_giving_up = true;
-}
-
-void ScenarioTestRun::time_up(qint64 now) {
-    if (!m_running)
-        return;
-    m_time_up = true;
-    m_current = m_options.question_total + 1;
-    finish_question(now);
 }
 
 } // namespace run

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "keys/CombinationInput.h"
 #include "platform/KeyStroke.h"
 #include "results/ResultSheet.h"
 #include "run/QuestionDeck.h"
+#include "run/RunCore.h"
 #include "run/RunOptions.h"
 #include "run/ScenarioQuestion.h"
 
@@ -21,44 +21,42 @@ struct ShownQuestion {
     QString reason_line; // best choice + " -- " + reason
 };
 
-// What the scenario test window shows and records; the run tells it.
-class ScenarioTestView {
+// What the scenario test window shows; the run tells it.
+class ScenarioTestView : public RunView {
 public:
-    virtual ~ScenarioTestView() = default;
     // Shows the question and returns the instant its frame was on the screen.
     virtual qint64 show_question(const ShownQuestion& shown) = 0;
     // The question after the current one, known early so its picture is ready in time.
     virtual void prepare_picture(const ScenarioQuestion& next) = 0;
     virtual void show_error(const QString& text) = 0;
     virtual void show_reason() = 0;
-    virtual void wrong_answer() = 0; // beep
-    virtual void record_answer(int number, const results::DetailRow& row) = 0;
-    virtual void run_ended(const QString& elapsed) = 0;
 };
 
 // A scenario test from its first question to its end. Each question is answered by the
-// number of the slot that holds the best choice, or by a custom key's combination; keys
-// go through the combination recorder. A practice gives two chances and then shows the
-// best choice with its reason until the next key; a test gives one chance. A question's
-// time runs from the frame that shows it to the instant of the key that decides it.
-// However a question ends, the keys still held then answer nothing on the next one.
+// number of the slot that holds the best choice, or by a custom key's combination. A
+// practice gives two chances and then shows the best choice with its reason until the
+// next key; a test gives one chance. A question's time runs from the frame that shows it
+// to the instant of the key that decides it.
 class ScenarioTestRun {
 public:
-    explicit ScenarioTestRun(ScenarioTestView& view) : m_view(view) {}
+    // The limit timer is a child of `timer_owner`, the window.
+    explicit ScenarioTestRun(ScenarioTestView& view, QObject* timer_owner = nullptr)
+        : m_view(view), m_core(view, timer_owner) {}
 
     // Takes the run's questions and draws the first, so its picture can be decoded while
-    // the instructions are read.
+    // the instructions are read; the run's sheet starts empty.
     void prepare(const QList<ScenarioQuestion>& questions, const RunOptions& options);
     void start(qint64 now);
     void key(const platform::KeyStroke& stroke);
-    void time_up(qint64 now);
-    void stop();
+    void time_up(qint64 now) { m_core.time_up(now); }
+    void stop() { m_core.stop(); }
 
-    bool running() const { return m_running; }
-    int current() const { return m_current; }
+    bool running() const { return m_core.running(); }
+    int current() const { return m_core.number(); }
     QString expected() const { return m_expected; }
     QString best_choice() const { return m_best_choice; }
     bool giving_up() const { return m_giving_up; }
+    const results::ResultSheet& sheet() const { return m_core.sheet(); }
 
     static QString first_error(const QString& pressed);
     static QString give_up_message();
@@ -68,24 +66,17 @@ private:
     void finish_question(qint64 now);
     void judge(const QString& text, qint64 instant);
     void give_up_key(const platform::KeyStroke& stroke, const keys::StrokeResult& result);
-    ShownQuestion shown_question();
+    ShownQuestion shown_question(int number);
 
     ScenarioTestView& m_view;
-    keys::CombinationInput m_input;
+    RunCore m_core;
     QuestionDeck<ScenarioQuestion> m_deck;
     ScenarioQuestion m_next;
     ScenarioQuestion m_question;
-    RunOptions m_options;
-    int m_current = 0;
     QString m_expected;
     QString m_best_choice;
-    int m_errors = 0;
-    QString m_details;
     qint64 m_question_start = 0;
     qint64 m_answer_time = 0;
-    qint64 m_test_start = 0;
-    bool m_time_up = false;
-    bool m_running = false;
     bool m_giving_up = false;
 };
 

@@ -10,7 +10,6 @@
 #include "platform/Shell.h"
 #include "platform/SystemKeys.h"
 #include "platform/Widgets.h"
-#include "results/Statistics.h"
 #include "run/DescriptionLayout.h"
 #include "run/PictureBox.h"
 #include "run/ScenarioPlan.h"
@@ -25,7 +24,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
-#include <QTimer>
 
 namespace {
 constexpr int choice_rows = 5;
@@ -57,10 +55,6 @@ ScenarioTestWindow::ScenarioTestWindow(store::GroupSession& session, QWidget* pa
     ADOQuery1.set_error_report(
         [this](const QString& message) { emit m_session.engineError(message); });
     build_controls();
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setSingleShot(true);
-    connect(Timer1, &QTimer::timeout, this, &ScenarioTestWindow::Timer1Timer);
     set_defaults();
 }
 
@@ -169,12 +163,6 @@ void ScenarioTestWindow::start(const run::RunOptions& options) {
 void ScenarioTestWindow::FormActivate() {
     if (m_preview_mode || !isVisible())
         return;
-    m_sheet.sheet_begin_run(results::ResultSheet::scenario_test_title(m_options.test_name));
-    m_sheet.sheet_set_question_count(QString::number(m_options.question_total));
-    m_sheet.sheet_set_run(m_options.test_name,
-                          results::run_options_text(m_options.practice ? QStringLiteral("Practice")
-                                                                       : QStringLiteral("Test"),
-                                                    m_options.in_order));
     set_defaults();
     const QList<run::ScenarioQuestion> rows = read_questions();
     set_description(run::longest_scenario(rows));
@@ -186,8 +174,6 @@ void ScenarioTestWindow::FormActivate() {
     if (!isVisible())
         return; // closed while the instructions were up
     take_keyboard();
-    if (m_options.time_limit_ms > 100)
-        Timer1->start(m_options.time_limit_ms);
     m_run.start(platform::Clock::now_ms());
 }
 
@@ -267,10 +253,6 @@ void ScenarioTestWindow::on_key(const platform::KeyStroke& stroke) {
         m_run.key(stroke);
 }
 
-void ScenarioTestWindow::Timer1Timer() {
-    m_run.time_up(platform::Clock::now_ms());
-}
-
 void ScenarioTestWindow::show_choices(const QStringList& texts) {
     for (int i = 0; i < choice_rows; ++i) {
         const bool used = i < texts.size();
@@ -340,15 +322,8 @@ void ScenarioTestWindow::wrong_answer() {
     platform::beep();
 }
 
-void ScenarioTestWindow::record_answer(int number, const results::DetailRow& row) {
-    m_sheet.sheet_add_answer(number, row);
-}
-
-void ScenarioTestWindow::run_ended(const QString& elapsed) {
-    Timer1->stop();
-    m_sheet.sheet_set_question_count(QString::number(m_options.question_total));
-    m_sheet.sheet_set_elapsed(elapsed);
-    emit finished(m_sheet);
+void ScenarioTestWindow::run_ended(const results::ResultSheet& sheet) {
+    emit finished(sheet);
     close();
 }
 
@@ -372,7 +347,6 @@ void ScenarioTestWindow::show_preview(const run::ScenarioQuestion& question) {
 
 void ScenarioTestWindow::closeEvent(QCloseEvent* event) {
     // Closing before the end also stops the time limit, so no results appear later.
-    Timer1->stop();
     m_run.stop();
     keys::release_keyboard(m_keys);
     m_pictures.clear();

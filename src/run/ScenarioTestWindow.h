@@ -14,7 +14,6 @@
 class PictureBox;
 class QGroupBox;
 class QLabel;
-class QTimer;
 
 namespace run {
 struct ScenarioPlan;
@@ -47,7 +46,7 @@ public:
 
     bool preview_mode() const { return m_preview_mode; }
     const run::ScenarioTestRun& scenario_run() const { return m_run; }
-    const results::ResultSheet& result_sheet() const { return m_sheet; }
+    const results::ResultSheet& result_sheet() const { return m_run.sheet(); }
 
     static QString picture_missing_note();
 
@@ -70,7 +69,6 @@ private:
     void place_description();
     QSize picture_room() const;
     void FormActivate();
-    void Timer1Timer();
     QList<run::ScenarioQuestion> read_questions();
     void look_up_custom_key(run::ScenarioQuestion& question);
     bool plan_has_questions(const run::ScenarioPlan& plan);
@@ -86,8 +84,7 @@ private:
     void show_error(const QString& text) override;
     void show_reason() override;
     void wrong_answer() override;
-    void record_answer(int number, const results::DetailRow& row) override;
-    void run_ended(const QString& elapsed) override;
+    void run_ended(const results::ResultSheet& sheet) override;
 
     QLabel* lblScenario = nullptr;
     QLabel* lblError = nullptr;
@@ -98,13 +95,11 @@ private:
     QLabel* lblBestkey = nullptr;
     QGroupBox* grpReason = nullptr;
     QLabel* lblReason = nullptr;
-    QTimer* Timer1 = nullptr;
 
     store::GroupSession& m_session;
     store::Query ADOQuery1;
     run::RunOptions m_options;
-    results::ResultSheet m_sheet;
-    run::ScenarioTestRun m_run{*this};
+    run::ScenarioTestRun m_run{*this, this};
     run::PictureLoader m_pictures;
     platform::KeyFilter m_keys;
     bool m_preview_mode = false;

@@ -90,7 +90,7 @@ void ProgramWindows::build_rest() {
     advance();
     m_history = std::make_unique<results::HistoryStore>(
         results::HistoryStore::file_in(app::program_folder));
-    m_results = std::make_unique<ResultsWindow>(*m_history);
+    m_results = std::make_unique<ResultsWindow>();
     advance();
     m_key_test = std::make_unique<KeyTestWindow>(m_session);
     advance();
@@ -283,9 +283,8 @@ void ProgramWindows::wire_run() {
                          m_options->show();
                          m_key_test->close();
                      });
-    QObject::connect(
-        m_key_test.get(), &KeyTestWindow::finished, m_results.get(),
-        [this](const results::ResultSheet& sheet) { m_results->show_run(sheet, m_run); });
+    QObject::connect(m_key_test.get(), &KeyTestWindow::finished, m_results.get(),
+                     [this](const results::ResultSheet& sheet) { run_finished(sheet); });
     QObject::connect(m_key_test.get(), &KeyTestWindow::closed, m_main.get(), [this] {
         if (!m_results->isVisible() && !m_options->isVisible())
             show_main_unless_ended();
@@ -299,9 +298,8 @@ void ProgramWindows::wire_scenario_run() {
     ScenarioTestWindow* runner = m_scenario_test.get();
     QObject::connect(runner, &ScenarioTestWindow::noticeRequested, m_notice.get(),
                      [this](const platform::Notice& n) { show_notice(n); });
-    QObject::connect(
-        runner, &ScenarioTestWindow::finished, m_results.get(),
-        [this](const results::ResultSheet& sheet) { m_results->show_run(sheet, m_run); });
+    QObject::connect(runner, &ScenarioTestWindow::finished, m_results.get(),
+                     [this](const results::ResultSheet& sheet) { run_finished(sheet); });
     // A preview goes back to the wizard that opened it, which is still on the screen.
     QObject::connect(runner, &ScenarioTestWindow::closed, m_main.get(), [this] {
         if (!m_results->isVisible() && !m_scenario_test->preview_mode())
@@ -333,6 +331,18 @@ void ProgramWindows::wire_history() {
                 return;
         show_main_unless_ended();
     });
+}
+
+// Every finished run is kept once, when its runner announces its end, after its results
+// are on the screen; what goes wrong is told in their status line and never stands in the
+// way of the results.
+void ProgramWindows::run_finished(const results::ResultSheet& sheet) {
+    m_results->show_run(sheet, m_run);
+    m_history->open();
+    m_history->write_run(results::history_record(sheet, m_run));
+    const QString notice = m_history->take_notice();
+    if (!notice.isEmpty())
+        m_results->show_status(notice);
 }
 
 void ProgramWindows::show_progress(const QString& group, int test_key) {

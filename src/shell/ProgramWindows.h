@@ -68,6 +68,7 @@ private:
     void show_main_once_closed();
     bool show_notice(const platform::Notice& notice);
     void wire_history();
+    void run_finished(const results::ResultSheet& sheet);
     void show_progress(const QString& group, int test_key);
     void practice(const results::PracticeRequest& request);
 

@@ -141,7 +141,7 @@ void TestAuthoringProgram::new_key_is_asked_and_reported_exactly() {
     QVERIFY(!results->sheet().rows().isEmpty());
     for (const auto& row : results->sheet().rows()) {
         QCOMPARE(row.question, name);
-        QCOMPARE(row.errors, QString("0"));
+        QCOMPARE(row.errors, 0);
     }
     QTemporaryDir out;
     Dialogs::answer_message(platform::No); // every question

@@ -29,23 +29,27 @@ void xdotool(const QStringList& args) {
     run_tool("xdotool", args);
 }
 
+// A run's rows as "question|errors|error details".
+QStringList rows_of(const results::ResultSheet& sheet) {
+    QStringList rows;
+    for (const results::DetailRow& row : sheet.rows())
+        rows << row.question + '|' + QString::number(row.errors) + '|' + row.error_details;
+    return rows;
+}
+
 // A key test run in a plain window; rows read "question|errors|error details".
 struct RunWindow : run::KeyTestView {
     QWidget window;
     run::KeyTestRun run{*this};
     platform::KeyFilter filter{&window, [this](const platform::KeyStroke& s) { run.key(s); }};
-    QStringList rows;
     QString help;
     bool ended = false;
 
     void show_question(int, int, const QString&) override { help.clear(); }
     void show_help(const QString& text) override { help = text; }
     void wrong_answer() override {}
-    void record_answer(int, const QString& question, const QString&, const QString& errors,
-                       const QString&, const QString& details, int) override {
-        rows << question + '|' + errors + '|' + details;
-    }
-    void run_ended(const QString&) override { ended = true; }
+    void run_ended(const results::ResultSheet&) override { ended = true; }
+    QStringList rows() const { return rows_of(run.sheet()); }
 
     void begin(const QStringList& entries, bool practice) {
         focus(window);
@@ -55,7 +59,8 @@ struct RunWindow : run::KeyTestView {
             const qsizetype eq = e.indexOf('=');
             keyed << run::KeyEntry{e.left(eq), e.mid(eq + 1)};
         }
-        run.begin(keyed, run::RunOptions{"t", true, int(entries.size()), 0, practice}, 0);
+        run.prepare(keyed, run::RunOptions{"t", true, int(entries.size()), 0, practice});
+        run.start(0);
     }
 };
 
@@ -65,7 +70,6 @@ struct ScenarioRunWindow : run::ScenarioTestView {
     QWidget window;
     run::ScenarioTestRun run{*this};
     platform::KeyFilter filter{&window, [this](const platform::KeyStroke& s) { run.key(s); }};
-    QStringList rows;
     QString error;
     bool ended = false;
 
@@ -77,10 +81,8 @@ struct ScenarioRunWindow : run::ScenarioTestView {
     void show_error(const QString& text) override { error = text; }
     void show_reason() override {}
     void wrong_answer() override {}
-    void record_answer(int, const results::DetailRow& row) override {
-        rows << row.question + '|' + row.errors + '|' + row.error_details;
-    }
-    void run_ended(const QString&) override { ended = true; }
+    void run_ended(const results::ResultSheet&) override { ended = true; }
+    QStringList rows() const { return rows_of(run.sheet()); }
 
     void begin(const QStringList& entries) {
         focus(window);
@@ -163,7 +165,7 @@ void TestXvfbKeys::print_screen_answers_one_question() {
     xdotool({"key", "--delay", "30", "ctrl+Print"});
     xdotool({"key", "--delay", "30", "ctrl+b"});
     QTRY_VERIFY_WITH_TIMEOUT(w.ended, 10000);
-    QCOMPARE(w.rows, (QStringList{"Snapshot|0|", "Window|0|", "Copy|0|", "Buy|0|"}));
+    QCOMPARE(w.rows(), (QStringList{"Snapshot|0|", "Window|0|", "Copy|0|", "Buy|0|"}));
 }
 
 // A key held past the auto-repeat delay is one press and one release.
@@ -174,7 +176,7 @@ void TestXvfbKeys::held_wrong_key_is_one_error() {
     QTRY_COMPARE(w.help, QString("Oops, you pressed S. Try again"));
     xdotool({"key", "--delay", "30", "ctrl+b"});
     QTRY_VERIFY_WITH_TIMEOUT(w.ended, 10000);
-    QCOMPARE(w.rows, QStringList{"Buy|1|S"});
+    QCOMPARE(w.rows(), QStringList{"Buy|1|S"});
 }
 
 // What any window manager reads: the Motif functions without minimise (8) or maximise
@@ -204,12 +206,12 @@ void TestXvfbKeys::scenario_keys_end_with_their_question() {
     xdotool({"key", "--delay", "30", "ctrl+y"});
     QTRY_COMPARE(w.error, run::ScenarioTestRun::give_up_message());
     xdotool({"key", "--delay", "30", "ctrl+f"});
-    QTRY_COMPARE(w.rows.size(), 1);
+    QTRY_COMPARE(w.rows().size(), 1);
     xdotool({"keydown", "ctrl", "keydown", "s", "sleep", "1.5", "keyup", "s", "keyup", "ctrl"});
-    QTRY_COMPARE(w.rows.size(), 2);
+    QTRY_COMPARE(w.rows().size(), 2);
     xdotool({"key", "--delay", "30", "ctrl+f"});
     QTRY_VERIFY_WITH_TIMEOUT(w.ended, 10000);
-    QCOMPARE(w.rows, (QStringList{"Buy|2|X, Ctrl+Y", "Sell|0|", "Flat|0|"}));
+    QCOMPARE(w.rows(), (QStringList{"Buy|2|X, Ctrl+Y", "Sell|0|", "Flat|0|"}));
 }
 
 // No window manager runs here: only the window itself can close on Alt+F4, as it must while
@@ -285,7 +287,7 @@ void TestXvfbKeys::right_answers_on_other_scripts() {
     w.begin({"Order=" + answer}, true);
     xdotool({"key", "--delay", "30", keys});
     QTRY_VERIFY_WITH_TIMEOUT(w.ended, 10000);
-    QCOMPARE(w.rows, QStringList{"Order|0|"});
+    QCOMPARE(w.rows(), QStringList{"Order|0|"});
     run_tool("setxkbmap", {"-layout", "us"});
 }
 

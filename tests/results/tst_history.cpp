@@ -39,16 +39,17 @@ ResultSheet sheet_of(const QStringList& answers, const QString& question_count,
                      const QString& elapsed) {
     ResultSheet sheet;
     sheet.sheet_begin_run(ResultSheet::key_test_title("Orders"));
-    sheet.sheet_set_question_count(question_count);
+    sheet.sheet_set_question_count(question_count.toInt());
     int n = 0;
     for (const QString& a : answers) {
         const QStringList p = a.split('/');
         ++n;
-        DetailRow row{p[0], p[1], p[2], "Ctrl+" + p[0].left(1), p.value(3)};
+        DetailRow row{p[0], qRound64(p[1].toDouble() * 1000), p[2].toInt(), "Ctrl+" + p[0].left(1),
+                      p.value(3)};
         row.question_key = 10 + p[0].at(0).unicode() - 'A';
         sheet.sheet_add_answer(n, row);
     }
-    sheet.sheet_set_elapsed(elapsed);
+    sheet.sheet_set_elapsed(qRound64(elapsed.toDouble() * 1000));
     return sheet;
 }
 
@@ -231,8 +232,8 @@ void TestHistory::run_rows_follow_the_sheet() {
     const QString count = QString::number(answers.size() == 10 ? 10 : 25);
     HistoryStore history(history_file());
     QCOMPARE(history.open(), HistoryStore::State::Ready);
-    QVERIFY(history.write_run(
-        history_record(sheet_of(answers, count, elapsed), context_at(day_zero), QLocale::c())));
+    QVERIFY(
+        history.write_run(history_record(sheet_of(answers, count, elapsed), context_at(day_zero))));
     QCOMPARE(table_rows(history_file(),
                         "SELECT group_name, test_key, test_name, kind, mode, run_order, started, "
                         "question_total, answered, correct, errors, elapsed_ms, test_time_ms, "
@@ -262,8 +263,8 @@ void TestHistory::a_missing_history_is_created() {
     QVERIFY(QFile::exists(m_dir->path() + "/History/history.db"));
     QCOMPARE(history.take_notice(), QString());
     QVERIFY(history.tests().isEmpty());
-    QVERIFY(history.write_run(
-        history_record(sheet_of({"A/1/0"}, "1", "1.00"), context_at(day_zero), QLocale::c())));
+    QVERIFY(
+        history.write_run(history_record(sheet_of({"A/1/0"}, "1", "1.00"), context_at(day_zero))));
     QCOMPARE(history.tests().size(), 1);
     QCOMPARE(QDir(m_dir->path() + "/History").entryList({"history-damaged-*"}), QStringList());
 }
@@ -293,8 +294,8 @@ void TestHistory::a_damaged_history_is_set_aside() {
     QVERIFY2(notice.contains("damaged") && notice.contains(aside[0]), qPrintable(notice));
     QCOMPARE(history.take_notice(), QString());
     // The new history keeps runs.
-    QVERIFY(history.write_run(
-        history_record(sheet_of({"A/1/0"}, "1", "1.00"), context_at(day_zero), QLocale::c())));
+    QVERIFY(
+        history.write_run(history_record(sheet_of({"A/1/0"}, "1", "1.00"), context_at(day_zero))));
     QCOMPARE(table_rows(history_file(), "SELECT count(*) FROM answers"), QStringList{"1"});
 }
 
@@ -302,8 +303,8 @@ void TestHistory::a_read_only_history_still_shows_runs() {
     {
         HistoryStore history(history_file());
         QCOMPARE(history.open(), HistoryStore::State::Ready);
-        QVERIFY(history.write_run(history_record(sheet_of({"A/1/0", "B/2/0"}, "2", "3.00"),
-                                                 context_at(day_zero), QLocale::c())));
+        QVERIFY(history.write_run(
+            history_record(sheet_of({"A/1/0", "B/2/0"}, "2", "3.00"), context_at(day_zero))));
     }
     if (!set_read_only(history_file(), true))
         QSKIP("this file system cannot make a file read-only for this user");
@@ -312,8 +313,8 @@ void TestHistory::a_read_only_history_still_shows_runs() {
     QCOMPARE(history.open(), HistoryStore::State::ReadOnly);
     const QString notice = history.take_notice();
     QVERIFY2(notice.contains("read-only"), qPrintable(notice));
-    QVERIFY(!history.write_run(
-        history_record(sheet_of({"C/1/0"}, "1", "1.00"), context_at(day_zero), QLocale::c())));
+    QVERIFY(
+        !history.write_run(history_record(sheet_of({"C/1/0"}, "1", "1.00"), context_at(day_zero))));
     QCOMPARE(history.take_notice(), "This run could not be kept in the history: the history file " +
                                         history_file() + " is read-only.");
     QCOMPARE(history.tests().size(), 1);
@@ -347,7 +348,7 @@ void TestHistory::every_run_not_kept_is_told() {
     if (trouble == "write")
         QSqlQuery(history.database()).exec("DROP TABLE answers");
     const HistoryRecord record =
-        history_record(sheet_of({"A/1/0"}, "1", "1.00"), context_at(day_zero), QLocale::c());
+        history_record(sheet_of({"A/1/0"}, "1", "1.00"), context_at(day_zero));
     for (int run = 1; run <= 3; ++run) {
         history.open(); // as the results window does for each run
         QVERIFY(!history.write_run(record));
@@ -415,8 +416,8 @@ void TestHistory::a_damaged_history_is_set_aside_on_request() {
     QVERIFY(kept.contains(QByteArray(4096, '\xff')));
     QVERIFY(history.take_notice().contains(aside[0]));
     QVERIFY(history.tests().isEmpty());
-    QVERIFY(history.write_run(
-        history_record(sheet_of({"A/1/0"}, "1", "1.00"), context_at(day_zero), QLocale::c())));
+    QVERIFY(
+        history.write_run(history_record(sheet_of({"A/1/0"}, "1", "1.00"), context_at(day_zero))));
     QCOMPARE(history.tests().size(), 1);
     QVERIFY(!history.take_read_failure());
 }
@@ -457,8 +458,7 @@ void TestHistory::runs_follow_the_filter() {
         RunContext c = context_at(now.addMSecs(-qint64(r.age * 86400000)), r.mode);
         c.test_key = r.key;
         c.group = r.group;
-        QVERIFY(
-            history.write_run(history_record(sheet_of({"A/1/0"}, "1", "1.00"), c, QLocale::c())));
+        QVERIFY(history.write_run(history_record(sheet_of({"A/1/0"}, "1", "1.00"), c)));
     }
     QStringList got;
     for (const RunPoint& p : history.runs({group, test_key, mode, days, now}))
@@ -471,14 +471,13 @@ void TestHistory::csv_export_matches_expected_files() {
     QCOMPARE(history.open(), HistoryStore::State::Ready);
     QVERIFY(history.write_run(history_record(
         sheet_of({"Buy, \"at market\"/1.5/0", "Sell\nshort/2.25/2/Ctrl+,, Ctrl+\""}, "2", "4.00"),
-        context_at(day_zero), QLocale::c())));
+        context_at(day_zero))));
     RunContext renamed = context_at(at_day(1.25), "Test");
     renamed.test_name = "Ordres données";
-    QVERIFY(history.write_run(
-        history_record(sheet_of({"Émettre/0.8/0"}, "5", "1.10"), renamed, QLocale::c())));
+    QVERIFY(history.write_run(history_record(sheet_of({"Émettre/0.8/0"}, "5", "1.10"), renamed)));
     const QString runs = m_dir->path() + "/runs.csv", answers = m_dir->path() + "/answers.csv";
-    QString error;
-    QVERIFY2(history.export_csv(runs, answers, &error), qPrintable(error));
+    const platform::Result exported = history.export_csv(runs, answers);
+    QVERIFY2(exported, qPrintable(exported.error));
     const QString expected = qEnvironmentVariable("BREVIK_TEST_DATA") + "/history/";
     QCOMPARE(file_bytes(runs), file_bytes(expected + "runs.csv"));
     QCOMPARE(file_bytes(answers), file_bytes(expected + "answers.csv"));
@@ -508,8 +507,7 @@ void TestHistory::csv_export_is_complete_or_nothing() {
     test_support::touch(runs, "earlier runs\r\n");
     test_support::touch(answers, "earlier answers\r\n");
     const QStringList before = test_support::tree(folder);
-    QString error;
-    bool exported = false;
+    platform::Result exported;
     {
         // The whole runs file is about 2 kB, the answers file about 60 kB.
         std::optional<test_support::FileSizeLimit> full;
@@ -517,15 +515,16 @@ void TestHistory::csv_export_is_complete_or_nothing() {
             full.emplace(1000);
         if (trouble == "full answers")
             full.emplace(20000);
-        exported = history.export_csv(runs, answers, &error);
+        exported = history.export_csv(runs, answers);
     }
     QVERIFY(!exported);
-    QVERIFY2(error.contains(reason), qPrintable(error));
+    QVERIFY2(exported.error.contains(reason), qPrintable(exported.error));
     QCOMPARE(test_support::tree(folder), before);
     if (trouble == "damaged")
         return;
     // With room again, the same export replaces both files whole.
-    QVERIFY2(history.export_csv(runs, answers, &error), qPrintable(error));
+    exported = history.export_csv(runs, answers);
+    QVERIFY2(exported, qPrintable(exported.error));
     QCOMPARE(file_bytes(answers).count("\r\n"), 20 * 100 + 1);
     QCOMPARE(file_bytes(runs).count("\r\n"), 20 + 1);
 }

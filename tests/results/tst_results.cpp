@@ -10,18 +10,16 @@ using namespace results;
 
 namespace {
 // "time/errors" pairs, one per answered question.
-ResultSheet sheet_of(const QStringList& answers, int question_count,
-                     const QLocale& locale = QLocale::c()) {
+ResultSheet sheet_of(const QStringList& answers, int question_count) {
     ResultSheet sheet;
     sheet.sheet_begin_run("Key test \"T\" Results");
-    sheet.sheet_set_question_count(QString::number(question_count));
+    sheet.sheet_set_question_count(question_count);
     int n = 0;
     for (const QString& a : answers) {
         const QStringList parts = a.split('/');
         ++n;
-        sheet.sheet_add_answer(n,
-                               {QString("Q%1").arg(n), general_number(parts[0].toDouble(), locale),
-                                parts[1], "Ctrl+B", parts[1] == "0" ? "" : "Ctrl+N"});
+        sheet.sheet_add_answer(n, {QString("Q%1").arg(n), qRound64(parts[0].toDouble() * 1000),
+                                   parts[1].toInt(), "Ctrl+B", parts[1] == "0" ? "" : "Ctrl+N"});
     }
     return sheet;
 }
@@ -42,9 +40,10 @@ ReportValues report_values(const QString& name, const QStringList& answers) {
     v.test_name = name;
     v.run_options = run_options_text("Test", false);
     v.date_time = "12/12/26 - 10:00:00 PM UTC";
-    v.question_count = "4";
-    v.elapsed = "9.20";
-    v.stats = compute_statistics(sheet, QLocale::c());
+    v.question_count = 4;
+    v.elapsed_ms = 9200;
+    v.stats = compute_statistics(sheet);
+    v.locale = QLocale::c();
     v.rows = sheet.rows();
     v.logo_path = "/opt/brevik/Reports/logo.jpg";
     return v;
@@ -59,6 +58,8 @@ private slots:
     void statistics_data();
     void statistics();
     void statistics_use_the_users_decimal_separator();
+    void elapsed_texts_data();
+    void elapsed_texts();
     void sheet_rows_follow_answers();
     void report_data();
     void report();
@@ -119,7 +120,8 @@ void TestResults::statistics() {
     QFETCH(QStringList, answers);
     QFETCH(int, count);
     QFETCH(QStringList, expected);
-    const Statistics s = compute_statistics(sheet_of(answers, count), QLocale::c());
+    const StatisticsText s =
+        statistics_text(compute_statistics(sheet_of(answers, count)), QLocale::c());
     QCOMPARE((QStringList{s.answered, s.correct, s.average, s.per_minute, s.rating, s.best, s.worst,
                           s.total, s.errors, s.most}),
              expected);
@@ -128,11 +130,33 @@ void TestResults::statistics() {
 void TestResults::statistics_use_the_users_decimal_separator() {
     QLocale german(QLocale::German, QLocale::Germany);
     german.setNumberOptions(QLocale::OmitGroupSeparator);
-    const Statistics s = compute_statistics(sheet_of({"1.5/0", "3.2/0"}, 2, german), german);
+    const StatisticsText s =
+        statistics_text(compute_statistics(sheet_of({"1.5/0", "3.2/0"}, 2)), german);
     QCOMPARE(s.total, QString("4,7"));
     QCOMPARE(s.average, QString("2,35"));
     QCOMPARE(s.rating, QString("2,12"));
     QCOMPARE(seconds_text(1453, german), QString("1,453"));
+    QCOMPARE(elapsed_text(1503, TestKind::Key, german), QString("1,50"));
+}
+
+// The sheet keeps the elapsed time to the millisecond; a key test shows hundredths, a
+// scenario test tenths.
+void TestResults::elapsed_texts_data() {
+    QTest::addColumn<qint64>("ms");
+    QTest::addColumn<bool>("key_test");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("key test") << qint64(83406) << true << "83.41";
+    QTest::newRow("key test, half up") << qint64(1505) << true << "1.51";
+    QTest::newRow("key test, the whole limit") << qint64(10000) << true << "10.00";
+    QTest::newRow("scenario test") << qint64(3749) << false << "3.7";
+    QTest::newRow("scenario test, half up") << qint64(3750) << false << "3.8";
+}
+
+void TestResults::elapsed_texts() {
+    QFETCH(qint64, ms);
+    QFETCH(bool, key_test);
+    QFETCH(QString, text);
+    QCOMPARE(elapsed_text(ms, key_test ? TestKind::Key : TestKind::Scenario, QLocale::c()), text);
 }
 
 void TestResults::sheet_rows_follow_answers() {
@@ -140,8 +164,8 @@ void TestResults::sheet_rows_follow_answers() {
     QCOMPARE(sheet.rows().size(), 3);
     sheet.sheet_begin_run("next");
     QCOMPARE(sheet.rows().size(), 0); // nothing left over from the run before
-    sheet.sheet_add_answer(1, {"A", "1", "0", "x", ""});
-    sheet.sheet_add_answer(2, {"B", "1", "0", "x", ""});
+    sheet.sheet_add_answer(1, {"A", 1000, 0, "x", ""});
+    sheet.sheet_add_answer(2, {"B", 1000, 0, "x", ""});
     QCOMPARE(sheet.rows()[1].question, QString("B"));
     QCOMPARE(ResultSheet::key_test_title("Basic keys"), QString("Key test \"Basic keys\" Results"));
     QCOMPARE(run_options_text("Practice", true), QString("Practice run in \"As Defined\" order"));

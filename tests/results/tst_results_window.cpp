@@ -1,6 +1,5 @@
 #include "platform/Dialogs.h"
 #include "platform/FileOps.h"
-#include "results/HistoryStore.h"
 #include "results/ResultsWindow.h"
 #include "store/ProgramValues.h"
 
@@ -34,11 +33,10 @@ void TestResultsWindow::report_pdf_goes_to_documents_then_the_last_folder() {
     Dialogs::set_scripted(true);
     Dialogs::clear();
 
-    results::HistoryStore history(results::HistoryStore::file_in(app::program_folder));
-    ResultsWindow window(history);
+    ResultsWindow window;
     results::ResultSheet sheet;
     sheet.sheet_begin_run(results::ResultSheet::key_test_title("Orders"));
-    sheet.sheet_add_answer(1, {"Buy", "1.2", "0", "", "", 1});
+    sheet.sheet_add_answer(1, {"Buy", 1200, 0, "", "", 1});
     window.show_sheet(sheet);
     const auto print = [&](const QString& answer) {
         Dialogs::answer_message(platform::No); // every question

@@ -33,6 +33,7 @@ private slots:
     void practice_help_grows_until_the_right_answer();
     void test_mode_takes_one_chance_and_beeps();
     void answer_time_runs_to_the_key_down();
+    void question_shows_on_the_windows_background();
     void answer_instant_is_the_events_own_stamp();
     void time_limit_ends_the_run();
     void time_limit_before_first_answer_leaves_no_row();
@@ -88,7 +89,7 @@ void TestKeyTest::practice_help_grows_until_the_right_answer() {
     QTRY_VERIFY(f.results()->isVisible());
     QVERIFY(!f.test_window()->isVisible());
     QCOMPARE(f.sheet().rows().size(), 1);
-    QCOMPARE(f.sheet().rows()[0].errors, QString("5"));
+    QCOMPARE(f.sheet().rows()[0].errors, 5);
     QCOMPARE(f.sheet().rows()[0].error_details, QString("Ctrl+N, Ctrl+M, Ctrl+X, Ctrl+Z, Ctrl+Q"));
     QCOMPARE(f.sheet().rows()[0].best_choice, QString("Ctrl+B"));
     QCOMPARE(f.results()->windowTitle(), QString("Key test \"Buy drill\" Results"));
@@ -113,7 +114,7 @@ void TestKeyTest::test_mode_takes_one_chance_and_beeps() {
     // The run's own sheet, before it goes to the results window.
     const results::ResultSheet& running = f.test_window()->sheet();
     QCOMPARE(running.rows().size(), 1);
-    QCOMPARE(running.rows()[0].errors, QString("1"));
+    QCOMPARE(running.rows()[0].errors, 1);
     QCOMPARE(running.rows()[0].error_details, QString("Ctrl+Q"));
     f.test_window()->close();
 }
@@ -131,11 +132,54 @@ void TestKeyTest::answer_time_runs_to_the_key_down() {
     release(f.test_window(), letter('B'), Qt::ControlModifier);
     release(f.test_window(), ctrl);
     QTRY_VERIFY(f.results()->isVisible());
-    QCOMPARE(f.sheet().rows()[0].time, QString("1.5"));
-    QCOMPARE(f.sheet().rows()[0].errors, QString("0"));
-    QCOMPARE(f.sheet().elapsed(), QString("1.50"));
+    QCOMPARE(f.sheet().rows()[0].time_ms, qint64(1500));
+    QCOMPARE(f.sheet().rows()[0].errors, 0);
+    QCOMPARE(f.sheet().elapsed_ms(), qint64(1500));
     QCOMPARE(f.result("lblAnswer")->text(), QString("1"));
     QCOMPARE(f.result("lblRating")->text(), QString("1.35"));
+    f.results()->close();
+}
+
+// Each question is drawn once into a picture on the window's own background and copied
+// from there: the text is there, centred, and around it nothing differs from the window.
+void TestKeyTest::question_shows_on_the_windows_background() {
+    KeyTestFixture f;
+    QVERIFY(f.build());
+    f.add_test("Cancels", "10,11", 2, true);
+    f.start({false, true, 1});
+    for (int question = 0; question < 2; ++question) {
+        const QImage shot = f.test_window()->grab().toImage();
+        const QColor ground = f.test_window()->palette().color(QPalette::Window);
+        const QRect r = f.test_label("lblTest")->geometry();
+        const int y = r.center().y();
+        int first_ink = -1, last_ink = -1;
+        for (int x = r.left(); x <= r.right(); ++x) {
+            if (qGray(shot.pixel(x, y)) < 128) {
+                last_ink = x;
+                first_ink = first_ink < 0 ? x : first_ink;
+            }
+        }
+        QVERIFY(first_ink > r.left());
+        QVERIFY(qAbs((first_ink - r.left()) - (r.right() - last_ink)) < 40);
+        for (const QPoint& beside : {QPoint(r.left() + 1, r.top() + 1), QPoint(first_ink - 8, y),
+                                     QPoint(last_ink + 8, y), QPoint(r.center().x(), r.top() - 2)})
+            QCOMPARE(shot.pixelColor(beside), ground);
+        // Between the words the picture shows the window's background too.
+        int gaps = 0;
+        for (int x = first_ink, light = 0; x <= last_ink; ++x) {
+            light = qGray(shot.pixel(x, y)) > 200 ? light + 1 : 0;
+            if (light == 12) {
+                QCOMPARE(shot.pixelColor(x - 6, y), ground);
+                ++gaps;
+            }
+        }
+        QVERIFY(gaps >= 2); // "Cancel all orders", "Cancel last order"
+        f.combination(question == 0 ? QList<Key>{ctrl, alt, letter('X')}
+                                    : QList<Key>{ctrl, letter('Z')});
+        if (question == 0)
+            QCOMPARE(f.test_label("lblTest")->text(), QString("Cancel last order"));
+    }
+    QTRY_VERIFY(f.results()->isVisible());
     f.results()->close();
 }
 
@@ -151,7 +195,7 @@ void TestKeyTest::answer_instant_is_the_events_own_stamp() {
     f.now += 2000;
     send_key(f.test_window(), letter('B'), true, Qt::ControlModifier, false, ulong(shown + 900));
     QTRY_VERIFY(f.results()->isVisible());
-    QCOMPARE(f.sheet().rows()[0].time, QString("0.9"));
+    QCOMPARE(f.sheet().rows()[0].time_ms, qint64(900));
     f.results()->close();
 }
 
@@ -172,7 +216,7 @@ void TestKeyTest::time_limit_ends_the_run() {
     f.test_window()->Timer1Timer(); // the limit strikes during the fourth question
     QTRY_VERIFY(f.results()->isVisible());
     QCOMPARE(f.sheet().rows().size(), 3);
-    QCOMPARE(f.sheet().elapsed(), QString("10.00"));
+    QCOMPARE(f.sheet().elapsed_ms(), qint64(10000));
     QCOMPARE(f.result("lblTests")->text(), QString("10"));
     QCOMPARE(f.result("lblCorrect")->text(), QString("3/10 30%"));
     QVERIFY(!f.timer()->isActive());
@@ -411,7 +455,7 @@ void TestKeyTest::key_after_the_limit_ends_the_run_at_the_limit() {
     f.combination({ctrl, letter('Z')});
     QTRY_VERIFY(f.results()->isVisible());
     QCOMPARE(f.sheet().rows().size(), 1);
-    QCOMPARE(f.sheet().elapsed(), QString("10.00"));
+    QCOMPARE(f.sheet().elapsed_ms(), qint64(10000));
     QVERIFY(!f.timer()->isActive());
     f.results()->close();
 }
@@ -499,7 +543,7 @@ void TestKeyTest::held_keys_answer_nothing_on_the_next_question() {
     QCOMPARE(f.test_window()->sheet().rows().size(), asked);
     const results::DetailRow row = f.test_window()->sheet().rows().last();
     QCOMPARE(row.question, QStringList({"Cancel all orders", "Cancel last order"})[asked - 1]);
-    QCOMPARE(row.errors, QString("0"));
+    QCOMPARE(row.errors, 0);
     QCOMPARE(row.error_details, QString());
     f.test_window()->close();
 }

@@ -1,4 +1,6 @@
 #include "platform/RandomSource.h"
+#include "results/Numbers.h"
+#include "results/Statistics.h"
 #include "run/KeyTestRun.h"
 #include "run/RunOptions.h"
 
@@ -10,20 +12,36 @@ using namespace run;
 namespace {
 struct RecordingView : KeyTestView {
     QStringList asked;
-    QStringList recorded;
     QString help;
     QString elapsed;
     void show_question(int, int, const QString& q) override { asked << q; }
     void show_help(const QString& t) override { help = t; }
     void wrong_answer() override {}
-    void record_answer(int, const QString& q, const QString& time, const QString& e, const QString&,
-                       const QString& d, int key) override {
-        recorded << q + '|' + time + '|' + e + '|' + d;
-        keys << key;
+    void run_ended(const results::ResultSheet& sheet) override {
+        elapsed = results::elapsed_text(sheet.elapsed_ms(), sheet.kind(), QLocale::c());
     }
-    QList<int> keys;
-    void run_ended(const QString& e) override { elapsed = e; }
 };
+
+// The run's rows as "question|time|errors|details".
+QStringList recorded(const KeyTestRun& run) {
+    QStringList rows;
+    for (const results::DetailRow& row : run.sheet().rows())
+        rows << row.question + '|' + results::seconds_text(row.time_ms, QLocale::c()) + '|' +
+                    QString::number(row.errors) + '|' + row.error_details;
+    return rows;
+}
+
+QList<int> keys_of(const KeyTestRun& run) {
+    QList<int> keys;
+    for (const results::DetailRow& row : run.sheet().rows())
+        keys << row.question_key;
+    return keys;
+}
+
+void begin(KeyTestRun& run, const QList<KeyEntry>& entries, const RunOptions& options, qint64 now) {
+    run.prepare(entries, options);
+    run.start(now);
+}
 
 platform::KeyStroke stroke(int vk, bool press, bool ctrl = false, qint64 at = 0) {
     platform::KeyStroke s;
@@ -111,7 +129,7 @@ void TestRunLogic::names_and_combinations_with_equals() {
     QFETCH(bool, ctrl);
     RecordingView view;
     KeyTestRun run(view);
-    run.begin(entries, RunOptions{"t", true, 1, 0, false}, 0);
+    begin(run, entries, RunOptions{"t", true, 1, 0, false}, 0);
     if (ctrl)
         run.key(stroke(17, true, true, 100));
     run.key(stroke(vk, true, ctrl, 200));
@@ -119,19 +137,19 @@ void TestRunLogic::names_and_combinations_with_equals() {
     if (ctrl)
         run.key(stroke(17, false, false, 300));
     QCOMPARE(view.asked, QStringList{name});
-    QCOMPARE(view.recorded, QStringList{name + "|0.2|0|"});
+    QCOMPARE(recorded(run), QStringList{name + "|0.2|0|"});
 }
 
 void TestRunLogic::in_order_cycles() {
     RecordingView view;
     KeyTestRun run(view);
-    run.begin({{"A", "A", 1}, {"B", "B", 2}, {"C", "C", 3}}, RunOptions{"t", true, 7, 0, true}, 0);
+    begin(run, {{"A", "A", 1}, {"B", "B", 2}, {"C", "C", 3}}, RunOptions{"t", true, 7, 0, true}, 0);
     for (int i = 0; i < 7; ++i)
         answer(run, 100 * (i + 1));
     QCOMPARE(view.asked, (QStringList{"A", "B", "C", "A", "B", "C", "A"}));
-    QCOMPARE(view.recorded.size(), 7);
-    QCOMPARE(view.recorded[0], QString("A|0.1|0|"));
-    QCOMPARE(view.keys, (QList<int>{1, 2, 3, 1, 2, 3, 1}));
+    QCOMPARE(recorded(run).size(), 7);
+    QCOMPARE(recorded(run)[0], QString("A|0.1|0|"));
+    QCOMPARE(keys_of(run), (QList<int>{1, 2, 3, 1, 2, 3, 1}));
     QCOMPARE(view.elapsed, QString("0.70"));
 }
 
@@ -140,8 +158,8 @@ void TestRunLogic::random_order_passes_are_permutations() {
         platform::RandomSource::seed(seed);
         RecordingView view;
         KeyTestRun run(view);
-        run.begin({{"A", "A"}, {"B", "B"}, {"C", "C"}, {"D", "D"}},
-                  RunOptions{"t", false, 10, 0, true}, 0);
+        begin(run, {{"A", "A"}, {"B", "B"}, {"C", "C"}, {"D", "D"}},
+              RunOptions{"t", false, 10, 0, true}, 0);
         for (int i = 0; i < 10; ++i)
             answer(run, 10 * i);
         const QSet<QString> all{"A", "B", "C", "D"};
@@ -169,13 +187,13 @@ void TestRunLogic::options_arithmetic() {
 void TestRunLogic::time_up_records_nothing_open() {
     RecordingView view;
     KeyTestRun run(view);
-    run.begin({{"A", "A"}, {"B", "B"}}, RunOptions{"t", true, 5, 10000, false}, 1000);
+    begin(run, {{"A", "A"}, {"B", "B"}}, RunOptions{"t", true, 5, 10000, false}, 1000);
     run.time_up(11000);
-    QVERIFY(view.recorded.isEmpty());
+    QVERIFY(recorded(run).isEmpty());
     QCOMPARE(view.elapsed, QString("10.00"));
     QVERIFY(!run.running());
     answer(run, 12000); // keys after the end change nothing
-    QVERIFY(view.recorded.isEmpty());
+    QVERIFY(recorded(run).isEmpty());
 }
 
 // The limit is measured on the clock the answers are stamped on: a late timer does not
@@ -183,17 +201,17 @@ void TestRunLogic::time_up_records_nothing_open() {
 void TestRunLogic::limit_ends_the_run_at_the_limit() {
     RecordingView view;
     KeyTestRun run(view);
-    run.begin({{"A", "A"}, {"B", "B"}}, RunOptions{"t", true, 5, 10000, false}, 1000);
+    begin(run, {{"A", "A"}, {"B", "B"}}, RunOptions{"t", true, 5, 10000, false}, 1000);
     answer(run, 10900);
-    QCOMPARE(view.recorded, QStringList{"A|9.9|0|"});
+    QCOMPARE(recorded(run), QStringList{"A|9.9|0|"});
     run.time_up(11070); // the timer fired 70 ms late
     QCOMPARE(view.elapsed, QString("10.00"));
 
     RecordingView late;
     KeyTestRun run2(late);
-    run2.begin({{"A", "A"}, {"B", "B"}}, RunOptions{"t", true, 5, 10000, false}, 1000);
+    begin(run2, {{"A", "A"}, {"B", "B"}}, RunOptions{"t", true, 5, 10000, false}, 1000);
     run2.key(stroke('A', true, false, 11000)); // handled before the timer fired
-    QVERIFY(late.recorded.isEmpty());
+    QVERIFY(recorded(run2).isEmpty());
     QCOMPARE(late.elapsed, QString("10.00"));
     QVERIFY(!run2.running());
 }
@@ -202,11 +220,11 @@ void TestRunLogic::limit_ends_the_run_at_the_limit() {
 void TestRunLogic::print_screen_answers_one_question() {
     RecordingView view;
     KeyTestRun run(view);
-    run.begin({{"Snap", "PrintScreen"}, {"Buy", "B"}}, RunOptions{"t", true, 2, 0, false}, 0);
+    begin(run, {{"Snap", "PrintScreen"}, {"Buy", "B"}}, RunOptions{"t", true, 2, 0, false}, 0);
     run.key(stroke(44, true, false, 100));
     run.key(stroke(44, false, false, 150));
     answer(run, 300);
-    QCOMPARE(view.recorded, (QStringList{"Snap|0.1|0|", "Buy|0.2|0|"}));
+    QCOMPARE(recorded(run), (QStringList{"Snap|0.1|0|", "Buy|0.2|0|"}));
 }
 
 QTEST_GUILESS_MAIN(TestRunLogic)

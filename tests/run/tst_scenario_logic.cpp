@@ -1,5 +1,7 @@
 #include "platform/RandomSource.h"
 #include "platform/VirtualKeys.h"
+#include "results/Numbers.h"
+#include "results/Statistics.h"
 #include "run/ChoiceShuffle.h"
 #include "run/DescriptionLayout.h"
 #include "run/PictureLoader.h"
@@ -40,7 +42,6 @@ ScenarioQuestion key_answer(const QString& key, const QString& keys) {
 
 struct RecordingView : ScenarioTestView {
     QStringList asked;
-    QStringList recorded;
     qint64 shown_at = 0;
     QString elapsed;
     qint64 show_question(const ShownQuestion& shown) override {
@@ -51,11 +52,19 @@ struct RecordingView : ScenarioTestView {
     void show_error(const QString&) override {}
     void show_reason() override {}
     void wrong_answer() override {}
-    void record_answer(int, const results::DetailRow& row) override {
-        recorded << row.question + '|' + row.time + '|' + row.errors;
+    void run_ended(const results::ResultSheet& sheet) override {
+        elapsed = results::elapsed_text(sheet.elapsed_ms(), sheet.kind(), QLocale::c());
     }
-    void run_ended(const QString& e) override { elapsed = e; }
 };
+
+// The run's rows as "question|time|errors".
+QStringList recorded(const ScenarioTestRun& run) {
+    QStringList rows;
+    for (const results::DetailRow& row : run.sheet().rows())
+        rows << row.question + '|' + results::seconds_text(row.time_ms, QLocale::c()) + '|' +
+                    QString::number(row.errors);
+    return rows;
+}
 
 RunOptions options(bool in_order, int total) {
     RunOptions o;
@@ -95,6 +104,7 @@ private slots:
     void in_order_cycles();
     void random_order_passes_are_permutations();
     void question_time_starts_at_the_shown_frame();
+    void limit_ends_the_run_at_the_limit();
     void pictures_decode_or_are_null();
     void pictures_decode_to_fit_their_room_data();
     void pictures_decode_to_fit_their_room();
@@ -222,8 +232,8 @@ void TestScenarioLogic::in_order_cycles() {
     for (int i = 0; i < 7; ++i)
         answer(run, 100 * (i + 1));
     QCOMPARE(view.asked, (QStringList{"Q1", "Q2", "Q3", "Q1", "Q2", "Q3", "Q1"}));
-    QCOMPARE(view.recorded.size(), 7);
-    QCOMPARE(view.recorded[0], QString("Q1|0.1|0"));
+    QCOMPARE(recorded(run).size(), 7);
+    QCOMPARE(recorded(run)[0], QString("Q1|0.1|0"));
     QCOMPARE(view.elapsed, QString("0.7"));
 }
 
@@ -252,8 +262,35 @@ void TestScenarioLogic::question_time_starts_at_the_shown_frame() {
     view.shown_at = 1300; // the frame reached the screen 300 ms after the start
     run.start(1000);
     answer(run, 2000);
-    QCOMPARE(view.recorded, QStringList{"Q1|0.7|0"});
+    QCOMPARE(recorded(run), QStringList{"Q1|0.7|0"});
     QCOMPARE(view.elapsed, QString("1.0"));
+}
+
+// As in a key test: a late timer does not lengthen the run, and a key that moved at the
+// limit is too late.
+void TestScenarioLogic::limit_ends_the_run_at_the_limit() {
+    RunOptions limited = options(true, 5);
+    limited.time_limit_ms = 10000;
+    RecordingView view;
+    view.shown_at = 1000;
+    ScenarioTestRun run(view);
+    run.prepare({key_answer("1", "A"), key_answer("2", "B")}, limited);
+    run.start(1000);
+    answer(run, 10900);
+    QCOMPARE(recorded(run), QStringList{"Q1|9.9|0"});
+    run.time_up(11070); // the timer fired 70 ms late
+    QCOMPARE(view.elapsed, QString("10.0"));
+    QVERIFY(!run.running());
+
+    RecordingView late;
+    late.shown_at = 1000;
+    ScenarioTestRun run2(late);
+    run2.prepare({key_answer("1", "A"), key_answer("2", "B")}, limited);
+    run2.start(1000);
+    run2.key(stroke('A', true, 11000)); // handled before the timer fired
+    QVERIFY(recorded(run2).isEmpty());
+    QCOMPARE(late.elapsed, QString("10.0"));
+    QVERIFY(!run2.running());
 }
 
 void TestScenarioLogic::pictures_decode_or_are_null() {

@@ -6,6 +6,7 @@
 #include "platform/FileOps.h"
 #include "platform/RandomSource.h"
 #include "platform/Shell.h"
+#include "results/Numbers.h"
 #include "run/PictureBox.h"
 #include "run/ScenarioTestWindow.h"
 #include "store/GroupSession.h"
@@ -176,6 +177,8 @@ private slots:
     void picture_shown_or_noted_data();
     void picture_shown_or_noted();
     void time_limit_ends_the_run();
+    void time_limit_is_exact_data();
+    void time_limit_is_exact();
     void closing_early_stops_the_time_limit();
     void preview_judges_no_key();
     void held_keys_answer_nothing_on_the_next_question_data();
@@ -224,15 +227,15 @@ void TestScenarioTest::multiple_choice_is_answered_in_its_slot() {
     QVERIFY(!f.window->isVisible());
     const auto sheet = finished[0][0].value<results::ResultSheet>();
     QCOMPARE(sheet.title(), QString("Scenario test \"Drill\" Results"));
-    QCOMPARE(sheet.question_count(), QString("2"));
+    QCOMPARE(sheet.question_count(), 2);
     QCOMPARE(sheet.rows().size(), 2);
     QCOMPARE(sheet.rows()[0].question, QString("Gap"));
-    QCOMPARE(sheet.rows()[0].time, QString("0.9"));
-    QCOMPARE(sheet.rows()[0].errors, QString("0"));
+    QCOMPARE(sheet.rows()[0].time_ms, qint64(900));
+    QCOMPARE(sheet.rows()[0].errors, 0);
     QCOMPARE(sheet.rows()[0].best_choice, three[0]);
     QCOMPARE(sheet.rows()[0].error_details, QString());
-    QCOMPARE(sheet.rows()[1].time, QString("1.2"));
-    QCOMPARE(sheet.elapsed(), QString("3.7"));
+    QCOMPARE(sheet.rows()[1].time_ms, qint64(1200));
+    QCOMPARE(sheet.elapsed_ms(), qint64(3700));
     QVERIFY(!app::keyboard_captured);
 }
 
@@ -292,9 +295,9 @@ void TestScenarioTest::practice_gives_up_after_two_wrong_answers() {
     }
     QCOMPARE(finished.size(), 1);
     const auto row = finished[0][0].value<results::ResultSheet>().rows().value(0);
-    QCOMPARE(row.errors, QString("2"));
+    QCOMPARE(row.errors, 2);
     QCOMPARE(row.error_details, pad + ", Ctrl+N");
-    QCOMPARE(row.time, time);
+    QCOMPARE(results::seconds_text(row.time_ms, QLocale::c()), time);
     QCOMPARE(row.best_choice, three[0]);
 }
 
@@ -311,9 +314,9 @@ void TestScenarioTest::test_mode_takes_one_chance() {
     QCOMPARE(f.window->windowTitle(), QString("Drill Test - Question 2 of 2"));
     QCOMPARE(f.label("lblError")->text(), QString());
     QCOMPARE(f.window->result_sheet().rows().size(), 1);
-    QCOMPARE(f.window->result_sheet().rows()[0].errors, QString("1"));
+    QCOMPARE(f.window->result_sheet().rows()[0].errors, 1);
     QCOMPARE(f.window->result_sheet().rows()[0].error_details, QString::number(wrong));
-    QCOMPARE(f.window->result_sheet().rows()[0].time, QString("0.45")); // judged at the key-up
+    QCOMPARE(f.window->result_sheet().rows()[0].time_ms, qint64(450)); // judged at the key-up
     f.window->close();
 }
 
@@ -336,8 +339,8 @@ void TestScenarioTest::key_answer_with_its_combination() {
     QCOMPARE(finished.size(), 1);
     const auto row = finished[0][0].value<results::ResultSheet>().rows().value(0);
     QCOMPARE(row.best_choice, QString("Buy"));
-    QCOMPARE(row.time, QString("0.6"));
-    QCOMPARE(row.errors, QString("0"));
+    QCOMPARE(row.time_ms, qint64(600));
+    QCOMPARE(row.errors, 0);
 }
 
 void TestScenarioTest::unaskable_questions_are_left_out_data() {
@@ -455,8 +458,48 @@ void TestScenarioTest::time_limit_ends_the_run() {
     QCOMPARE(finished.size(), 1);
     const auto sheet = finished[0][0].value<results::ResultSheet>();
     QCOMPARE(sheet.rows().size(), 3);
-    QCOMPARE(sheet.question_count(), QString("10"));
-    QCOMPARE(sheet.elapsed(), QString("10.0"));
+    QCOMPARE(sheet.question_count(), 10);
+    QCOMPARE(sheet.elapsed_ms(), qint64(10000));
+    QVERIFY(!timer->isActive());
+    QVERIFY(!f.window->isVisible());
+}
+
+void TestScenarioTest::time_limit_is_exact_data() {
+    QTest::addColumn<bool>("late_key"); // else the timer fires early
+    QTest::newRow("timer fires half a second early") << false;
+    QTest::newRow("key moved at the limit") << true;
+}
+
+// The limit is kept as the key test keeps it, on the clock the answers are stamped on: a
+// timer that fires early waits out the rest, and a key that moved at the limit, before the
+// timer fired, is no answer.
+void TestScenarioTest::time_limit_is_exact() {
+    QFETCH(bool, late_key);
+    ScenarioFixture f;
+    QVERIFY(f.opened());
+    const QString keys = f.add({"One", three}) + "," + f.add({"Two", three});
+    QSignalSpy finished(f.window.get(), &ScenarioTestWindow::finished);
+    const qint64 start = f.now;
+    f.start(options(keys, 10, false, true, 10000));
+    auto* timer = f.window->findChild<QTimer*>("Timer1");
+    QCOMPARE(timer->timerType(), Qt::PreciseTimer);
+    f.tap(digit(f.slot_of(three[0])), 1000);
+    if (late_key) {
+        f.now = start + 10000 - 100;
+        f.tap(digit(f.slot_of(three[0]))); // pressed at the limit
+    } else {
+        f.now = start + 9500;
+        QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
+        QCOMPARE(finished.size(), 0);
+        QVERIFY(timer->isActive());
+        QCOMPARE(timer->interval(), 500);
+        f.now = start + 10000;
+        QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
+    }
+    QCOMPARE(finished.size(), 1);
+    const auto sheet = finished[0][0].value<results::ResultSheet>();
+    QCOMPARE(sheet.rows().size(), 1);
+    QCOMPARE(sheet.elapsed_ms(), qint64(10000));
     QVERIFY(!timer->isActive());
     QVERIFY(!f.window->isVisible());
 }
@@ -563,12 +606,12 @@ void TestScenarioTest::held_keys_answer_nothing_on_the_next_question() {
     QCOMPARE(f.window->windowTitle(), QString("Drill Test - Question 2 of 2"));
     QCOMPARE(f.label("lblError")->text(), QString());
     QCOMPARE(f.window->result_sheet().rows().size(), 1);
-    QCOMPARE(f.window->result_sheet().rows()[0].errors, errors);
+    QCOMPARE(QString::number(f.window->result_sheet().rows()[0].errors), errors);
     f.tap(digit(f.slot_of(three[0])));
     QCOMPARE(finished.size(), 1);
     const auto row = finished[0][0].value<results::ResultSheet>().rows().value(1);
     QCOMPARE(row.question, QString("Second"));
-    QCOMPARE(row.errors, QString("0"));
+    QCOMPARE(row.errors, 0);
     QCOMPARE(row.error_details, QString());
 }
 

@@ -50,8 +50,8 @@ QStringList answers_of(const results::ResultSheet& sheet, const QList<int>& keys
                             QString::number(keys.value(i)),
                             r.question,
                             r.best_choice,
-                            QString::number(qRound64(results::read_number(r.time) * 1000)),
-                            r.errors,
+                            QString::number(r.time_ms),
+                            QString::number(r.errors),
                             r.error_details}
                     .join('|');
     }
@@ -109,9 +109,8 @@ void TestRunHistory::finished_runs_are_kept() {
     QCOMPARE(f.sheet().rows().size(), keys.size());
     QCOMPARE(rows_of(history_file(f), answer_columns), answers_of(f.sheet(), keys));
     const QString rating =
-        QString::number(results::read_number(f.result("lblRating")->text()), 'f', 2);
-    const QString elapsed =
-        QString::number(qRound64(results::read_number(f.sheet().elapsed()) * 1000));
+        QString::number(results::number_locale().toDouble(f.result("lblRating")->text()), 'f', 2);
+    const QString elapsed = QString::number(f.sheet().elapsed_ms());
     const QStringList run{"General",
                           QString::number(test_key),
                           "Cancels",
