@@ -13,6 +13,7 @@ struct CommandLine {
     QString output;         // for standard output
     QString error;          // one line for standard error
     QString program_folder; // empty when not given
+    QString import_file;    // a group archive to import, absolute; empty when not given
 };
 
 // `arguments` starts with the program's name, as argv does.
