@@ -4,10 +4,10 @@
 #include "platform/FileFaults.h"
 #include "platform/FileOps.h"
 #include "platform/Paths.h"
+#include "platform/Sha256.h"
 #include "store/Connection.h"
 #include "store/GroupFolders.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -319,7 +319,7 @@ Result write_entry(Writer& writer, const Source& source, ArchivedFile& listed, q
                                           info.lastModified().toSecsSinceEpoch());
         !begun)
         return begun;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    platform::Sha256 hash;
     QByteArray buffer(block_size, Qt::Uninitialized);
     qint64 size = 0;
     for (;;) {
@@ -332,7 +332,7 @@ Result write_entry(Writer& writer, const Source& source, ArchivedFile& listed, q
         size += n;
         if (size > source.size)
             break;
-        hash.addData(QByteArrayView(buffer.constData(), n));
+        hash.add(QByteArrayView(buffer.constData(), n));
         if (const Result written = writer.write(buffer.constData(), n); !written)
             return written;
         done += n;
@@ -433,7 +433,7 @@ Result unpack_file(Reader& reader, const ArchivedFile& listed, const QString& ta
     if (fd < 0)
         return refused(
             QDir::toNativeSeparators(target) + QStringLiteral(": ") + system_error(errno), errno);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    platform::Sha256 hash;
     QByteArray buffer(block_size, Qt::Uninitialized);
     qint64 size = 0;
     Result result;
@@ -451,7 +451,7 @@ Result unpack_file(Reader& reader, const ArchivedFile& listed, const QString& ta
                              QStringLiteral(" unpacks to more than its manifest says"));
             break;
         }
-        hash.addData(QByteArrayView(buffer.constData(), n));
+        hash.add(QByteArrayView(buffer.constData(), n));
         if (const int error = write_fully(fd, buffer.constData(), n)) {
             result = refused(QDir::toNativeSeparators(target) + QStringLiteral(": ") +
                                  system_error(error),
