@@ -14,7 +14,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QTimer>
 #include <cstdio>
 
 namespace shell {
@@ -112,9 +111,13 @@ int run_program(QApplication& app, const QString& import_file) {
                      [&windows] { bring_to_front(window_to_front(&windows.main())); });
     QObject::connect(&instance, &SingleInstance::importRequested, &windows.main(),
                      [&windows](const QString& file) { windows.import_group_file(file); });
+    // Once the first activation has built the other windows: an import's progress lets
+    // events through, and the first activation must not start inside it.
     if (!import_file.isEmpty())
-        QTimer::singleShot(0, &windows.main(),
-                           [&windows, import_file] { windows.import_group_file(import_file); });
+        QObject::connect(
+            &windows.main(), &MainWindow::skinRequested, &windows.main(),
+            [&windows, import_file] { windows.import_group_file(import_file); },
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     return app.exec();
 }
 
