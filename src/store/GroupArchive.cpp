@@ -161,6 +161,24 @@ private:
 
 // ---- writing ----------------------------------------------------------------------
 
+// The header fields a copy through the backup counts afresh (the change counter, the
+// schema cookie, the version they are valid for): the source's own values make the copy
+// the same file, byte for byte, as the database was at that moment.
+constexpr std::pair<int, int> counted_fields[] = {{24, 4}, {40, 4}, {92, 4}};
+constexpr int header_size = 100;
+
+Result copy_header_counters(const QByteArray& header, const QString& copy) {
+    QFile file(copy);
+    if (header.size() < header_size || !file.open(QIODevice::ReadWrite) ||
+        file.size() < header_size)
+        return {};
+    for (const auto& [offset, size] : counted_fields)
+        if (!file.seek(offset) || file.write(header.constData() + offset, size) != size)
+            return refused(QDir::toNativeSeparators(copy) + QStringLiteral(": ") +
+                           file.errorString());
+    return {};
+}
+
 Result snapshot_database(const QString& source, const QString& copy) {
     sqlite3* from = nullptr;
     sqlite3* to = nullptr;
@@ -179,6 +197,16 @@ Result snapshot_database(const QString& source, const QString& copy) {
         return finish(rc, from);
     // A save in progress in the program holds the file a moment: wait for it.
     sqlite3_busy_timeout(from, 10000);
+    // A read transaction holds the file still while its header and its pages are read.
+    rc =
+        sqlite3_exec(from, "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        return finish(rc, from);
+    QByteArray header;
+    if (const Result read = platform::read_file(source, header, header_size); !read) {
+        finish(SQLITE_OK, nullptr);
+        return read;
+    }
     rc = sqlite3_open_v2(QFile::encodeName(copy).constData(), &to,
                          SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK)
@@ -194,7 +222,10 @@ Result snapshot_database(const QString& source, const QString& copy) {
         sqlite3_sleep(50);
     }
     sqlite3_backup_finish(backup);
-    return finish(rc, nullptr);
+    sqlite3_exec(from, "COMMIT;", nullptr, nullptr, nullptr);
+    if (const Result copied = finish(rc, nullptr); !copied)
+        return copied;
+    return copy_header_counters(header, copy);
 }
 
 struct Source {

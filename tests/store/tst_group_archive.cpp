@@ -143,11 +143,8 @@ void TestGroupArchive::round_trip_into_second_program_folder() {
     QVERIFY2(installed, qPrintable(installed.error));
     const QString copy = second.filePath(manifest.name);
     QCOMPARE(store::list_group_folders(second.path()), QStringList{manifest.name});
-    // Every file as it stands; the database by what it holds (a snapshot is a new file).
-    QFile::remove(group + "/hotdrill.kbt");
-    QStringList imported = tree(copy);
-    QVERIFY(imported.removeIf([](const QString& e) { return e.startsWith("hotdrill.kbt="); }) == 1);
-    QCOMPARE(imported, tree(group));
+    // Every file as it stands, the database included, byte for byte.
+    QCOMPARE(tree(copy), tree(group));
     QCOMPARE(rows_of(copy + "/hotdrill.kbt"), original_rows);
     QVERIFY(original_rows.size() >= 3);
     QCOMPARE(entries_of(second.path()), QStringList{manifest.name});
