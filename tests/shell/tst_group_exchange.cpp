@@ -3,6 +3,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/FileFaults.h"
+#include "shell/GroupExchange.h"
 #include "store/GroupFolders.h"
 #include "support/FileTree.h"
 #include "support/ShellFixture.h"
@@ -10,7 +11,10 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace test_support;
 using platform::Dialogs;
@@ -56,6 +60,7 @@ private slots:
     void open_group_is_never_replaced();
     void refused_file_changes_nothing();
     void failed_export_names_the_reason();
+    void export_cancelled_from_its_progress();
 };
 
 void TestGroupExchange::export_then_import_under_another_name() {
@@ -161,6 +166,39 @@ void TestGroupExchange::failed_export_names_the_reason() {
     QCOMPARE(messages.constFirst().icon, platform::MsgIcon::Error);
     QVERIFY2(messages.constFirst().text.contains("General.brevikgroup: No space left on device"),
              qPrintable(messages.constFirst().text));
+    QVERIFY(QDir(folder).isEmpty());
+}
+
+void TestGroupExchange::export_cancelled_from_its_progress() {
+    ShellFixture f;
+    QVERIFY(f.build());
+    f.add_group("Desk", "General");
+    // Large enough for the progress to show at once.
+    QFile picture(f.program_folder + "Desk/images/large.jpg");
+    QVERIFY(QDir().mkpath(f.program_folder + "Desk/images") && picture.open(QIODevice::WriteOnly));
+    const QByteArray piece(1 << 20, 'j');
+    for (qint64 done = 0; done <= shell::GroupExchange::large_group; done += piece.size())
+        QCOMPARE(picture.write(piece), piece.size());
+    picture.close();
+    f.switch_to("Desk");
+    const QString folder = f.program_folder + "../out";
+    QVERIFY(QDir().mkpath(folder));
+    Dialogs::clear();
+    Dialogs::answer_file(folder + "/Desk.brevikgroup");
+    bool cancelled = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* progress = f.main().findChild<QProgressDialog*>("frmExchangeProgress");
+        if (!cancelled && progress && progress->isVisible()) {
+            cancelled = true;
+            progress->findChild<QPushButton*>()->click();
+        }
+    });
+    user.start(0);
+    trigger(f, "ExportCategory1");
+    user.stop();
+    QVERIFY(cancelled);
+    QVERIFY(Dialogs::shown_of("message").isEmpty());
     QVERIFY(QDir(folder).isEmpty());
 }
 
