@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libqt6sql6-sqlite libqt6sql6-psql
           qt6-charts-dev libqt6opengl6-dev libsqlite3-dev libicu-dev qt6-svg-dev libgl-dev libx11-dev libxkbcommon-dev libxtst-dev
-          libfontconfig-dev fonts-liberation valgrind
+          libfontconfig-dev libarchive-dev nettle-dev fonts-liberation valgrind
           fonts-droid-fallback
           postgresql
           xvfb xauth xdotool x11-xkb-utils xkb-data x11-utils desktop-file-utils appstream dpkg-dev file)

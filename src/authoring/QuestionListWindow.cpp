@@ -1,5 +1,6 @@
 #include "authoring/QuestionListWindow.h"
 
+#include "authoring/KeyCsvExchange.h"
 #include "authoring/QuestionGrid.h"
 #include "authoring/QuestionSort.h"
 #include "authoring/QuestionSortMenu.h"
@@ -16,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTableWidget>
@@ -86,9 +88,10 @@ void QuestionListWindow::build_controls() {
     btnCancel = make_button(this, "btnCancel", QStringLiteral("&Cancel"),
                             QStringLiteral("Close this window"));
     btnNew->setDefault(true);
+    build_csv_button();
 
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {btnNew, btnModify, btnDelete})
+    for (QPushButton* b : {btnNew, btnModify, btnDelete, btnCsv})
         buttons->addWidget(b);
     buttons->addStretch();
     buttons->addWidget(btnHelp);
@@ -112,8 +115,30 @@ void QuestionListWindow::build_controls() {
     connect(PopupMenu1, &QuestionSortMenu::orderChosen, this, &QuestionListWindow::sort_by);
 }
 
+// Custom keys travel to and from spreadsheets; scenario questions do not.
+void QuestionListWindow::build_csv_button() {
+    btnCsv = platform::make_button(this, "btnCsv", QStringLiteral("C&SV"),
+                                   QStringLiteral("Import custom keys from a CSV file or export "
+                                                  "them to one"));
+    auto* menu = new QMenu(btnCsv);
+    QAction* import = menu->addAction(QStringLiteral("Import from CSV..."));
+    import->setObjectName(QStringLiteral("mnuCsvImport"));
+    QAction* export_ = menu->addAction(QStringLiteral("Export to CSV..."));
+    export_->setObjectName(QStringLiteral("mnuCsvExport"));
+    btnCsv->setMenu(menu);
+    connect(import, &QAction::triggered, this, [this] {
+        if (KeyCsvExchange::import_keys(this, m_session))
+            refill();
+    });
+    connect(export_, &QAction::triggered, this, [this] {
+        KeyCsvExchange::export_keys(this, m_session, app::current_group_name());
+        refill();
+    });
+}
+
 void QuestionListWindow::apply_mode_texts() {
     const ModeTexts texts = mode_texts(m_mode);
+    btnCsv->setVisible(m_mode == authoring::ListMode::CustomKeys);
     authoring::set_question_grid_headings(*grdCustom, m_mode);
     lblHeading->setText(texts.heading);
     grpCustom->setTitle(texts.frame);

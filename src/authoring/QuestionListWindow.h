@@ -50,6 +50,7 @@ protected:
 
 private:
     void build_controls();
+    void build_csv_button();
     void apply_mode_texts();
     void show_list();
     void btnNewClick();
@@ -72,6 +73,7 @@ private:
     QPushButton* btnNew = nullptr;
     QPushButton* btnModify = nullptr;
     QPushButton* btnDelete = nullptr;
+    QPushButton* btnCsv = nullptr;
     QPushButton* btnHelp = nullptr;
     QPushButton* btnCancel = nullptr;
 };

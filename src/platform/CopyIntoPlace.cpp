@@ -138,6 +138,27 @@ Result copy_into_place(const QString& source, const QString& destination) {
     return renamed;
 }
 
+Result make_into_place(const QString& destination,
+                       const std::function<Result(const QString& item)>& make) {
+    if (!name_free(destination))
+        return name_taken(destination);
+    const QString parent = QFileInfo(destination).absolutePath();
+    QDir().mkpath(parent);
+    Staging staging(parent);
+    if (!staging.ready())
+        return {QDir::toNativeSeparators(parent) + QStringLiteral(": ") +
+                    QString::fromLocal8Bit(std::strerror(staging.error() ? staging.error() : EIO)),
+                staging.error()};
+    if (const Result made = make(staging.item()); !made)
+        return made;
+    if (!name_free(destination))
+        return name_taken(destination);
+    const Result renamed = rename_path(staging.item(), destination);
+    if (!renamed && !name_free(destination))
+        return name_taken(destination);
+    return renamed;
+}
+
 void remove_stale_copies(const QString& folder, const QString& and_in) {
     DIR* dir = ::opendir(QFile::encodeName(folder).constData());
     if (!dir)

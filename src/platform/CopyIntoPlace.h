@@ -3,6 +3,7 @@
 #include "platform/FileOps.h"
 
 #include <QString>
+#include <functional>
 
 namespace platform {
 
@@ -13,6 +14,12 @@ namespace platform {
 // fails for any reason leaves nothing behind. The staging folder is locked while in use,
 // so another instance tidying the folder leaves a copy in progress alone.
 Result copy_into_place(const QString& source, const QString& destination);
+
+// Makes a file or a folder at `destination` the same way: `make` builds it at the path it
+// is given, inside the locked staging folder, and only what it reports as made is renamed
+// into place; a failure of `make` leaves nothing behind.
+Result make_into_place(const QString& destination,
+                       const std::function<Result(const QString& item)>& make);
 
 // Removes the staging folders a crashed copy left in `folder`, and in its sub-folder named
 // `and_in` (in any letter case) when one is given; copies still in progress (in this or

@@ -345,6 +345,15 @@ QString Dialogs::save_file(QWidget* parent, const QString& caption, const QStrin
                            filter);
 }
 
+QString Dialogs::open_file(QWidget* parent, const QString& caption, const QString& folder,
+                           const QString& filter) {
+    QWidget* owner = owner_for(parent);
+    if (script().on)
+        return scripted_file("open", owner, caption, folder);
+    return run_file_dialog(owner, QFileDialog::AcceptOpen, QFileDialog::ExistingFile, caption,
+                           folder, filter);
+}
+
 QString Dialogs::choose_folder(QWidget* parent, const QString& caption, const QString& folder) {
     QWidget* owner = owner_for(parent);
     if (script().on)

@@ -49,6 +49,10 @@ public:
     static QString save_picture(QWidget* parent, const QString& caption, const QString& path);
     static QString save_file(QWidget* parent, const QString& caption, const QString& path,
                              const QString& filter);
+    // An existing file to open, or empty when cancelled; scripted answers come from
+    // answer_file.
+    static QString open_file(QWidget* parent, const QString& caption, const QString& folder,
+                             const QString& filter);
     // An existing folder, or empty when cancelled; scripted answers come from answer_file.
     static QString choose_folder(QWidget* parent, const QString& caption, const QString& folder);
     // Whether to print to `output` (empty: to the printer); `dialog` shows the system's print

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -33,6 +34,29 @@ Address abstract_address(const QString& name) {
 
 const sockaddr* as_socket_address(const Address& a) {
     return reinterpret_cast<const sockaddr*>(&a.address);
+}
+
+constexpr int longest_message = 64 * 1024;
+
+// What the caller wrote before it hung up: it writes at once and closes, so this waits a
+// moment at most, never for a caller that stopped.
+QByteArray read_message(int fd) {
+    QByteArray text;
+    char buffer[4096];
+    for (;;) {
+        pollfd wait{fd, POLLIN, 0};
+        if (::poll(&wait, 1, 1000) <= 0)
+            return {};
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0)
+            return text;
+        if (n < 0 && errno != EINTR && errno != EAGAIN)
+            return {};
+        if (n > 0)
+            text.append(buffer, n);
+        if (text.size() > longest_message)
+            return {};
+    }
 }
 
 QString system_error() {
@@ -73,14 +97,20 @@ bool LocalDoorbell::listen() {
 }
 
 void LocalDoorbell::answer_all() {
-    // A ring carries nothing: the connection is taken and closed at once.
     for (int caller; (caller = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
+        const QByteArray text = read_message(caller);
         ::close(caller);
         emit rung();
+        if (!text.isEmpty())
+            emit message(text);
     }
 }
 
 bool LocalDoorbell::ring(const QString& name) {
+    return ring(name, {});
+}
+
+bool LocalDoorbell::ring(const QString& name, const QByteArray& message) {
     const Address address = abstract_address(name);
     if (!address.valid)
         return false;
@@ -89,7 +119,11 @@ bool LocalDoorbell::ring(const QString& name) {
         return false;
     // The kernel makes a local connection at once when the listener's queue has room; a
     // full queue means a holder that has stopped answering, and that is not waited for.
-    const bool rang = ::connect(fd, as_socket_address(address), address.length) == 0;
+    bool rang = ::connect(fd, as_socket_address(address), address.length) == 0;
+    // A short message fits the socket's buffer: written whole at once, or not rung.
+    if (rang && !message.isEmpty())
+        rang = ::send(fd, message.constData(), size_t(message.size()), MSG_NOSIGNAL) ==
+               ssize_t(message.size());
     ::close(fd);
     return rang;
 }

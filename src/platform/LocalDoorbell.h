@@ -22,9 +22,13 @@ public:
 
     // True when a process listening under the name took the ring.
     static bool ring(const QString& name);
+    // Rings with a short message (a path) the listener gets whole by message().
+    static bool ring(const QString& name, const QByteArray& message);
 
 signals:
     void rung();
+    // After rung(), when the ring carried a message.
+    void message(const QByteArray& text);
 
 private:
     void answer_all();

@@ -31,8 +31,8 @@ CommandLine finished_with(const QString& output) {
 
 // The parser names the program only when an application object exists; this runs before one.
 QString help_text(const QCommandLineParser& parser) {
-    return QStringLiteral("Usage: ") + program_name + QStringLiteral(" [options]\n") +
-           parser.helpText().section('\n', 1);
+    return QStringLiteral("Usage: ") + program_name +
+           QStringLiteral(" [options] [FILE.brevikgroup]\n") + parser.helpText().section('\n', 1);
 }
 
 } // namespace
@@ -79,9 +79,12 @@ CommandLine parse_command_line(const QStringList& arguments) {
         return finished_with(help_text(parser));
     if (parser.isSet(version))
         return finished_with(QStringLiteral("Brevik ") + program_version() + '\n');
-    if (!parser.positionalArguments().isEmpty())
-        return failed(QStringLiteral("unexpected argument \"%1\"")
-                          .arg(parser.positionalArguments().constFirst()));
+    const QStringList files = parser.positionalArguments();
+    const bool archive =
+        files.size() == 1 &&
+        files.constFirst().endsWith(QStringLiteral(".brevikgroup"), Qt::CaseInsensitive);
+    if (!files.isEmpty() && !archive)
+        return failed(QStringLiteral("unexpected argument \"%1\"").arg(files.constFirst()));
     CommandLine c;
     if (parser.isSet(desk_setup)) {
         c.desk_setup = parser.value(desk_setup).trimmed();
@@ -92,6 +95,12 @@ CommandLine parse_command_line(const QStringList& arguments) {
     }
     if (parser.isSet(desk))
         c.desk = parser.value(desk);
+    if (archive) {
+        if (!QFileInfo(files.constFirst()).isFile())
+            return failed(
+                QStringLiteral("the group archive \"%1\" does not exist").arg(files.constFirst()));
+        c.import_file = QFileInfo(files.constFirst()).absoluteFilePath();
+    }
     if (parser.isSet(folder)) {
         c.program_folder = parser.value(folder);
         if (const QString problem = program_folder_problem(c.program_folder); !problem.isEmpty())

@@ -16,6 +16,7 @@ struct CommandLine {
     QString program_folder;      // empty when not given
     QString desk_setup;          // the desk to set up instead of running; empty when not asked
     std::optional<QString> desk; // --desk: this start's desk, "none" for none
+    QString import_file;         // a group archive to import, absolute; empty when not given
 };
 
 // `arguments` starts with the program's name, as argv does.

@@ -214,9 +214,9 @@ void MainWindow::build_menus() {
     connect(add_item(mnuCategory, "NewCategory1", QStringLiteral("New Test Group")),
             &QAction::triggered, this, &MainWindow::newGroupRequested);
     connect(add_item(mnuCategory, "ImportTestCategory1", QStringLiteral("Import Test Group")),
-            &QAction::triggered, this, [] { platform::show_help(app::program_folder, 5); });
+            &QAction::triggered, this, &MainWindow::importGroupRequested);
     connect(add_item(mnuCategory, "ExportCategory1", QStringLiteral("Export Current Test Group")),
-            &QAction::triggered, this, [] { platform::show_help(app::program_folder, 3); });
+            &QAction::triggered, this, &MainWindow::exportGroupRequested);
     DeleteCategory1 =
         add_item(mnuCategory, "DeleteCategory1", QStringLiteral("Delete Current Test Group"));
     connect(DeleteCategory1, &QAction::triggered, this, &MainWindow::DeleteCategory1Click);

@@ -70,6 +70,9 @@ signals:
     // The question list: custom keys (0) or scenario questions (1).
     void questionsRequested(int list_mode);
     void newGroupRequested();
+    // Test Groups menu: Import Test Group, Export Current Test Group.
+    void importGroupRequested();
+    void exportGroupRequested();
     void aboutRequested();
     void progressRequested();
     void noticeRequested(const platform::Notice& notice);

@@ -19,6 +19,7 @@
 #include "run/ScenarioTestWindow.h"
 #include "run/TestOptionsDialog.h"
 #include "shell/AboutBox.h"
+#include "shell/GroupExchange.h"
 #include "shell/MainWindow.h"
 #include "shell/ShellText.h"
 #include "shell/Skin.h"
@@ -76,6 +77,7 @@ bool ProgramWindows::build_main() {
     m_main = std::make_unique<MainWindow>(m_session);
     if (!m_main->created())
         return false;
+    wire_exchange();
     // The first activation dresses every window: by then they all exist.
     QObject::connect(m_main.get(), &MainWindow::skinRequested, m_main.get(), [this] {
         build_rest();
@@ -214,6 +216,26 @@ void ProgramWindows::wire_main() {
     });
     QObject::connect(main, &MainWindow::aboutRequested, m_about.get(),
                      [this] { platform::Dialogs::show_modal(m_about.get()); });
+}
+
+// Import and export need only the main window, so they work from its first moment.
+void ProgramWindows::wire_exchange() {
+    m_exchange = std::make_unique<shell::GroupExchange>(m_main.get(), app::program_folder);
+    QObject::connect(m_main.get(), &MainWindow::exportGroupRequested, m_exchange.get(),
+                     [this] { m_exchange->export_group(m_main->group_name()); });
+    QObject::connect(m_main.get(), &MainWindow::importGroupRequested, m_exchange.get(),
+                     [this] { m_exchange->import_group(m_main->group_name()); });
+    // Selected and opened as a group the user switches to.
+    QObject::connect(m_exchange.get(), &shell::GroupExchange::groupImported, m_main.get(),
+                     [this](const QString& name) {
+                         m_main->set_testtype(name);
+                         m_main->cmbUseChange();
+                     });
+}
+
+void ProgramWindows::import_group_file(const QString& file) {
+    if (m_exchange && !m_main->ended())
+        m_exchange->import_file(file, m_main->group_name());
 }
 
 void ProgramWindows::wire_authoring() {

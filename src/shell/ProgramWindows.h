@@ -28,6 +28,10 @@ class ScenarioTestWindow;
 class ScenarioWizard;
 class TestOptionsDialog;
 
+namespace shell {
+class GroupExchange;
+}
+
 // Every window of the program, each built once in the start-up order, and the open
 // group's session they share. The windows announce what happened; this is the one
 // place that decides which window shows next.
@@ -52,6 +56,9 @@ public:
     QWidget* window(const QString& name) const;
 
     store::GroupSession& session() { return m_session; }
+    // Imports a group archive (command line, a later start, a double click) and opens
+    // the imported group.
+    void import_group_file(const QString& file);
     MainWindow& main() { return *m_main; }
 
 private:
@@ -59,6 +66,7 @@ private:
     void build_rest();
     void wire();
     void wire_main();
+    void wire_exchange();
     void wire_run();
     void wire_authoring();
     void wire_editors();
@@ -83,6 +91,7 @@ private:
     int m_step = 0;
     std::unique_ptr<AboutBox> m_splash;
     std::unique_ptr<MainWindow> m_main;
+    std::unique_ptr<shell::GroupExchange> m_exchange;
     std::unique_ptr<ResultsWindow> m_results;
     std::unique_ptr<KeyTestWindow> m_key_test;
     std::unique_ptr<QuestionListWindow> m_questions;

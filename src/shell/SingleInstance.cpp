@@ -11,6 +11,7 @@ namespace shell {
 namespace {
 
 const QString lock_name = QStringLiteral(".brevik.lock");
+const QByteArray import_command = "import\n";
 
 // The same folder reached by different spellings (relative, symbolic links) is one name;
 // each user has their own.
@@ -29,6 +30,7 @@ SingleInstance::SingleInstance(const QString& program_folder, QObject* parent)
     : QObject(parent), m_lock(QDir(program_folder).filePath(lock_name)),
       m_server_name(server_name_for(program_folder)), m_doorbell(m_server_name) {
     connect(&m_doorbell, &platform::LocalDoorbell::rung, this, &SingleInstance::frontRequested);
+    connect(&m_doorbell, &platform::LocalDoorbell::message, this, &SingleInstance::take_message);
 }
 
 bool SingleInstance::claim() {
@@ -53,6 +55,16 @@ void SingleInstance::listen() {
 
 bool SingleInstance::ask_holder_to_front() {
     return platform::LocalDoorbell::ring(m_server_name);
+}
+
+bool SingleInstance::hand_over_import(const QString& file) {
+    return platform::LocalDoorbell::ring(
+        m_server_name, import_command + QFileInfo(file).absoluteFilePath().toUtf8());
+}
+
+void SingleInstance::take_message(const QByteArray& text) {
+    if (text.startsWith(import_command) && text.size() > import_command.size())
+        emit importRequested(QString::fromUtf8(text.mid(import_command.size())));
 }
 
 } // namespace shell

@@ -22,12 +22,17 @@ public:
 
     // Asks the copy that holds the folder to show itself; false when it cannot be reached.
     bool ask_holder_to_front();
+    // Hands a group archive to the copy that holds the folder, to import it there.
+    bool hand_over_import(const QString& file);
 
 signals:
     void frontRequested();
+    // A later start handed this file over.
+    void importRequested(const QString& file);
 
 private:
     void listen();
+    void take_message(const QByteArray& text);
 
     platform::FolderLock m_lock;
     QString m_server_name;

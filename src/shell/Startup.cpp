@@ -64,7 +64,7 @@ void set_application_identity() {
     QApplication::setApplicationName(QStringLiteral("brevik"));
 }
 
-int run_program(QApplication& app) {
+int run_program(QApplication& app, const QString& import_file) {
     QApplication::setStyle(new platform::ProgramStyle);
     set_application_identity();
     QApplication::setQuitOnLastWindowClosed(false);
@@ -88,7 +88,8 @@ int run_program(QApplication& app) {
     set_values_for(choice.folder);
     SingleInstance instance(app::program_folder);
     if (!instance.claim()) {
-        if (instance.ask_holder_to_front())
+        if (import_file.isEmpty() ? instance.ask_holder_to_front()
+                                  : instance.hand_over_import(import_file))
             return 0;
         std::fprintf(stderr,
                      "brevik: another copy holds the program folder %s but does not answer\n",
@@ -108,6 +109,15 @@ int run_program(QApplication& app) {
                      [] { QApplication::setWindowIcon(platform::program_icon()); });
     QObject::connect(&instance, &SingleInstance::frontRequested, &windows.main(),
                      [&windows] { bring_to_front(window_to_front(&windows.main())); });
+    QObject::connect(&instance, &SingleInstance::importRequested, &windows.main(),
+                     [&windows](const QString& file) { windows.import_group_file(file); });
+    // Once the first activation has built the other windows: an import's progress lets
+    // events through, and the first activation must not start inside it.
+    if (!import_file.isEmpty())
+        QObject::connect(
+            &windows.main(), &MainWindow::skinRequested, &windows.main(),
+            [&windows, import_file] { windows.import_group_file(import_file); },
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     return app.exec();
 }
 

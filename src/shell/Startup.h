@@ -14,7 +14,9 @@ bool set_program_values(const QStringList& arguments);
 // every window and message box title, and the program sets its titles in full.
 void set_application_identity();
 
-// The whole start: values, windows, main window shown, message loop.
-int run_program(QApplication& app);
+// The whole start: values, windows, main window shown, message loop. A group archive
+// named on the command line is imported once the main window is up, or handed to the
+// copy that already holds the program folder.
+int run_program(QApplication& app, const QString& import_file = {});
 
 } // namespace shell

@@ -55,9 +55,9 @@ void TestDebianPackage::control_fields() {
         depends << entry.section(' ', 0, 0);
     // What the program and its modules link, found from their files, and the plugins and
     // fonts it loads by name at run time; nothing needed only for building.
-    for (const char* package : {"libqt6widgets6", "libqt6sql6", "libqt6printsupport6",
-                                "libqt6charts6", "libqt6sql6-sqlite", "libqt6sql6-psql",
-                                "fonts-liberation"})
+    for (const char* package :
+         {"libqt6widgets6", "libqt6sql6", "libqt6printsupport6", "libqt6charts6",
+          "libqt6sql6-sqlite", "libqt6sql6-psql", "fonts-liberation", "libarchive13"})
         QVERIFY2(depends.contains(package), package);
     QVERIFY2(depends.filter("-dev").isEmpty(), qPrintable(depends.join(", ")));
 }
@@ -70,6 +70,7 @@ void TestDebianPackage::contents_data() {
     QTest::newRow("shipped folder") << "./usr/share/brevik/General/hotdrill.kbt";
     QTest::newRow("launcher") << "./usr/share/applications/com.example.brevik.desktop";
     QTest::newRow("metainfo") << "./usr/share/metainfo/com.example.brevik.metainfo.xml";
+    QTest::newRow("mime type") << "./usr/share/mime/packages/com.example.brevik.xml";
     QTest::newRow("icon") << "./usr/share/icons/hicolor/256x256/apps/com.example.brevik.png";
 }
 

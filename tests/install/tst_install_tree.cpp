@@ -82,6 +82,7 @@ void TestInstallTree::installed_files_data() {
     QTest::newRow("desk migrations") << "share/brevik-desk/001_desk.sql" << 0;
     QTest::newRow("desktop entry") << "share/applications/" + app_id + ".desktop" << 0;
     QTest::newRow("metainfo") << "share/metainfo/" + app_id + ".metainfo.xml" << 0;
+    QTest::newRow("mime type") << "share/mime/packages/" + app_id + ".xml" << 0;
     QTest::newRow("scalable icon") << "share/icons/hicolor/scalable/apps/" + app_id + ".svg" << 0;
     for (const int size : {48, 128, 256})
         QTest::newRow(qPrintable(QString("icon %1").arg(size)))
@@ -118,6 +119,14 @@ void TestInstallTree::desktop_entry_is_valid() {
     QVERIFY(QFileInfo(path("bin/" + keys.value("Exec").section(' ', 0, 0))).isExecutable());
     QVERIFY(
         QFile::exists(path("share/icons/hicolor/scalable/apps/" + keys.value("Icon") + ".svg")));
+    // A double click on a group archive starts the program with the file.
+    QCOMPARE(keys.value("MimeType"), "application/x-brevik-group;");
+    QCOMPARE(keys.value("Exec"), "brevik %f");
+    QFile mime(path("share/mime/packages/" + app_id + ".xml"));
+    QVERIFY(mime.open(QIODevice::ReadOnly));
+    const QString types = QString::fromUtf8(mime.readAll());
+    QVERIFY(types.contains("<mime-type type=\"application/x-brevik-group\">"));
+    QVERIFY(types.contains("<glob pattern=\"*.brevikgroup\"/>"));
 }
 
 void TestInstallTree::metainfo_is_valid() {

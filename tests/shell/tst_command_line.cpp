@@ -26,6 +26,8 @@ private slots:
     void desk_option();
     void reading();
     void relative_folder_made_absolute();
+    void group_archive_argument_data();
+    void group_archive_argument();
     void program_ends_before_any_display_data();
     void program_ends_before_any_display();
 
@@ -145,6 +147,44 @@ void TestCommandLine::relative_folder_made_absolute() {
     QDir::setCurrent(before);
     QVERIFY(c.run);
     QCOMPARE(c.program_folder, QDir(m_dir.path()).filePath("groups"));
+}
+
+void TestCommandLine::group_archive_argument_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("import");
+    QTest::newRow("archive") << QStringList{"Desk.brevikgroup"} << ""
+                             << "$DIR/Desk.brevikgroup";
+    QTest::newRow("suffix in capitals")
+        << QStringList{"$DIR/Old.BREVIKGROUP", "--program-folder", "$DIR"} << ""
+        << "$DIR/Old.BREVIKGROUP";
+    QTest::newRow("missing archive") << QStringList{"Gone.brevikgroup"}
+                                     << "brevik: the group archive \"Gone.brevikgroup\" does "
+                                        "not exist"
+                                     << "";
+    QTest::newRow("two archives") << QStringList{"Desk.brevikgroup", "Old.BREVIKGROUP"}
+                                  << "brevik: unexpected argument \"Desk.brevikgroup\""
+                                  << "";
+}
+
+void TestCommandLine::group_archive_argument() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    QFETCH(QString, import);
+    for (const char* name : {"Desk.brevikgroup", "Old.BREVIKGROUP"}) {
+        QFile f(m_dir.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir.path()));
+    QStringList args{"brevik"};
+    for (const QString& a : arguments)
+        args << expanded(a, m_dir.path());
+    const shell::CommandLine c = shell::parse_command_line(args);
+    QDir::setCurrent(before);
+    QCOMPARE(c.run, error.isEmpty());
+    QCOMPARE(c.error, error);
+    QCOMPARE(c.import_file, expanded(import, m_dir.path()));
 }
 
 void TestCommandLine::program_ends_before_any_display_data() {

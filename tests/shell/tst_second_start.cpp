@@ -2,6 +2,7 @@
 // was killed and left its lock behind.
 
 #include "platform/FileOps.h"
+#include "store/GroupArchive.h"
 #include "support/ProcessState.h"
 
 #include <QDir>
@@ -39,6 +40,8 @@ class TestSecondStart : public QObject {
 private slots:
     void init();
     void second_start_leaves_the_first_alone();
+    void group_archive_is_imported_by_the_running_copy_data();
+    void group_archive_is_imported_by_the_running_copy();
     void killed_copy_never_blocks_a_start();
     void second_start_restores_nothing_into_the_first_ones_folder();
 
@@ -69,6 +72,36 @@ void TestSecondStart::second_start_leaves_the_first_alone() {
     QCOMPARE(second.exitCode(), 0);
     QCOMPARE(first.state(), QProcess::Running);
     QCOMPARE(lock_holder(m_folder), first.processId());
+}
+
+void TestSecondStart::group_archive_is_imported_by_the_running_copy_data() {
+    QTest::addColumn<bool>("running");
+    QTest::newRow("handed to the running copy") << true;
+    QTest::newRow("named at the start") << false;
+}
+
+// As a double click in the file manager starts it: the program with the file.
+void TestSecondStart::group_archive_is_imported_by_the_running_copy() {
+    QFETCH(bool, running);
+    const QString archive = m_dir.filePath("Imported desk.brevikgroup");
+    QVERIFY(
+        store::GroupArchive::write(m_folder + "/General", "Imported desk", "2.0.0.14", archive));
+    const QString imported = m_folder + "/Imported desk/hotdrill.kbt";
+    QDir(m_folder + "/Imported desk").removeRecursively(); // imported by the row before
+    QVERIFY(!QFile::exists(imported));
+    Program first(m_dir);
+    Program second(m_dir);
+    if (running) {
+        start(first);
+        QTRY_COMPARE_WITH_TIMEOUT(lock_holder(m_folder), first.processId(), 20000);
+        second.start(QStringLiteral(BREVIK_PROGRAM), {"--program-folder", m_folder, archive});
+        QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(second.exitCode(), 0);
+    } else {
+        first.start(QStringLiteral(BREVIK_PROGRAM), {archive, "--program-folder", m_folder});
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(imported), 20000);
+    QCOMPARE(first.state(), QProcess::Running);
 }
 
 void TestSecondStart::killed_copy_never_blocks_a_start() {

@@ -12,6 +12,7 @@ class TestSingleInstance : public QObject {
     Q_OBJECT
 private slots:
     void second_start_brings_first_to_front();
+    void second_start_hands_over_a_group_archive();
     void folders_are_independent();
     void same_folder_by_another_spelling();
     void released_when_first_ends();
@@ -32,6 +33,26 @@ void TestSingleInstance::second_start_brings_first_to_front() {
     QTRY_COMPARE(front.count(), 1);
     QVERIFY(second.ask_holder_to_front());
     QTRY_COMPARE(front.count(), 2);
+}
+
+void TestSingleInstance::second_start_hands_over_a_group_archive() {
+    QTemporaryDir dir;
+    shell::SingleInstance first(dir.path());
+    QSignalSpy front(&first, &shell::SingleInstance::frontRequested);
+    QSignalSpy import(&first, &shell::SingleInstance::importRequested);
+    QVERIFY(first.claim());
+
+    shell::SingleInstance second(dir.path());
+    QVERIFY(!second.claim());
+    const QString file = dir.filePath("Desk ñ, \"A\".brevikgroup");
+    QVERIFY(second.hand_over_import(file));
+    QTRY_COMPARE(import.count(), 1);
+    QCOMPARE(import.constFirst().constFirst().toString(), file);
+    QCOMPARE(front.count(), 1);
+    // A plain second start still only asks for the front.
+    QVERIFY(second.ask_holder_to_front());
+    QTRY_COMPARE(front.count(), 2);
+    QCOMPARE(import.count(), 1);
 }
 
 void TestSingleInstance::folders_are_independent() {
