@@ -54,7 +54,8 @@ QList<authoring::SortItem> sort_items(ListMode mode) {
 } // namespace
 
 ChoiceTestEditor::ChoiceTestEditor(store::GroupSession& session, QWidget* parent)
-    : QDialog(parent), m_session(session), m_sort_order(authoring::default_question_order) {
+    : QDialog(parent), m_catalogue(session.catalogue()),
+      m_sort_order(authoring::default_question_order) {
     setObjectName(QStringLiteral("frmTestedit"));
     setWindowTitle(QStringLiteral("Configure Test by My Choices"));
     setMinimumSize(600, 350);
@@ -244,7 +245,7 @@ void ChoiceTestEditor::fill_available() {
         {QStringLiteral("ID"), QStringLiteral("Name"),
          m_test.key_test ? QStringLiteral("Keys") : QStringLiteral("Kind"),
          QStringLiteral("Category"), QStringLiteral("Type")});
-    authoring::fill_question_grid(*grdCustom, m_session.ADOQuery1, list_mode(), m_sort_order);
+    authoring::fill_question_grid(*grdCustom, m_catalogue.questions(list_mode(), m_sort_order));
 }
 
 void ChoiceTestEditor::read_back() {
@@ -260,15 +261,8 @@ void ChoiceTestEditor::read_back() {
                          platform::MsgIcon::Error, platform::Ok);
         return;
     }
-    store::Query& query = m_session.ADOQuery1;
-    if (!query.open(store::choice_questions_statement(m_test.key_test, m_test.tests)))
-        return;
-    QList<store::ChoiceEntry> found;
-    for (query.first(); !query.eof(); query.next())
-        found << store::ChoiceEntry{query.text(QStringLiteral("key")),
-                                    query.text(QStringLiteral("displayname"))};
-    query.close();
-    set_entries(store::entries_in_stored_order(m_test.tests, found));
+    set_entries(store::entries_in_stored_order(
+        m_test.tests, m_catalogue.choice_entries(m_test.key_test, m_test.tests)));
 }
 
 void ChoiceTestEditor::set_entries(const QList<store::ChoiceEntry>& entries) {
@@ -426,21 +420,11 @@ bool ChoiceTestEditor::write_test(bool& inserted) {
                                                    "new test\n"),
                                     platform::MsgIcon::None,
                                     platform::Yes | platform::No) != platform::Yes;
-    return m_session.ADOCommand1.execute(
-        inserted ? store::insert_choice_statement(name, m_test.key_test, entries())
-                 : store::update_choice_statement(name, entries(), m_test.key));
+    return bool(inserted ? m_catalogue.insert_choice_test(name, m_test.key_test, entries())
+                         : m_catalogue.update_choice_test(name, entries(), m_test.key));
 }
 
 // The key of the test just written: the newest test of that name after an insert.
 int ChoiceTestEditor::saved_test_key(bool inserted) {
-    if (!inserted)
-        return m_test.key;
-    store::Query& query = m_session.ADOQuery1;
-    query.close();
-    if (!query.open(store::test_key_statement(txtName->text())) || query.count() == 0)
-        return 0;
-    query.move_to(query.count());
-    const int key = int(query.integer(QStringLiteral("key")));
-    query.close();
-    return key;
+    return inserted ? m_catalogue.newest_test_key(txtName->text()) : m_test.key;
 }

@@ -15,8 +15,9 @@ class QTableWidget;
 class QuestionSortMenu;
 
 namespace store {
+class GroupCatalogue;
 class GroupSession;
-}
+} // namespace store
 
 // A test made of questions the user picks one by one from the available list, in an
 // order the user can arrange; the run order is kept in the group's category.cfg.
@@ -69,7 +70,7 @@ private:
     int saved_test_key(bool inserted);
     void store_run_order(int key);
 
-    store::GroupSession& m_session;
+    store::GroupCatalogue& m_catalogue;
     store::TestRow m_test;
     bool m_change = false;
     QString m_opening_name;

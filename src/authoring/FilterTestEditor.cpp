@@ -85,7 +85,7 @@ QString count_text(const QString& description, int count) {
 } // namespace
 
 FilterTestEditor::FilterTestEditor(store::GroupSession& session, QWidget* parent)
-    : QDialog(parent), m_session(session) {
+    : QDialog(parent), m_catalogue(session.catalogue()) {
     setObjectName(QStringLiteral("frmTestfilter"));
     setWindowTitle(QStringLiteral("Configure Test by Filter Criteria"));
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
@@ -199,7 +199,6 @@ void FilterTestEditor::FormActivate() {
         combo->setCurrentIndex(-1);
     fill_values(lstCategory, QStringLiteral("category"));
     fill_values(lstType, QStringLiteral("type"));
-    m_session.ADOQuery1.close();
     m_clause.clear();
     m_count = 0;
     if (m_change)
@@ -210,23 +209,16 @@ void FilterTestEditor::FormActivate() {
 
 void FilterTestEditor::fill_values(QListWidget* list, const QString& column) {
     list->clear();
-    store::Query& query = m_session.ADOQuery1;
-    if (!query.open(store::filter_values_statement(m_test.key_test, column)))
-        return;
-    for (query.first(); !query.eof(); query.next())
-        list->addItem(query.text(column));
+    list->addItems(m_catalogue.filter_values(m_test.key_test, column));
 }
 
 void FilterTestEditor::read_back() {
     txtName->setText(m_test.name);
-    store::Query& query = m_session.ADOQuery1;
-    if (!query.open(store::stored_filter_statement(m_test.key)))
+    const std::optional<QString> clause = m_catalogue.stored_filter(m_test.key);
+    if (!clause)
         return;
-    const QString clause = store::stored_filter_clause(query.text(QStringLiteral("tests")),
-                                                       query.text(QStringLiteral("tests2")));
-    query.close();
     // A stored text that does not follow the grammar selects nothing; saving replaces it.
-    const auto choice = store::parse_filter_clause(clause);
+    const auto choice = store::parse_filter_clause(*clause);
     if (!choice)
         return;
     if (choice->join != store::FilterJoin::None)
@@ -293,11 +285,11 @@ bool FilterTestEditor::check_filter_entries() {
 
 bool FilterTestEditor::build_filter() {
     const store::BuiltFilter built = store::build_filter_clause(current_choice());
-    store::Query& query = m_session.ADOQuery1;
-    if (!query.open(store::filter_count_statement(m_test.key_test, built.clause)))
+    const std::optional<int> count = m_catalogue.filter_count(m_test.key_test, built.clause);
+    if (!count)
         return false;
     m_clause = built.clause;
-    m_count = query.count();
+    m_count = *count;
     if (m_count >= 3) {
         Dialogs::message(this, QStringLiteral("Test Successful"),
                          count_text(built.description, m_count), platform::MsgIcon::Information,
@@ -353,8 +345,7 @@ bool FilterTestEditor::write_test(const store::StoredFilter& stored) {
                                                  "test\n"),
                                   platform::MsgIcon::None,
                                   platform::Yes | platform::No) != platform::Yes;
-    return m_session.ADOCommand1.execute(
-        insert
-            ? store::insert_filter_statement(name, m_test.key_test, m_count, stored)
-            : store::update_filter_statement(name, m_test.key_test, m_count, stored, m_test.key));
+    return bool(insert ? m_catalogue.insert_filter_test(name, m_test.key_test, m_count, stored)
+                       : m_catalogue.update_filter_test(name, m_test.key_test, m_count, stored,
+                                                        m_test.key));
 }

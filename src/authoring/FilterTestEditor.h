@@ -14,8 +14,9 @@ class QListWidget;
 class QPushButton;
 
 namespace store {
+class GroupCatalogue;
 class GroupSession;
-}
+} // namespace store
 
 // A test defined by category and subcategory criteria instead of a list of questions.
 // The criteria are stored as a filter clause, so the test follows later changes of the
@@ -53,7 +54,7 @@ private:
     void btnSaveClick();
     bool write_test(const store::StoredFilter& stored);
 
-    store::GroupSession& m_session;
+    store::GroupCatalogue& m_catalogue;
     store::TestRow m_test;
     bool m_change = false;
     QString m_opening_name;

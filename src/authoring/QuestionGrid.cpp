@@ -1,15 +1,12 @@
 #include "authoring/QuestionGrid.h"
 
-#include "authoring/QuestionStatements.h"
 #include "results/ColumnWidths.h"
-#include "store/Query.h"
 
 #include <QEvent>
 #include <QHeaderView>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <algorithm>
-#include <array>
 
 namespace authoring {
 
@@ -17,14 +14,6 @@ namespace {
 QString cell(const QTableWidget& grid, int row, int column) {
     const QTableWidgetItem* item = grid.item(row, column);
     return item ? item->text() : QString();
-}
-
-// The list statement's columns in the grid's order, found once for all the rows.
-std::array<int, 5> grid_columns(const store::Query& query, ListMode mode) {
-    const bool keys = mode == ListMode::CustomKeys;
-    return {query.column(QStringLiteral("key")), query.column(QStringLiteral("displayname")),
-            query.column(keys ? QStringLiteral("keys") : QStringLiteral("optiontype")),
-            query.column(QStringLiteral("category")), query.column(QStringLiteral("type"))};
 }
 
 // The cells went in with the model's signals blocked; one change for all of them tells
@@ -35,20 +24,17 @@ void announce_all_cells(QTableWidget& grid) {
                            model.index(grid.rowCount() - 1, grid.columnCount() - 1));
 }
 
-void read_rows(QTableWidget& grid, store::Query& query, ListMode mode) {
-    const bool keys = mode == ListMode::CustomKeys;
-    const std::array<int, 5> columns = grid_columns(query, mode);
-    grid.setRowCount(query.count());
+void read_rows(QTableWidget& grid, const QList<QuestionRow>& rows) {
+    grid.setRowCount(int(rows.size()));
     {
         // The model's signal for each new cell cost more than the cells themselves.
         const QSignalBlocker quiet(grid.model());
-        int row = 0;
-        for (query.first(); !query.eof(); query.next(), ++row)
-            for (int c = 0; c < 5; ++c) {
-                const QString text = query.text(columns[c]);
-                grid.setItem(
-                    row, c, new QTableWidgetItem(keys || c != 2 ? text : scenario_kind_text(text)));
-            }
+        for (int row = 0; row < rows.size(); ++row) {
+            const QuestionRow& q = rows[row];
+            const QString* cells[] = {&q.id, &q.name, &q.keys, &q.category, &q.type};
+            for (int c = 0; c < 5; ++c)
+                grid.setItem(row, c, new QTableWidgetItem(*cells[c]));
+        }
     }
     announce_all_cells(grid);
 }
@@ -111,21 +97,16 @@ void set_question_grid_headings(QTableWidget& grid, ListMode mode) {
          QStringLiteral("Subcategory")});
 }
 
-int fill_question_grid(QTableWidget& grid, store::Query& query, ListMode mode,
-                       const QString& order) {
+int fill_question_grid(QTableWidget& grid, const QList<QuestionRow>& rows) {
     // No painting until the last row is in: a list of thousands is then drawn once.
     grid.setUpdatesEnabled(false);
     grid.clearContents();
-    query.close();
     // The row count changes once, to its final value: removing and re-adding thousands
     // of rows costs more than the cells themselves.
-    if (query.open(question_count_statement(mode)) &&
-        query.integer(QStringLiteral("totcnt")) != 0 &&
-        query.open(question_list_statement(mode, order)) && query.count() > 0)
-        read_rows(grid, query, mode);
+    if (!rows.isEmpty())
+        read_rows(grid, rows);
     else
         grid.setRowCount(1);
-    query.close();
     grid.setCurrentCell(0, 0);
     grid.selectRow(0);
     fit_columns(grid);

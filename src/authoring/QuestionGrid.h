@@ -2,11 +2,9 @@
 
 #include "authoring/QuestionRow.h"
 
-class QTableWidget;
+#include <QList>
 
-namespace store {
-class Query;
-}
+class QTableWidget;
 
 namespace authoring {
 
@@ -17,10 +15,9 @@ namespace authoring {
 void setup_question_grid(QTableWidget& grid);
 void set_question_grid_headings(QTableWidget& grid, ListMode mode);
 
-// Fills `grid` with the questions of `mode` in `order` and selects the first one.
-// Returns the number of questions.
-int fill_question_grid(QTableWidget& grid, store::Query& query, ListMode mode,
-                       const QString& order);
+// Fills `grid` with the catalogue's rows and selects the first one. Returns the number
+// of questions.
+int fill_question_grid(QTableWidget& grid, const QList<QuestionRow>& rows);
 
 // The row as shown; empty texts for a row without cells.
 QuestionRow question_row(const QTableWidget& grid, int row);

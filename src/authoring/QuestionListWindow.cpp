@@ -3,14 +3,11 @@
 #include "authoring/QuestionGrid.h"
 #include "authoring/QuestionSort.h"
 #include "authoring/QuestionSortMenu.h"
-#include "authoring/QuestionStatements.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpViewer.h"
 #include "platform/Widgets.h"
-#include "store/Command.h"
 #include "store/GroupSession.h"
 #include "store/ProgramValues.h"
-#include "store/Query.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -49,8 +46,8 @@ ModeTexts mode_texts(ListMode mode) {
 } // namespace
 
 QuestionListWindow::QuestionListWindow(store::GroupSession& session, QWidget* parent)
-    : QDialog(parent, Qt::Window), m_session(session), m_query(session.ADOQuery1),
-      m_command(session.ADOCommand1), m_sort_order(authoring::default_question_order) {
+    : QDialog(parent, Qt::Window), m_catalogue(session.catalogue()),
+      m_sort_order(authoring::default_question_order) {
     setObjectName(QStringLiteral("frmKeys"));
     setMinimumSize(470, 300);
     resize(560, 420);
@@ -123,7 +120,8 @@ void QuestionListWindow::apply_mode_texts() {
 }
 
 void QuestionListWindow::refill() {
-    const int count = authoring::fill_question_grid(*grdCustom, m_query, m_mode, m_sort_order);
+    const int count =
+        authoring::fill_question_grid(*grdCustom, m_catalogue.questions(m_mode, m_sort_order));
     btnModify->setEnabled(count > 0);
     btnDelete->setEnabled(count > 0);
     emit questionsChanged(count);
@@ -179,13 +177,9 @@ void QuestionListWindow::btnDeleteClick() {
         platform::MsgIcon::Warning, platform::Yes | platform::No, platform::No);
     if (answer != platform::Yes)
         return;
-    // Not guarded: a failure goes to the general error report and the list stays.
-    if (!m_command.execute_unguarded(
-            authoring::question_delete_statement(m_mode, row.id.toLongLong()))) {
-        m_session.report_engine_error(QStringLiteral("The question \"") + row.name +
-                                      QStringLiteral("\" could not be deleted."));
+    // A failure has gone to the general error report; the list stays.
+    if (!m_catalogue.delete_question(m_mode, row))
         return;
-    }
     show_list();
 }
 
@@ -196,7 +190,6 @@ void QuestionListWindow::sort_by(const QString& order) {
 
 void QuestionListWindow::done(int result) {
     const bool was_visible = isVisible();
-    m_query.close();
     QDialog::done(result);
     if (was_visible)
         emit closed();

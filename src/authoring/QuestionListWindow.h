@@ -11,9 +11,8 @@ class QTableWidget;
 class QuestionSortMenu;
 
 namespace store {
-class Command;
+class GroupCatalogue;
 class GroupSession;
-class Query;
 } // namespace store
 
 // Lists the custom keys or the scenario questions of the open group; sorts them,
@@ -58,9 +57,7 @@ private:
     void grdCustomDblClick();
     authoring::QuestionRow selected_row() const;
 
-    store::GroupSession& m_session;
-    store::Query& m_query;
-    store::Command& m_command;
+    store::GroupCatalogue& m_catalogue;
     authoring::ListMode m_mode = authoring::ListMode::CustomKeys;
     QString m_sort_order;
     int m_help_context = 4000;

@@ -71,8 +71,6 @@ private:
     QSize picture_room() const;
     void FormActivate();
     void Timer1Timer();
-    QList<run::ScenarioQuestion> read_questions();
-    void look_up_custom_key(run::ScenarioQuestion& question);
     bool plan_has_questions(const run::ScenarioPlan& plan);
     void show_instructions();
     void take_keyboard();
@@ -101,7 +99,6 @@ private:
     QTimer* Timer1 = nullptr;
 
     store::GroupSession& m_session;
-    store::Query ADOQuery1;
     run::RunOptions m_options;
     results::ResultSheet m_sheet;
     run::ScenarioTestRun m_run{*this};

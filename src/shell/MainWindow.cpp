@@ -51,7 +51,7 @@ const QString general = QStringLiteral("General");
 
 MainWindow::MainWindow(store::GroupSession& session, QWidget* parent)
     : QMainWindow(parent), m_session(session), ADOConnection1(session.ADOConnection1),
-      ADOQuery1(session.ADOQuery1), ADOCommand1(session.ADOCommand1) {
+      m_catalogue(session.catalogue()) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Brevik"));
     build_controls();
@@ -358,48 +358,35 @@ void MainWindow::set_buttons(bool has_tests) {
 }
 
 void MainWindow::list_tests(const QString& order) {
-    const QString kind = key_tests() ? QStringLiteral("Keyboard") : QStringLiteral("Scenario");
     const int kept_row = grdTests->currentRow();
     grdTests->clearContents();
     grdTests->setRowCount(1);
-    if (!ADOQuery1.open(
-            QStringLiteral("SELECT count(key) as totcnt FROM tblTests WHERE testtype='") + kind +
-            '\'')) {
+    const std::optional<QList<store::TestRow>> tests = m_catalogue.tests(key_tests(), order);
+    if (!tests) {
         // The engine's error has been shown: nothing here can be run or changed.
         set_buttons(false);
         return;
     }
-    if (ADOQuery1.integer(QStringLiteral("totcnt")) != 0 &&
-        ADOQuery1.open(
-            QStringLiteral("SELECT testname, key, numtests, tests FROM tblTests WHERE testtype='") +
-            kind + QStringLiteral("' ORDER BY ") + order)) {
-        grdTests->setRowCount(ADOQuery1.count() + 1);
-        int row = 0;
-        for (ADOQuery1.first(); !ADOQuery1.eof(); ADOQuery1.next(), ++row) {
-            const QString cells[] = {ADOQuery1.text("key"), ADOQuery1.text("numtests"),
-                                     ADOQuery1.text("testname"), ADOQuery1.text("tests")};
+    if (!tests->isEmpty()) {
+        grdTests->setRowCount(int(tests->size()));
+        for (int row = 0; row < tests->size(); ++row) {
+            const store::TestRow& test = tests->at(row);
+            const QString cells[] = {QString::number(test.key), QString::number(test.numtests),
+                                     test.name, test.tests};
             for (int c = 0; c < 4; ++c)
                 grdTests->setItem(row, c, new QTableWidgetItem(cells[c]));
         }
-    }
-    const bool has_tests = grdTests->item(0, 0) && !grdTests->item(0, 0)->text().isEmpty();
-    if (has_tests) {
-        grdTests->setRowCount(grdTests->rowCount() - 1);
         set_buttons(true);
         btnNew->setEnabled(true);
     } else {
         set_buttons(false);
-        const QString count_sql =
-            chkKey->isChecked() ? QStringLiteral("SELECT count(key) as totcnt FROM tblKeys")
-                                : QStringLiteral("SELECT count(key) as totcnt FROM tblScenarios");
-        const int questions = ADOQuery1.open(count_sql) ? int(ADOQuery1.integer("totcnt")) : 0;
+        const int questions = m_catalogue.questions_for_tests(chkKey->isChecked());
         const shell::NoTests message =
             shell::no_tests_message(group_name(), kind_text(), questions, chkKey->isChecked());
         btnNew->setEnabled(message.new_enabled);
         Dialogs::message(this, QStringLiteral("No Tests/Questions Defined"), message.text,
                          MsgIcon::Error, platform::Ok);
     }
-    ADOQuery1.close();
     grdTests->selectRow(kept_row >= 0 && kept_row < grdTests->rowCount() ? kept_row : 0);
 }
 
@@ -478,7 +465,7 @@ void MainWindow::btnDeleteClick() {
     if (Dialogs::message(this, QStringLiteral("Confirm Delete Request"), text, MsgIcon::Warning,
                          platform::Yes | platform::No, platform::No) != platform::Yes)
         return;
-    (void)ADOCommand1.execute(QStringLiteral("DELETE * FROM tblTests WHERE key=") + grid_cell(0));
+    (void)m_catalogue.delete_test(grid_cell(0).toInt());
     cmbTestChange();
 }
 
@@ -497,8 +484,7 @@ void MainWindow::set_testtype(const QString& name) {
 }
 
 bool MainWindow::open_group(const QString& group) {
-    ADOQuery1.close();
-    ADOConnection1.close();
+    m_session.close();
     const QString file =
         platform::resolve_path(app::program_folder, group + QStringLiteral("hotdrill.kbt"));
     if (!ADOConnection1.open(file)) {
@@ -577,8 +563,7 @@ void MainWindow::open_general_after_failure() {
 
 void MainWindow::end_program() {
     m_ended = true;
-    ADOQuery1.close();
-    ADOConnection1.close();
+    m_session.close();
     hide();
     QCoreApplication::exit(1);
 }

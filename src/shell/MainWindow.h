@@ -15,10 +15,9 @@ class QRadioButton;
 class QTableWidget;
 
 namespace store {
-class Command;
 class Connection;
+class GroupCatalogue;
 class GroupSession;
-class Query;
 struct Message;
 } // namespace store
 
@@ -109,8 +108,7 @@ private:
 
     store::GroupSession& m_session;
     store::Connection& ADOConnection1;
-    store::Query& ADOQuery1;
-    store::Command& ADOCommand1;
+    store::GroupCatalogue& m_catalogue;
     bool m_created = false;
     bool m_ended = false;
     bool m_activation_queued = false;

@@ -5,12 +5,12 @@
 #include "support/KeyScript.h"
 #include "support/ShellFixture.h"
 
-#include "authoring/QuestionStatements.h"
 #include "results/ResultsWindow.h"
 #include "run/KeyTestWindow.h"
 #include "run/PictureBox.h"
 #include "run/ScenarioTestWindow.h"
 #include "store/GroupSession.h"
+#include "store/QuestionStatements.h"
 
 #include <QAction>
 #include <QDir>
@@ -45,7 +45,7 @@ public:
 
     void add_key(const QString& name, const QString& keys) {
         QVERIFY(session().ADOCommand1.execute(
-            authoring::insert_key_statement({{}, name, keys, "Orders", "Buy"})));
+            store::insert_key_statement({{}, name, keys, "Orders", "Buy"})));
     }
 
     void open_list(const char* menu_item) {

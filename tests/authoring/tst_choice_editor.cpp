@@ -7,6 +7,7 @@
 #include "platform/FileFaults.h"
 #include "platform/ProfileFile.h"
 #include "run/KeyTestWindow.h"
+#include "run/TestOptionsDialog.h"
 #include "store/GroupFolders.h"
 
 #include <QComboBox>
@@ -78,9 +79,9 @@ QString run_order(int key) {
 }
 
 bool insert_test(ShellFixture& f, const QString& name, const QString& tests) {
-    const bool done = f.session().ADOCommand1.execute(
+    const bool done = bool(f.session().ADOCommand1.execute(
         "INSERT INTO tblTests (testname,testtype,numtests,tests) VALUES (" + sql_text(name) +
-        ",'Keyboard',3," + sql_text(tests) + ')');
+        ",'Keyboard',3," + sql_text(tests) + ')'));
     f.main().cmbTestChange();
     return done;
 }
@@ -377,7 +378,7 @@ void TestChoiceEditor::six_hundred_questions_round_trip() {
 
     click(&f.main(), "btnRun");
     QVERIFY(f.window("frmTestoptions")->isVisible());
-    QCOMPARE(f.session().ADOQuery1.count(), 600);
+    QCOMPARE(f.window<TestOptionsDialog>("frmTestoptions")->question_count(), 600);
     answer_notice_ok();
     click(f.window("frmTestoptions"), "btnRun");
     QTRY_VERIFY(f.window<KeyTestWindow>("frmTest")->key_run().running());

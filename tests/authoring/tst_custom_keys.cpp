@@ -10,7 +10,6 @@
 #include "authoring/CustomKeyWindows.h"
 #include "authoring/QuestionGrid.h"
 #include "authoring/QuestionListWindow.h"
-#include "authoring/QuestionStatements.h"
 #include "keys/KeyCaptureDialog.h"
 #include "keys/KeyRecorder.h"
 #include "platform/Dialogs.h"
@@ -18,6 +17,7 @@
 #include "store/Connection.h"
 #include "store/GroupSession.h"
 #include "store/Query.h"
+#include "store/QuestionStatements.h"
 #include "store/Schema.h"
 
 #include <QAction>
@@ -85,7 +85,7 @@ public:
 
     void add_key(const QString& name, const QString& keys, const QString& category,
                  const QString& type) {
-        QVERIFY(command.execute(authoring::insert_key_statement({{}, name, keys, category, type})));
+        QVERIFY(command.execute(store::insert_key_statement({{}, name, keys, category, type})));
     }
     void add_scenario(const QString& name, const QString& optiontype, const QString& category,
                       const QString& type) {

@@ -10,9 +10,8 @@
 #include "authoring/CustomKeyEditor.h"
 #include "authoring/CustomKeyWindows.h"
 #include "authoring/QuestionListWindow.h"
-#include "authoring/QuestionStatements.h"
+#include "authoring/ScenarioWindowLinks.h"
 #include "authoring/ScenarioWizard.h"
-#include "authoring/ScenarioWizards.h"
 #include "keys/KeyCaptureDialog.h"
 #include "platform/Dialogs.h"
 #include "run/PictureBox.h"
@@ -21,6 +20,7 @@
 #include "store/GroupSession.h"
 #include "store/ProgramValues.h"
 #include "store/Query.h"
+#include "store/QuestionStatements.h"
 #include "store/Schema.h"
 
 #include <QClipboard>
@@ -96,7 +96,7 @@ public:
     qint64 add_key(const QString& name, const QString& keys) {
         [&] {
             QVERIFY(session.ADOCommand1.execute(
-                authoring::insert_key_statement({{}, name, keys, "None", "None"})));
+                store::insert_key_statement({{}, name, keys, "None", "None"})));
         }();
         return last_key("tblKeys");
     }

@@ -2,6 +2,7 @@
 #include "store/CaseFolding.h"
 #include "store/Command.h"
 #include "store/Connection.h"
+#include "store/GroupSession.h"
 #include "store/Query.h"
 #include "store/Schema.h"
 #include "store/SqlText.h"
@@ -323,20 +324,37 @@ void TestStore::apostrophes_round_trip() {
 }
 
 void TestStore::guarded_change_reports_failure() {
+    store::GroupSession session;
+    QVERIFY(session.ADOConnection1.open(m_db->file()));
     int reports = 0;
-    store::Command c(*m_db);
-    c.set_failure_report([&] { ++reports; });
-    QVERIFY(!c.execute("UPDATE tblNothing SET x=1 WHERE key=1"));
-    QCOMPARE(reports, 1);
-    QVERIFY(!c.execute_unguarded("DELETE * FROM tblNothing WHERE key=1"));
-    QCOMPARE(reports, 1);
-
     QStringList errors;
-    store::Query q(*m_db);
-    q.set_error_report([&](const QString& m) { errors << m; });
-    QVERIFY(!q.open("SELECT nothing FROM tblKeys"));
-    QVERIFY(!q.is_open());
+    connect(&session, &store::GroupSession::updateFailed, [&] { ++reports; });
+    connect(&session, &store::GroupSession::engineError, [&](const QString& m) { errors << m; });
+    QSqlQuery refuse(session.ADOConnection1.database());
+    for (const QString table : {"tblTests", "tblKeys"})
+        QVERIFY(refuse.exec("CREATE TRIGGER keep_" + table + " BEFORE DELETE ON " + table +
+                            " BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+    store::GroupCatalogue& catalogue = session.catalogue();
+    const platform::Result deleted = catalogue.delete_test(1);
+    QVERIFY(!deleted);
+    QVERIFY2(deleted.error.contains("kept"), qPrintable(deleted.error));
+    QCOMPARE(reports, 1);
+    // The question deletes are not guarded: they go to the general error report.
+    QVERIFY(!catalogue.delete_question(store::ListMode::CustomKeys, {"1", "Buy", {}, {}, {}}));
+    QCOMPARE(reports, 1);
+    QCOMPARE(errors, QStringList{"The question \"Buy\" could not be deleted."});
+
+    errors.clear();
+    QVERIFY(refuse.exec("ALTER TABLE tblScenarios RENAME TO tblGone"));
+    QVERIFY(!catalogue.scenario(1));
     QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].contains("tblScenarios"), qPrintable(errors[0]));
+
+    store::Query q(*m_db);
+    const platform::Result opened = q.open("SELECT nothing FROM tblKeys");
+    QVERIFY(!opened);
+    QVERIFY(!q.is_open());
+    QVERIFY(!opened.error.isEmpty());
 }
 
 void TestStore::query_rows_and_nulls() {
@@ -402,9 +420,11 @@ void TestStore::query_refusals_are_reported() {
     QFETCH(QString, words);
     QStringList errors;
     store::Query q(*m_db);
-    q.set_error_report([&](const QString& m) { errors << m; });
     QVERIFY(q.open("SELECT key FROM tblKeys"));
-    QVERIFY(!q.open(statement));
+    const platform::Result opened = q.open(statement);
+    if (!opened)
+        errors << opened.error;
+    QVERIFY(!opened);
     QVERIFY(!q.is_open());
     QCOMPARE(q.count(), 0);
     QVERIFY(q.eof());
