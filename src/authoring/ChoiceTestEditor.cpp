@@ -7,8 +7,8 @@
 #include "platform/Dialogs.h"
 #include "platform/HelpViewer.h"
 #include "platform/Widgets.h"
+#include "store/GroupCatalogue.h"
 #include "store/GroupFolders.h"
-#include "store/GroupSession.h"
 #include "store/ProgramValues.h"
 #include "store/TestEncoding.h"
 
@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -54,8 +53,7 @@ QList<authoring::SortItem> sort_items(ListMode mode) {
 } // namespace
 
 ChoiceTestEditor::ChoiceTestEditor(store::GroupSession& session, QWidget* parent)
-    : QDialog(parent), m_catalogue(session.catalogue()),
-      m_sort_order(authoring::default_question_order) {
+    : TestEditor(session, parent), m_sort_order(authoring::default_question_order) {
     setObjectName(QStringLiteral("frmTestedit"));
     setWindowTitle(QStringLiteral("Configure Test by My Choices"));
     setMinimumSize(600, 350);
@@ -77,7 +75,6 @@ ChoiceTestEditor::ChoiceTestEditor(store::GroupSession& session, QWidget* parent
         PopupMenu1->popup(grdCustom->viewport()->mapToGlobal(at));
     });
     connect(PopupMenu1, &QuestionSortMenu::orderChosen, this, &ChoiceTestEditor::sort_by);
-    connect(this, &QDialog::finished, this, &ChoiceTestEditor::closed);
     grdCustom->installEventFilter(this);
     grdSelected->installEventFilter(this);
     platform::DefaultButton::install(this, nullptr);
@@ -85,10 +82,7 @@ ChoiceTestEditor::ChoiceTestEditor(store::GroupSession& session, QWidget* parent
 
 void ChoiceTestEditor::build_controls() {
     auto* layout = new QVBoxLayout(this);
-    txtName = new QLineEdit(this);
-    txtName->setObjectName(QStringLiteral("txtName"));
-    txtName->setMaxLength(100);
-    txtName->setToolTip(QStringLiteral("Enter the test name. Maximum of 100 characters"));
+    make_name_field(QStringLiteral("Enter the test name. Maximum of 100 characters"));
     auto* name_label = new QLabel(QStringLiteral("&Test Name:"), this);
     name_label->setBuddy(txtName);
     cmbTesttype = new QComboBox(this);
@@ -166,22 +160,6 @@ QWidget* ChoiceTestEditor::build_selected_frame() {
     return GroupBox2;
 }
 
-void ChoiceTestEditor::open_for(const store::TestRow& test, bool change) {
-    m_test = test;
-    m_change = change;
-    show();
-}
-
-void ChoiceTestEditor::set_name_check(std::function<bool(const QString&)> name_exists) {
-    m_name_exists = std::move(name_exists);
-}
-
-void ChoiceTestEditor::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormActivate();
-}
-
 // Escape presses Delete, which removes the selected question from the test only.
 void ChoiceTestEditor::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
@@ -216,7 +194,7 @@ authoring::ListMode ChoiceTestEditor::list_mode() const {
     return m_test.key_test ? ListMode::CustomKeys : ListMode::Scenarios;
 }
 
-void ChoiceTestEditor::FormActivate() {
+void ChoiceTestEditor::fill_on_showing() {
     grdSelected->setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("Name")});
     set_kind_texts();
     txtName->clear();
@@ -228,8 +206,6 @@ void ChoiceTestEditor::FormActivate() {
     if (m_change)
         read_back();
     show_order_buttons();
-    m_opening_name = txtName->text();
-    txtName->setFocus();
 }
 
 void ChoiceTestEditor::set_kind_texts() {
@@ -367,9 +343,7 @@ void ChoiceTestEditor::sort_by(const QString& order) {
 void ChoiceTestEditor::refuse(const QString& text, QWidget* focus) {
     Dialogs::message(this, QStringLiteral("Please Correct Entry"), text, platform::MsgIcon::Error,
                      platform::Ok);
-    focus->setFocus();
-    if (focus == txtName)
-        txtName->selectAll();
+    focus_field(focus);
 }
 
 void ChoiceTestEditor::btnSaveClick() {
@@ -380,12 +354,11 @@ void ChoiceTestEditor::btnSaveClick() {
     if (entries().size() < 3)
         return refuse(QStringLiteral("You must choose at least 3 active keys for the test"),
                       grdCustom);
-    const bool same_test = !m_opening_name.isEmpty() && m_opening_name == name;
-    if (!same_test && m_name_exists && m_name_exists(name))
+    if (name_taken(name))
         return refuse(QStringLiteral("There is already a test with the name you entered.\nPlease "
                                      "enter a different name"),
                       txtName);
-    bool inserted = false;
+    const bool inserted = saves_as_new(name);
     if (!write_test(inserted))
         return;
     const int key = saved_test_key(inserted);
@@ -409,17 +382,8 @@ void ChoiceTestEditor::store_run_order(int key) {
             platform::MsgIcon::Warning, platform::Ok);
 }
 
-bool ChoiceTestEditor::write_test(bool& inserted) {
+bool ChoiceTestEditor::write_test(bool inserted) {
     const QString name = txtName->text();
-    inserted = m_opening_name.isEmpty();
-    if (!inserted && m_opening_name != name)
-        inserted = Dialogs::message(this, QStringLiteral("Rename Test?"),
-                                    QStringLiteral("You have changed the name of the test.\nYou "
-                                                   "have two choices.\nClick \"Yes\" to rename "
-                                                   "this test\nClick \"No\" to create this as a "
-                                                   "new test\n"),
-                                    platform::MsgIcon::None,
-                                    platform::Yes | platform::No) != platform::Yes;
     return bool(inserted ? m_catalogue.insert_choice_test(name, m_test.key_test, entries())
                          : m_catalogue.update_choice_test(name, entries(), m_test.key));
 }

@@ -4,7 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/HelpViewer.h"
 #include "platform/Widgets.h"
-#include "store/GroupSession.h"
+#include "store/GroupCatalogue.h"
 #include "store/ProgramValues.h"
 
 #include <QComboBox>
@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 #include <tuple>
 
@@ -85,7 +84,7 @@ QString count_text(const QString& description, int count) {
 } // namespace
 
 FilterTestEditor::FilterTestEditor(store::GroupSession& session, QWidget* parent)
-    : QDialog(parent), m_catalogue(session.catalogue()) {
+    : TestEditor(session, parent) {
     setObjectName(QStringLiteral("frmTestfilter"));
     setWindowTitle(QStringLiteral("Configure Test by Filter Criteria"));
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
@@ -98,8 +97,6 @@ FilterTestEditor::FilterTestEditor(store::GroupSession& session, QWidget* parent
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::close);
     connect(btnHelp, &QPushButton::clicked, this,
             [] { platform::show_help(app::program_folder, 1050); });
-    // Escape rejects without a close event; every way out ends in finished().
-    connect(this, &QDialog::finished, this, &FilterTestEditor::closed);
     platform::DefaultButton::install(this, nullptr);
 }
 
@@ -120,10 +117,7 @@ void FilterTestEditor::build_controls() {
     layout->addWidget(Label1);
     layout->addWidget(Label2);
 
-    txtName = new QLineEdit(this);
-    txtName->setObjectName(QStringLiteral("txtName"));
-    txtName->setMaxLength(100);
-    txtName->setToolTip(QStringLiteral("The name of this test. "));
+    make_name_field(QStringLiteral("The name of this test. "));
     auto* name_label = new QLabel(QStringLiteral("&Test Name:"), this);
     name_label->setBuddy(txtName);
     auto* name_row = new QHBoxLayout;
@@ -177,23 +171,7 @@ void FilterTestEditor::build_controls() {
     layout->addLayout(buttons);
 }
 
-void FilterTestEditor::open_for(const store::TestRow& test, bool change) {
-    m_test = test;
-    m_change = change;
-    show();
-}
-
-void FilterTestEditor::set_name_check(std::function<bool(const QString&)> name_exists) {
-    m_name_exists = std::move(name_exists);
-}
-
-void FilterTestEditor::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormActivate();
-}
-
-void FilterTestEditor::FormActivate() {
+void FilterTestEditor::fill_on_showing() {
     txtName->clear();
     for (QComboBox* combo : {cmbCategory, cmbOption, cmbType})
         combo->setCurrentIndex(-1);
@@ -203,8 +181,6 @@ void FilterTestEditor::FormActivate() {
     m_count = 0;
     if (m_change)
         read_back();
-    m_opening_name = txtName->text();
-    txtName->setFocus();
 }
 
 void FilterTestEditor::fill_values(QListWidget* list, const QString& column) {
@@ -251,9 +227,7 @@ store::FilterChoice FilterTestEditor::current_choice() const {
 
 bool FilterTestEditor::refuse(const QString& text, QWidget* focus) {
     Dialogs::message(this, QStringLiteral("Error"), text, platform::MsgIcon::Error, platform::Ok);
-    focus->setFocus();
-    if (focus == txtName)
-        txtName->selectAll();
+    focus_field(focus);
     return false;
 }
 
@@ -320,9 +294,7 @@ void FilterTestEditor::btnSaveClick() {
                          platform::MsgIcon::Error, platform::Ok);
         return;
     }
-    const QString name = txtName->text();
-    const bool same_test = !m_opening_name.isEmpty() && m_opening_name == name;
-    if (!same_test && m_name_exists && m_name_exists(name)) {
+    if (name_taken(txtName->text())) {
         refuse(QStringLiteral("There is already a test with the same name.\nPlease enter a "
                               "different name"),
                txtName);
@@ -336,16 +308,8 @@ void FilterTestEditor::btnSaveClick() {
 
 bool FilterTestEditor::write_test(const store::StoredFilter& stored) {
     const QString name = txtName->text();
-    bool insert = m_opening_name.isEmpty();
-    if (!insert && m_opening_name != name)
-        insert = Dialogs::message(this, QStringLiteral("Rename Test?"),
-                                  QStringLiteral("You have changed the name of the test.\nYou "
-                                                 "have two choices.\nClick \"Yes\" to rename this "
-                                                 "test\nClick \"No\" to create this as a new "
-                                                 "test\n"),
-                                  platform::MsgIcon::None,
-                                  platform::Yes | platform::No) != platform::Yes;
-    return bool(insert ? m_catalogue.insert_filter_test(name, m_test.key_test, m_count, stored)
-                       : m_catalogue.update_filter_test(name, m_test.key_test, m_count, stored,
-                                                        m_test.key));
+    return bool(
+        saves_as_new(name)
+            ? m_catalogue.insert_filter_test(name, m_test.key_test, m_count, stored)
+            : m_catalogue.update_filter_test(name, m_test.key_test, m_count, stored, m_test.key));
 }
