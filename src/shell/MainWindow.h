@@ -12,7 +12,8 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QRadioButton;
-class QTableWidget;
+class QTableView;
+class TestListModel;
 
 namespace store {
 class Connection;
@@ -39,7 +40,6 @@ public:
     void list_tests(const QString& order);
     void cmbTestChange();
     bool test_name_exists(const QString& name) const;
-    QString grid_cell(int column) const;
     // The selected test, or a row with key 0 when the list has none.
     store::TestRow selected_test() const;
     // A filter test's stored count changed: the list shows it.
@@ -120,7 +120,8 @@ private:
     QComboBox* cmbTest = nullptr;
     QLabel* Image1 = nullptr;
     QGroupBox* grpAvailable = nullptr;
-    QTableWidget* grdTests = nullptr;
+    QTableView* grdTests = nullptr;
+    TestListModel* m_tests = nullptr;
     QPushButton* btnRun = nullptr;
     QPushButton* btnNew = nullptr;
     QPushButton* btnModify = nullptr;

@@ -68,8 +68,10 @@ std::optional<QList<TestRow>> GroupCatalogue::tests(bool key_test, const QString
             for (q.first(); !q.eof(); q.next())
                 list << TestRow{int(q.integer(QStringLiteral("key"))),
                                 int(q.integer(QStringLiteral("numtests"))),
-                                q.text(QStringLiteral("testname")), q.text(QStringLiteral("tests")),
-                                key_test};
+                                q.text(QStringLiteral("testname")),
+                                q.text(QStringLiteral("tests")),
+                                key_test,
+                                q.text(QStringLiteral("key"))};
             return list;
         });
     return rows.value_or(QList<TestRow>());

@@ -260,7 +260,7 @@ void TestKeyTest::filter_test_count_is_refreshed() {
     QVERIFY(f.build());
     f.add_test("Orders", "WHERE (category IN (''Orders'')) OR (type IN (''Join'')) ", 3);
     f.click_run();
-    QCOMPARE(f.main().grid_cell(1), QString("10"));
+    QCOMPARE(QString::number(f.main().selected_test().numtests), QString("10"));
     QVERIFY(f.session().ADOQuery1.open("SELECT numtests FROM tblTests WHERE testname='Orders'"));
     QCOMPARE(f.session().ADOQuery1.integer("numtests"), qint64(10));
     QCOMPARE(f.options()->windowTitle(), QString("Orders Test Options"));
