@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
     QuestionListWindow list(session);
     list.resize(640, 480);
     list.show();
-    auto* grid = list.findChild<QTableWidget*>(QStringLiteral("grdCustom"));
+    auto* grid = list.findChild<QTableView*>(QStringLiteral("grdCustom"));
     QTableWidget plain(1, 5);
     plain.resize(grid->size());
     plain.show();

@@ -1,6 +1,7 @@
 #include "authoring/ChoiceTestEditor.h"
 
 #include "authoring/QuestionGrid.h"
+#include "authoring/QuestionListModel.h"
 #include "authoring/QuestionSort.h"
 #include "authoring/QuestionSortMenu.h"
 #include "platform/DefaultButton.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -61,7 +63,8 @@ ChoiceTestEditor::ChoiceTestEditor(store::GroupSession& session, QWidget* parent
     build_controls();
     connect(txtName, &QLineEdit::textChanged, btnSave, [this] { btnSave->setEnabled(true); });
     connect(cmbTesttype, &QComboBox::activated, this, &ChoiceTestEditor::cmbTesttypeChange);
-    connect(grdCustom, &QTableWidget::cellClicked, this, &ChoiceTestEditor::grdCustomClick);
+    connect(grdCustom, &QTableView::clicked, this,
+            [this](const QModelIndex& index) { grdCustomClick(index.row()); });
     connect(grdSelected, &QTableWidget::cellClicked, this, &ChoiceTestEditor::grdSelectedClick);
     connect(btnUp, &QPushButton::clicked, this, [this] { move_entry(-1); });
     connect(btnDown, &QPushButton::clicked, this, [this] { move_entry(1); });
@@ -102,10 +105,10 @@ void ChoiceTestEditor::build_controls() {
     grpCustom = new QGroupBox(this);
     grpCustom->setObjectName(QStringLiteral("grpCustom"));
     grdCustom =
-        platform::make_row_grid(grpCustom, "grdCustom",
+        platform::make_row_view(grpCustom, "grdCustom",
                                 QStringLiteral("Click \"Name\" column to add to test. Click \"ID\" "
                                                "column to Modify/Delete"));
-    authoring::setup_question_grid(*grdCustom);
+    m_available = authoring::setup_question_grid(*grdCustom);
     grdCustom->setContextMenuPolicy(Qt::CustomContextMenu);
     PopupMenu1 = new QuestionSortMenu(grdCustom);
     auto* available = new QVBoxLayout(grpCustom);
@@ -180,7 +183,7 @@ bool ChoiceTestEditor::eventFilter(QObject* watched, QEvent* event) {
     const bool adds =
         key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
     if (watched == grdCustom && adds) {
-        grdCustomClick(grdCustom->currentRow());
+        grdCustomClick(grdCustom->currentIndex().row());
         return true;
     }
     if (watched == grdSelected && key->key() == Qt::Key_Delete) {
@@ -217,10 +220,9 @@ void ChoiceTestEditor::set_kind_texts() {
 
 void ChoiceTestEditor::fill_available() {
     // Headings first: the filled columns are fitted to them.
-    grdCustom->setHorizontalHeaderLabels(
-        {QStringLiteral("ID"), QStringLiteral("Name"),
-         m_test.key_test ? QStringLiteral("Keys") : QStringLiteral("Kind"),
-         QStringLiteral("Category"), QStringLiteral("Type")});
+    m_available->set_headings({QStringLiteral("ID"), QStringLiteral("Name"),
+                               m_test.key_test ? QStringLiteral("Keys") : QStringLiteral("Kind"),
+                               QStringLiteral("Category"), QStringLiteral("Type")});
     authoring::fill_question_grid(*grdCustom, m_catalogue.questions(list_mode(), m_sort_order));
 }
 

@@ -7,7 +7,9 @@
 class QComboBox;
 class QGroupBox;
 class QPushButton;
+class QTableView;
 class QTableWidget;
+class QuestionListModel;
 class QuestionSortMenu;
 
 // A test made of questions the user picks one by one from the available list, in an
@@ -60,7 +62,8 @@ private:
     QPushButton* btnDown = nullptr;
     QPushButton* btnDelete = nullptr;
     QGroupBox* grpCustom = nullptr;
-    QTableWidget* grdCustom = nullptr;
+    QTableView* grdCustom = nullptr;
+    QuestionListModel* m_available = nullptr;
     QuestionSortMenu* PopupMenu1 = nullptr;
     QPushButton* btnNew = nullptr;
     QPushButton* btnSave = nullptr;

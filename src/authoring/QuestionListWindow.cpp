@@ -15,7 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 using authoring::ListMode;
@@ -63,7 +63,7 @@ void QuestionListWindow::build_controls() {
 
     grpCustom = new QGroupBox(this);
     grpCustom->setObjectName(QStringLiteral("grpCustom"));
-    grdCustom = platform::make_row_grid(
+    grdCustom = platform::make_row_view(
         grpCustom, "grdCustom",
         QStringLiteral("Select a question from the list. Right click to sort"));
     authoring::setup_question_grid(*grdCustom);
@@ -101,8 +101,7 @@ void QuestionListWindow::build_controls() {
     connect(btnHelp, &QPushButton::clicked, this,
             [this] { platform::show_help(app::program_folder, m_help_context); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::close);
-    connect(grdCustom, &QTableWidget::cellDoubleClicked, this,
-            &QuestionListWindow::grdCustomDblClick);
+    connect(grdCustom, &QTableView::doubleClicked, this, &QuestionListWindow::grdCustomDblClick);
     connect(grdCustom, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         PopupMenu1->popup(grdCustom->viewport()->mapToGlobal(at));
     });
@@ -148,7 +147,7 @@ void QuestionListWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 authoring::QuestionRow QuestionListWindow::selected_row() const {
-    return authoring::question_row(*grdCustom, qMax(0, grdCustom->currentRow()));
+    return authoring::question_row(*grdCustom, qMax(0, grdCustom->currentIndex().row()));
 }
 
 void QuestionListWindow::btnNewClick() {

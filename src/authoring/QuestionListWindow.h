@@ -7,7 +7,7 @@
 class QGroupBox;
 class QLabel;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 class QuestionSortMenu;
 
 namespace store {
@@ -64,7 +64,7 @@ private:
 
     QLabel* lblHeading = nullptr;
     QGroupBox* grpCustom = nullptr;
-    QTableWidget* grdCustom = nullptr;
+    QTableView* grdCustom = nullptr;
     QuestionSortMenu* PopupMenu1 = nullptr;
     QPushButton* btnNew = nullptr;
     QPushButton* btnModify = nullptr;

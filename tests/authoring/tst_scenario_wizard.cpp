@@ -4,6 +4,7 @@
 // typed or chosen as a user does.
 
 #include "support/Controls.h"
+#include "support/GridCells.h"
 #include "support/GroupDatabase.h"
 #include "support/KeyScript.h"
 
@@ -43,6 +44,8 @@
 
 using platform::Dialogs;
 using platform::MsgIcon;
+using test_support::cell_text;
+using test_support::row_count;
 
 namespace {
 
@@ -134,14 +137,14 @@ public:
         return rows;
     }
     QStringList listed_names() {
-        auto* grid = control<QTableWidget>(&list, "grdCustom");
+        auto* grid = control<QTableView>(&list, "grdCustom");
         QStringList names;
-        for (int r = 0; r < grid->rowCount(); ++r)
-            names << (grid->item(r, 1) ? grid->item(r, 1)->text() : QString());
+        for (int r = 0; r < row_count(grid); ++r)
+            names << cell_text(grid, r, 1);
         return names;
     }
     void select(const QString& name) {
-        auto* grid = control<QTableWidget>(&list, "grdCustom");
+        auto* grid = control<QTableView>(&list, "grdCustom");
         grid->selectRow(int(listed_names().indexOf(name)));
     }
     QStringList images() { return QDir(app::group_images_folder).entryList(QDir::Files); }

@@ -725,7 +725,7 @@ void TestMainWindow::delete_confirmations_keep_on_escape_and_enter() {
         QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
     });
     const QStringList tests = column(TestListModel::Name);
-    QTableWidget* questions = nullptr;
+    QTableView* questions = nullptr;
     int question_rows = 0;
     if (what == "test") {
         button("btnDelete")->click();
@@ -734,9 +734,9 @@ void TestMainWindow::delete_confirmations_keep_on_escape_and_enter() {
     } else {
         main_window->findChild<QAction*>("Key2")->trigger();
         QWidget* list = f.window("frmKeys");
-        questions = f.control<QTableWidget>("frmKeys", "grdCustom");
+        questions = f.control<QTableView>("frmKeys", "grdCustom");
         QTRY_VERIFY(questions->isVisible());
-        question_rows = questions->rowCount();
+        question_rows = questions->model()->rowCount();
         questions->selectRow(0);
         questions->setFocus();
         const Key escape{Qt::Key_Escape, 0, "\x1b"};
@@ -752,7 +752,7 @@ void TestMainWindow::delete_confirmations_keep_on_escape_and_enter() {
     QCOMPARE(main_window->group_name(), QString("Desk"));
     QVERIFY(QFileInfo::exists(f.program_folder + "Desk/hotdrill.kbt"));
     if (questions)
-        QCOMPARE(questions->rowCount(), question_rows);
+        QCOMPARE(questions->model()->rowCount(), question_rows);
 }
 
 // Escape and the close box answer nothing on "Rename Test?": only Yes (rename) or No
