@@ -38,6 +38,7 @@ private slots:
     void time_limit_before_first_answer_leaves_no_row();
     void closing_early_stops_the_time_limit();
     void in_order_test_cycles_through_the_window();
+    void questions_go_with_the_options();
     void filter_test_with_too_few_questions_is_refused();
     void filter_test_count_is_refreshed();
     void short_time_limit_is_refused();
@@ -237,6 +238,22 @@ void TestKeyTest::in_order_test_cycles_through_the_window() {
                                  "Cancel all orders"}));
     QCOMPARE(f.result("lblRun")->text(), QString("Practice run in \"As Defined\" order"));
     f.results()->close();
+}
+
+// The questions are selected when the options open and go to the runner with them: the
+// group's shared query running something else meanwhile changes nothing.
+void TestKeyTest::questions_go_with_the_options() {
+    KeyTestFixture f;
+    QVERIFY(f.build());
+    f.add_test("Cancels", "10,11,12", 3, true);
+    f.click_run();
+    QVERIFY(f.options()->isVisible());
+    QVERIFY(f.session().ADOQuery1.open("SELECT key, displayname, keys FROM tblKeys WHERE key=1"));
+    answer_notice_ok();
+    f.option<QPushButton>("btnRun")->click();
+    QTRY_VERIFY(f.test_window()->key_run().running());
+    QCOMPARE(f.test_label("lblTest")->text(), QString("Cancel all orders"));
+    f.test_window()->close();
 }
 
 void TestKeyTest::filter_test_with_too_few_questions_is_refused() {
