@@ -6,7 +6,6 @@
 #include "run/PictureLoader.h"
 #include "run/RunOptions.h"
 #include "run/ScenarioTestRun.h"
-#include "store/Query.h"
 
 #include <QWidget>
 #include <array>
