@@ -16,6 +16,7 @@
 #include "shell/Startup.h"
 #include "support/Controls.h"
 #include "support/KeySender.h"
+#include "support/TestList.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -89,10 +90,7 @@ KeyTestWindow* test_window() {
 }
 
 void start_run() {
-    auto* grid = windows->main().findChild<QTableWidget*>("grdTests");
-    for (int r = 0; r < grid->rowCount(); ++r)
-        if (grid->item(r, 2)->text() == "Order entry basics")
-            grid->selectRow(r);
+    test_support::select_test_named(windows->main(), "Order entry basics");
     // The instructions notice is a modal box: answered as a user who has read it.
     test_support::answer_notice_ok();
     windows->main().findChild<QPushButton*>("btnRun")->click();

@@ -7,12 +7,12 @@
 
 #include "BenchSmoke.h"
 #include "authoring/QuestionListWindow.h"
-#include "authoring/QuestionStatements.h"
 #include "platform/Dialogs.h"
 #include "store/Command.h"
 #include "store/Connection.h"
 #include "store/GroupSession.h"
 #include "store/Query.h"
+#include "store/QuestionStatements.h"
 #include "store/Schema.h"
 #include "support/GroupDatabase.h"
 
@@ -45,7 +45,7 @@ QString make_database(const QTemporaryDir& dir, const QList<QStringList>& rows) 
     const QString file = dir.filePath("hotdrill.kbt");
     QStringList inserts;
     for (const QStringList& r : rows)
-        inserts << authoring::insert_key_statement({{}, r[1], r[2], r[3], r[4]});
+        inserts << store::insert_key_statement({{}, r[1], r[2], r[3], r[4]});
     test_support::make_group_database(file, inserts);
     return file;
 }
@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
     QuestionListWindow list(session);
     list.resize(640, 480);
     list.show();
-    auto* grid = list.findChild<QTableWidget*>(QStringLiteral("grdCustom"));
+    auto* grid = list.findChild<QTableView*>(QStringLiteral("grdCustom"));
     QTableWidget plain(1, 5);
     plain.resize(grid->size());
     plain.show();
@@ -117,8 +117,8 @@ int main(int argc, char** argv) {
         });
         // What the shared query object alone costs for these rows.
         measure(reading, [&] {
-            if (query.open(authoring::question_list_statement(authoring::ListMode::CustomKeys,
-                                                              list.sort_order())))
+            if (query.open(store::question_list_statement(authoring::ListMode::CustomKeys,
+                                                          list.sort_order())))
                 query.close();
         });
     }

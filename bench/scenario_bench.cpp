@@ -117,16 +117,17 @@ int main(int argc, char** argv) {
     QStringList list;
     for (const QString& name : bigs)
         list << plain << add(name, "ROOT\\", name);
-    store::Query& questions = session.ADOQuery1;
-    if (plain.isEmpty() ||
-        !questions.open(store::scenario_question_query(*store::question_clause(list.join(',')))))
+    const auto questions =
+        session.catalogue().scenario_questions(*store::question_clause(list.join(',')));
+    if (plain.isEmpty() || !questions)
         return 1;
 
     ScenarioTestWindow window(session);
     window.start(run::RunOptions{.test_name = "Bench",
                                  .in_order = true,
                                  .question_total = 4 * rounds + 1,
-                                 .test_text = list.join(',')});
+                                 .test_text = list.join(','),
+                                 .scenario_questions = *questions});
     if (!QTest::qWaitFor([&] { return window.scenario_run().running(); }))
         return 1;
     QTest::qWait(500);

@@ -1,14 +1,15 @@
 #include "authoring/ChoiceTestEditor.h"
 
 #include "authoring/QuestionGrid.h"
+#include "authoring/QuestionListModel.h"
 #include "authoring/QuestionSort.h"
 #include "authoring/QuestionSortMenu.h"
 #include "platform/DefaultButton.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpViewer.h"
 #include "platform/Widgets.h"
+#include "store/GroupCatalogue.h"
 #include "store/GroupFolders.h"
-#include "store/GroupSession.h"
 #include "store/ProgramValues.h"
 #include "store/TestEncoding.h"
 
@@ -20,7 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
+#include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -54,7 +55,7 @@ QList<authoring::SortItem> sort_items(ListMode mode) {
 } // namespace
 
 ChoiceTestEditor::ChoiceTestEditor(store::GroupSession& session, QWidget* parent)
-    : QDialog(parent), m_session(session), m_sort_order(authoring::default_question_order) {
+    : TestEditor(session, parent), m_sort_order(authoring::default_question_order) {
     setObjectName(QStringLiteral("frmTestedit"));
     setWindowTitle(QStringLiteral("Configure Test by My Choices"));
     setMinimumSize(600, 350);
@@ -62,7 +63,8 @@ ChoiceTestEditor::ChoiceTestEditor(store::GroupSession& session, QWidget* parent
     build_controls();
     connect(txtName, &QLineEdit::textChanged, btnSave, [this] { btnSave->setEnabled(true); });
     connect(cmbTesttype, &QComboBox::activated, this, &ChoiceTestEditor::cmbTesttypeChange);
-    connect(grdCustom, &QTableWidget::cellClicked, this, &ChoiceTestEditor::grdCustomClick);
+    connect(grdCustom, &QTableView::clicked, this,
+            [this](const QModelIndex& index) { grdCustomClick(index.row()); });
     connect(grdSelected, &QTableWidget::cellClicked, this, &ChoiceTestEditor::grdSelectedClick);
     connect(btnUp, &QPushButton::clicked, this, [this] { move_entry(-1); });
     connect(btnDown, &QPushButton::clicked, this, [this] { move_entry(1); });
@@ -76,7 +78,6 @@ ChoiceTestEditor::ChoiceTestEditor(store::GroupSession& session, QWidget* parent
         PopupMenu1->popup(grdCustom->viewport()->mapToGlobal(at));
     });
     connect(PopupMenu1, &QuestionSortMenu::orderChosen, this, &ChoiceTestEditor::sort_by);
-    connect(this, &QDialog::finished, this, &ChoiceTestEditor::closed);
     grdCustom->installEventFilter(this);
     grdSelected->installEventFilter(this);
     platform::DefaultButton::install(this, nullptr);
@@ -84,10 +85,7 @@ ChoiceTestEditor::ChoiceTestEditor(store::GroupSession& session, QWidget* parent
 
 void ChoiceTestEditor::build_controls() {
     auto* layout = new QVBoxLayout(this);
-    txtName = new QLineEdit(this);
-    txtName->setObjectName(QStringLiteral("txtName"));
-    txtName->setMaxLength(100);
-    txtName->setToolTip(QStringLiteral("Enter the test name. Maximum of 100 characters"));
+    make_name_field(QStringLiteral("Enter the test name. Maximum of 100 characters"));
     auto* name_label = new QLabel(QStringLiteral("&Test Name:"), this);
     name_label->setBuddy(txtName);
     cmbTesttype = new QComboBox(this);
@@ -107,10 +105,10 @@ void ChoiceTestEditor::build_controls() {
     grpCustom = new QGroupBox(this);
     grpCustom->setObjectName(QStringLiteral("grpCustom"));
     grdCustom =
-        platform::make_row_grid(grpCustom, "grdCustom",
+        platform::make_row_view(grpCustom, "grdCustom",
                                 QStringLiteral("Click \"Name\" column to add to test. Click \"ID\" "
                                                "column to Modify/Delete"));
-    authoring::setup_question_grid(*grdCustom);
+    m_available = authoring::setup_question_grid(*grdCustom);
     grdCustom->setContextMenuPolicy(Qt::CustomContextMenu);
     PopupMenu1 = new QuestionSortMenu(grdCustom);
     auto* available = new QVBoxLayout(grpCustom);
@@ -165,22 +163,6 @@ QWidget* ChoiceTestEditor::build_selected_frame() {
     return GroupBox2;
 }
 
-void ChoiceTestEditor::open_for(const store::TestRow& test, bool change) {
-    m_test = test;
-    m_change = change;
-    show();
-}
-
-void ChoiceTestEditor::set_name_check(std::function<bool(const QString&)> name_exists) {
-    m_name_exists = std::move(name_exists);
-}
-
-void ChoiceTestEditor::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormActivate();
-}
-
 // Escape presses Delete, which removes the selected question from the test only.
 void ChoiceTestEditor::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
@@ -201,7 +183,7 @@ bool ChoiceTestEditor::eventFilter(QObject* watched, QEvent* event) {
     const bool adds =
         key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
     if (watched == grdCustom && adds) {
-        grdCustomClick(grdCustom->currentRow());
+        grdCustomClick(grdCustom->currentIndex().row());
         return true;
     }
     if (watched == grdSelected && key->key() == Qt::Key_Delete) {
@@ -215,7 +197,7 @@ authoring::ListMode ChoiceTestEditor::list_mode() const {
     return m_test.key_test ? ListMode::CustomKeys : ListMode::Scenarios;
 }
 
-void ChoiceTestEditor::FormActivate() {
+void ChoiceTestEditor::fill_on_showing() {
     grdSelected->setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("Name")});
     set_kind_texts();
     txtName->clear();
@@ -227,8 +209,6 @@ void ChoiceTestEditor::FormActivate() {
     if (m_change)
         read_back();
     show_order_buttons();
-    m_opening_name = txtName->text();
-    txtName->setFocus();
 }
 
 void ChoiceTestEditor::set_kind_texts() {
@@ -240,11 +220,10 @@ void ChoiceTestEditor::set_kind_texts() {
 
 void ChoiceTestEditor::fill_available() {
     // Headings first: the filled columns are fitted to them.
-    grdCustom->setHorizontalHeaderLabels(
-        {QStringLiteral("ID"), QStringLiteral("Name"),
-         m_test.key_test ? QStringLiteral("Keys") : QStringLiteral("Kind"),
-         QStringLiteral("Category"), QStringLiteral("Type")});
-    authoring::fill_question_grid(*grdCustom, m_session.ADOQuery1, list_mode(), m_sort_order);
+    m_available->set_headings({QStringLiteral("ID"), QStringLiteral("Name"),
+                               m_test.key_test ? QStringLiteral("Keys") : QStringLiteral("Kind"),
+                               QStringLiteral("Category"), QStringLiteral("Type")});
+    authoring::fill_question_grid(*grdCustom, m_catalogue.questions(list_mode(), m_sort_order));
 }
 
 void ChoiceTestEditor::read_back() {
@@ -260,15 +239,8 @@ void ChoiceTestEditor::read_back() {
                          platform::MsgIcon::Error, platform::Ok);
         return;
     }
-    store::Query& query = m_session.ADOQuery1;
-    if (!query.open(store::choice_questions_statement(m_test.key_test, m_test.tests)))
-        return;
-    QList<store::ChoiceEntry> found;
-    for (query.first(); !query.eof(); query.next())
-        found << store::ChoiceEntry{query.text(QStringLiteral("key")),
-                                    query.text(QStringLiteral("displayname"))};
-    query.close();
-    set_entries(store::entries_in_stored_order(m_test.tests, found));
+    set_entries(store::entries_in_stored_order(
+        m_test.tests, m_catalogue.choice_entries(m_test.key_test, m_test.tests)));
 }
 
 void ChoiceTestEditor::set_entries(const QList<store::ChoiceEntry>& entries) {
@@ -373,9 +345,7 @@ void ChoiceTestEditor::sort_by(const QString& order) {
 void ChoiceTestEditor::refuse(const QString& text, QWidget* focus) {
     Dialogs::message(this, QStringLiteral("Please Correct Entry"), text, platform::MsgIcon::Error,
                      platform::Ok);
-    focus->setFocus();
-    if (focus == txtName)
-        txtName->selectAll();
+    focus_field(focus);
 }
 
 void ChoiceTestEditor::btnSaveClick() {
@@ -386,12 +356,11 @@ void ChoiceTestEditor::btnSaveClick() {
     if (entries().size() < 3)
         return refuse(QStringLiteral("You must choose at least 3 active keys for the test"),
                       grdCustom);
-    const bool same_test = !m_opening_name.isEmpty() && m_opening_name == name;
-    if (!same_test && m_name_exists && m_name_exists(name))
+    if (name_taken(name))
         return refuse(QStringLiteral("There is already a test with the name you entered.\nPlease "
                                      "enter a different name"),
                       txtName);
-    bool inserted = false;
+    const bool inserted = saves_as_new(name);
     if (!write_test(inserted))
         return;
     const int key = saved_test_key(inserted);
@@ -415,32 +384,13 @@ void ChoiceTestEditor::store_run_order(int key) {
             platform::MsgIcon::Warning, platform::Ok);
 }
 
-bool ChoiceTestEditor::write_test(bool& inserted) {
+bool ChoiceTestEditor::write_test(bool inserted) {
     const QString name = txtName->text();
-    inserted = m_opening_name.isEmpty();
-    if (!inserted && m_opening_name != name)
-        inserted = Dialogs::message(this, QStringLiteral("Rename Test?"),
-                                    QStringLiteral("You have changed the name of the test.\nYou "
-                                                   "have two choices.\nClick \"Yes\" to rename "
-                                                   "this test\nClick \"No\" to create this as a "
-                                                   "new test\n"),
-                                    platform::MsgIcon::None,
-                                    platform::Yes | platform::No) != platform::Yes;
-    return m_session.ADOCommand1.execute(
-        inserted ? store::insert_choice_statement(name, m_test.key_test, entries())
-                 : store::update_choice_statement(name, entries(), m_test.key));
+    return bool(inserted ? m_catalogue.insert_choice_test(name, m_test.key_test, entries())
+                         : m_catalogue.update_choice_test(name, entries(), m_test.key));
 }
 
 // The key of the test just written: the newest test of that name after an insert.
 int ChoiceTestEditor::saved_test_key(bool inserted) {
-    if (!inserted)
-        return m_test.key;
-    store::Query& query = m_session.ADOQuery1;
-    query.close();
-    if (!query.open(store::test_key_statement(txtName->text())) || query.count() == 0)
-        return 0;
-    query.move_to(query.count());
-    const int key = int(query.integer(QStringLiteral("key")));
-    query.close();
-    return key;
+    return inserted ? m_catalogue.newest_test_key(txtName->text()) : m_test.key;
 }

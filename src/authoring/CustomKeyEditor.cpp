@@ -2,17 +2,14 @@
 
 #include "authoring/KeyEditRules.h"
 #include "authoring/QuestionChecks.h"
-#include "authoring/QuestionStatements.h"
 #include "keys/DesktopKeys.h"
 #include "keys/KeyCapture.h"
 #include "platform/DefaultButton.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpViewer.h"
 #include "platform/Widgets.h"
-#include "store/Command.h"
 #include "store/GroupSession.h"
 #include "store/ProgramValues.h"
-#include "store/Query.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -50,8 +47,7 @@ QLabel* caption_label(QWidget* parent, const QString& text, QWidget* buddy) {
 CustomKeyEditor::CustomKeyEditor(store::GroupSession& session, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      m_query(session.ADOQuery1), m_command(session.ADOCommand1),
-      m_combination(no_combination_caption) {
+      m_catalogue(session.catalogue()), m_combination(no_combination_caption) {
     setObjectName(QStringLiteral("frmKeyedit"));
     setWindowTitle(QStringLiteral("Custom Key Modification"));
     setModal(true);
@@ -156,7 +152,7 @@ void CustomKeyEditor::showEvent(QShowEvent* event) {
 }
 
 void CustomKeyEditor::fill_on_showing() {
-    authoring::load_category_lists(m_query, authoring::ListMode::CustomKeys, *cmbCategory,
+    authoring::load_category_lists(m_catalogue, authoring::ListMode::CustomKeys, *cmbCategory,
                                    *cmbType);
     m_capture_trainable = true;
     lblId->setVisible(m_modify);
@@ -242,7 +238,7 @@ bool CustomKeyEditor::combination_confirmed() {
 bool CustomKeyEditor::name_accepted() {
     const QString name = txtDisplay->text();
     const authoring::NameChange change = authoring::check_question_name(
-        m_query, this, QStringLiteral("tblKeys"), name, m_opening_name);
+        m_catalogue, this, authoring::ListMode::CustomKeys, name, m_opening_name);
     if (change == authoring::NameChange::SaveAsNew)
         m_modify = false;
     if (change == authoring::NameChange::Refused) {
@@ -255,8 +251,7 @@ bool CustomKeyEditor::name_accepted() {
 bool CustomKeyEditor::write() {
     const authoring::QuestionRow row{lblIDval->text(), txtDisplay->text(), m_combination,
                                      cmbCategory->currentText(), cmbType->currentText()};
-    return m_command.execute(m_modify ? authoring::update_key_statement(row, row.id.toLongLong())
-                                      : authoring::insert_key_statement(row));
+    return bool(m_catalogue.save_custom_key(row, m_modify));
 }
 
 void CustomKeyEditor::done(int result) {

@@ -10,9 +10,8 @@ class QLineEdit;
 class QPushButton;
 
 namespace store {
-class Command;
+class GroupCatalogue;
 class GroupSession;
-class Query;
 } // namespace store
 
 // Creates a custom key or changes one: name, combination, category and subcategory.
@@ -55,8 +54,7 @@ private:
     bool name_accepted();
     bool write();
 
-    store::Query& m_query;
-    store::Command& m_command;
+    store::GroupCatalogue& m_catalogue;
     bool m_modify = false;
     authoring::QuestionRow m_row;
     QString m_opening_name;

@@ -4,7 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/HelpViewer.h"
 #include "platform/Widgets.h"
-#include "store/GroupSession.h"
+#include "store/GroupCatalogue.h"
 #include "store/ProgramValues.h"
 
 #include <QComboBox>
@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 #include <tuple>
 
@@ -85,7 +84,7 @@ QString count_text(const QString& description, int count) {
 } // namespace
 
 FilterTestEditor::FilterTestEditor(store::GroupSession& session, QWidget* parent)
-    : QDialog(parent), m_session(session) {
+    : TestEditor(session, parent) {
     setObjectName(QStringLiteral("frmTestfilter"));
     setWindowTitle(QStringLiteral("Configure Test by Filter Criteria"));
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
@@ -98,8 +97,6 @@ FilterTestEditor::FilterTestEditor(store::GroupSession& session, QWidget* parent
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::close);
     connect(btnHelp, &QPushButton::clicked, this,
             [] { platform::show_help(app::program_folder, 1050); });
-    // Escape rejects without a close event; every way out ends in finished().
-    connect(this, &QDialog::finished, this, &FilterTestEditor::closed);
     platform::DefaultButton::install(this, nullptr);
 }
 
@@ -120,10 +117,7 @@ void FilterTestEditor::build_controls() {
     layout->addWidget(Label1);
     layout->addWidget(Label2);
 
-    txtName = new QLineEdit(this);
-    txtName->setObjectName(QStringLiteral("txtName"));
-    txtName->setMaxLength(100);
-    txtName->setToolTip(QStringLiteral("The name of this test. "));
+    make_name_field(QStringLiteral("The name of this test. "));
     auto* name_label = new QLabel(QStringLiteral("&Test Name:"), this);
     name_label->setBuddy(txtName);
     auto* name_row = new QHBoxLayout;
@@ -177,56 +171,30 @@ void FilterTestEditor::build_controls() {
     layout->addLayout(buttons);
 }
 
-void FilterTestEditor::open_for(const store::TestRow& test, bool change) {
-    m_test = test;
-    m_change = change;
-    show();
-}
-
-void FilterTestEditor::set_name_check(std::function<bool(const QString&)> name_exists) {
-    m_name_exists = std::move(name_exists);
-}
-
-void FilterTestEditor::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormActivate();
-}
-
-void FilterTestEditor::FormActivate() {
+void FilterTestEditor::fill_on_showing() {
     txtName->clear();
     for (QComboBox* combo : {cmbCategory, cmbOption, cmbType})
         combo->setCurrentIndex(-1);
     fill_values(lstCategory, QStringLiteral("category"));
     fill_values(lstType, QStringLiteral("type"));
-    m_session.ADOQuery1.close();
     m_clause.clear();
     m_count = 0;
     if (m_change)
         read_back();
-    m_opening_name = txtName->text();
-    txtName->setFocus();
 }
 
 void FilterTestEditor::fill_values(QListWidget* list, const QString& column) {
     list->clear();
-    store::Query& query = m_session.ADOQuery1;
-    if (!query.open(store::filter_values_statement(m_test.key_test, column)))
-        return;
-    for (query.first(); !query.eof(); query.next())
-        list->addItem(query.text(column));
+    list->addItems(m_catalogue.filter_values(m_test.key_test, column));
 }
 
 void FilterTestEditor::read_back() {
     txtName->setText(m_test.name);
-    store::Query& query = m_session.ADOQuery1;
-    if (!query.open(store::stored_filter_statement(m_test.key)))
+    const std::optional<QString> clause = m_catalogue.stored_filter(m_test.key);
+    if (!clause)
         return;
-    const QString clause = store::stored_filter_clause(query.text(QStringLiteral("tests")),
-                                                       query.text(QStringLiteral("tests2")));
-    query.close();
     // A stored text that does not follow the grammar selects nothing; saving replaces it.
-    const auto choice = store::parse_filter_clause(clause);
+    const auto choice = store::parse_filter_clause(*clause);
     if (!choice)
         return;
     if (choice->join != store::FilterJoin::None)
@@ -259,9 +227,7 @@ store::FilterChoice FilterTestEditor::current_choice() const {
 
 bool FilterTestEditor::refuse(const QString& text, QWidget* focus) {
     Dialogs::message(this, QStringLiteral("Error"), text, platform::MsgIcon::Error, platform::Ok);
-    focus->setFocus();
-    if (focus == txtName)
-        txtName->selectAll();
+    focus_field(focus);
     return false;
 }
 
@@ -293,11 +259,11 @@ bool FilterTestEditor::check_filter_entries() {
 
 bool FilterTestEditor::build_filter() {
     const store::BuiltFilter built = store::build_filter_clause(current_choice());
-    store::Query& query = m_session.ADOQuery1;
-    if (!query.open(store::filter_count_statement(m_test.key_test, built.clause)))
+    const std::optional<int> count = m_catalogue.filter_count(m_test.key_test, built.clause);
+    if (!count)
         return false;
     m_clause = built.clause;
-    m_count = query.count();
+    m_count = *count;
     if (m_count >= 3) {
         Dialogs::message(this, QStringLiteral("Test Successful"),
                          count_text(built.description, m_count), platform::MsgIcon::Information,
@@ -328,9 +294,7 @@ void FilterTestEditor::btnSaveClick() {
                          platform::MsgIcon::Error, platform::Ok);
         return;
     }
-    const QString name = txtName->text();
-    const bool same_test = !m_opening_name.isEmpty() && m_opening_name == name;
-    if (!same_test && m_name_exists && m_name_exists(name)) {
+    if (name_taken(txtName->text())) {
         refuse(QStringLiteral("There is already a test with the same name.\nPlease enter a "
                               "different name"),
                txtName);
@@ -344,17 +308,8 @@ void FilterTestEditor::btnSaveClick() {
 
 bool FilterTestEditor::write_test(const store::StoredFilter& stored) {
     const QString name = txtName->text();
-    bool insert = m_opening_name.isEmpty();
-    if (!insert && m_opening_name != name)
-        insert = Dialogs::message(this, QStringLiteral("Rename Test?"),
-                                  QStringLiteral("You have changed the name of the test.\nYou "
-                                                 "have two choices.\nClick \"Yes\" to rename this "
-                                                 "test\nClick \"No\" to create this as a new "
-                                                 "test\n"),
-                                  platform::MsgIcon::None,
-                                  platform::Yes | platform::No) != platform::Yes;
-    return m_session.ADOCommand1.execute(
-        insert
-            ? store::insert_filter_statement(name, m_test.key_test, m_count, stored)
-            : store::update_filter_statement(name, m_test.key_test, m_count, stored, m_test.key));
+    return bool(
+        saves_as_new(name)
+            ? m_catalogue.insert_filter_test(name, m_test.key_test, m_count, stored)
+            : m_catalogue.update_filter_test(name, m_test.key_test, m_count, stored, m_test.key));
 }

@@ -1,47 +1,27 @@
 #pragma once
 
+#include "authoring/TestEditor.h"
 #include "store/FilterClause.h"
-#include "store/TestRow.h"
-
-#include <QDialog>
-#include <functional>
 
 class QComboBox;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QListWidget;
 class QPushButton;
-
-namespace store {
-class GroupSession;
-}
 
 // A test defined by category and subcategory criteria instead of a list of questions.
 // The criteria are stored as a filter clause, so the test follows later changes of the
 // questions.
-class FilterTestEditor : public QDialog {
+class FilterTestEditor : public TestEditor {
     Q_OBJECT
 public:
     explicit FilterTestEditor(store::GroupSession& session, QWidget* parent = nullptr);
 
-    // Shows the window for a new test of the test's kind, or to change the given test.
-    void open_for(const store::TestRow& test, bool change);
-    // The main list's duplicate-name test (test_name_exists).
-    void set_name_check(std::function<bool(const QString&)> name_exists);
-
-signals:
-    // A test was inserted or updated.
-    void saved();
-    // Whatever way the window goes: Save, Cancel, Escape, close box.
-    void closed();
-
 protected:
-    void showEvent(QShowEvent* event) override;
+    void fill_on_showing() override;
 
 private:
     void build_controls();
-    void FormActivate();
     void fill_values(QListWidget* list, const QString& column);
     void read_back();
     void select_values(QListWidget* list, const QStringList& values);
@@ -53,17 +33,11 @@ private:
     void btnSaveClick();
     bool write_test(const store::StoredFilter& stored);
 
-    store::GroupSession& m_session;
-    store::TestRow m_test;
-    bool m_change = false;
-    QString m_opening_name;
     QString m_clause;
     int m_count = 0;
-    std::function<bool(const QString&)> m_name_exists;
 
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
-    QLineEdit* txtName = nullptr;
     QGroupBox* grpCategory = nullptr;
     QComboBox* cmbCategory = nullptr;
     QListWidget* lstCategory = nullptr;

@@ -1,7 +1,7 @@
 #include "authoring/KeyCsv.h"
 
 #include "authoring/KeyEditRules.h"
-#include "authoring/QuestionStatements.h"
+#include "store/QuestionStatements.h"
 #include "keys/KeyNames.h"
 
 #include <QHash>

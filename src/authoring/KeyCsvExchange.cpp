@@ -4,8 +4,7 @@
 #include "authoring/KeyCsvDialog.h"
 #include "platform/Dialogs.h"
 #include "platform/FileOps.h"
-#include "store/GroupSession.h"
-#include "store/StatementBatch.h"
+#include "store/GroupCatalogue.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,29 +25,13 @@ QString documents_folder() {
     return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
-// Every custom key of the open group, id set, in name order.
-std::optional<QList<authoring::QuestionRow>> custom_keys(store::GroupSession& session) {
-    store::Query& q = session.ADOQuery1;
-    if (!q.open(QStringLiteral(
-            "SELECT key, displayname, keys, category, type FROM tblKeys ORDER BY displayname")))
-        return std::nullopt;
-    QList<authoring::QuestionRow> rows;
-    for (q.first(); !q.eof(); q.next())
-        rows << authoring::QuestionRow{
-            q.text(QStringLiteral("key")), q.text(QStringLiteral("displayname")),
-            q.text(QStringLiteral("keys")), q.text(QStringLiteral("category")),
-            q.text(QStringLiteral("type"))};
-    q.close();
-    return rows;
-}
-
 void show_error(QWidget* parent, const QString& caption, const QString& text) {
     Dialogs::message(parent, caption, text, MsgIcon::Error, platform::Ok);
 }
 
 } // namespace
 
-bool KeyCsvExchange::import_keys(QWidget* parent, store::GroupSession& session) {
+bool KeyCsvExchange::import_keys(QWidget* parent, store::GroupCatalogue& catalogue) {
     const QString file = Dialogs::open_file(parent, import_caption, documents_folder(), csv_filter);
     if (file.isEmpty())
         return false;
@@ -57,7 +40,7 @@ bool KeyCsvExchange::import_keys(QWidget* parent, store::GroupSession& session) 
         show_error(parent, import_caption, read.error);
         return false;
     }
-    const std::optional<QList<authoring::QuestionRow>> existing = custom_keys(session);
+    const std::optional<QList<authoring::QuestionRow>> existing = catalogue.custom_keys_by_name();
     if (!existing)
         return false;
     const authoring::CsvPreview preview = authoring::preview_key_csv(bytes, *existing);
@@ -74,9 +57,7 @@ bool KeyCsvExchange::import_keys(QWidget* parent, store::GroupSession& session) 
         authoring::key_import_statements(preview.rows, dialog.replace_changed());
     if (statements.isEmpty())
         return false;
-    if (const platform::Result saved =
-            store::run_all_or_none(session.ADOConnection1, session.ADOCommand1, statements);
-        !saved) {
+    if (const platform::Result saved = catalogue.change_all_or_none(statements); !saved) {
         show_error(parent, import_caption,
                    QStringLiteral("No key was imported: %1.").arg(saved.error));
         return false;
@@ -84,14 +65,14 @@ bool KeyCsvExchange::import_keys(QWidget* parent, store::GroupSession& session) 
     return true;
 }
 
-void KeyCsvExchange::export_keys(QWidget* parent, store::GroupSession& session,
+void KeyCsvExchange::export_keys(QWidget* parent, store::GroupCatalogue& catalogue,
                                  const QString& group) {
     const QString proposed =
         QDir(documents_folder()).filePath(group + QStringLiteral(" custom keys.csv"));
     const QString file = Dialogs::save_file(parent, export_caption, proposed, csv_filter);
     if (file.isEmpty())
         return;
-    const std::optional<QList<authoring::QuestionRow>> rows = custom_keys(session);
+    const std::optional<QList<authoring::QuestionRow>> rows = catalogue.custom_keys_by_name();
     if (!rows)
         return;
     if (const platform::Result written = platform::write_file(file, authoring::key_csv(*rows));

@@ -4,7 +4,7 @@ class QString;
 class QWidget;
 
 namespace store {
-class GroupSession;
+class GroupCatalogue;
 }
 
 // "Import from CSV..." and "Export to CSV..." of the custom key list: the file dialogs,
@@ -12,6 +12,7 @@ class GroupSession;
 class KeyCsvExchange {
 public:
     // True when keys were written.
-    static bool import_keys(QWidget* parent, store::GroupSession& session);
-    static void export_keys(QWidget* parent, store::GroupSession& session, const QString& group);
+    static bool import_keys(QWidget* parent, store::GroupCatalogue& catalogue);
+    static void export_keys(QWidget* parent, store::GroupCatalogue& catalogue,
+                            const QString& group);
 };

@@ -1,10 +1,9 @@
 #include "authoring/QuestionChecks.h"
 
 #include "authoring/KeyEditRules.h"
-#include "authoring/QuestionStatements.h"
 #include "platform/Dialogs.h"
 #include "store/CaseFolding.h"
-#include "store/Query.h"
+#include "store/GroupCatalogue.h"
 
 #include <QComboBox>
 #include <algorithm>
@@ -19,22 +18,11 @@ QStringList entries_of(const QComboBox& list) {
     return entries;
 }
 
-QStringList distinct_values(store::Query& query, const QString& table, const QString& column) {
-    QStringList values;
-    if (!query.open(distinct_statement(table, column)))
-        return values;
-    for (query.first(); !query.eof(); query.next())
-        values << query.text(column);
-    return values;
-}
 } // namespace
 
-bool question_name_exists(store::Query& query, QWidget* parent, const QString& table,
+bool question_name_exists(store::GroupCatalogue& catalogue, QWidget* parent, ListMode mode,
                           const QString& name) {
-    query.close();
-    const bool exists = query.open(name_count_statement(table, name)) &&
-                        query.integer(QStringLiteral("totcnt")) != 0;
-    query.close();
+    const bool exists = catalogue.question_name_taken(mode, name);
     if (exists)
         platform::Dialogs::message(parent, QStringLiteral("Error"),
                                    QStringLiteral("Sorry, there is a question with that name "
@@ -44,11 +32,11 @@ bool question_name_exists(store::Query& query, QWidget* parent, const QString& t
     return exists;
 }
 
-NameChange check_question_name(store::Query& query, QWidget* parent, const QString& table,
+NameChange check_question_name(store::GroupCatalogue& catalogue, QWidget* parent, ListMode mode,
                                const QString& name, const QString& opening_name) {
     if (name == opening_name)
         return NameChange::Accepted;
-    if (question_name_exists(query, parent, table, name))
+    if (question_name_exists(catalogue, parent, mode, name))
         return NameChange::Refused;
     if (opening_name.isEmpty())
         return NameChange::Accepted;
@@ -92,21 +80,13 @@ void new_category(QWidget* parent, QComboBox& list, CategoryList kind) {
     }
 }
 
-void load_category_lists(store::Query& query, ListMode mode, QComboBox& categories,
+void load_category_lists(store::GroupCatalogue& catalogue, ListMode mode, QComboBox& categories,
                          QComboBox& subcategories) {
     categories.clear();
     subcategories.clear();
-    query.close();
-    const QString table = question_table(mode);
-    const bool empty =
-        !query.open(question_count_statement(mode)) || query.integer(QStringLiteral("totcnt")) == 0;
-    const QStringList category_values =
-        empty ? QStringList() : distinct_values(query, table, QStringLiteral("category"));
-    const QStringList type_values =
-        empty ? QStringList() : distinct_values(query, table, QStringLiteral("type"));
-    query.close();
-    categories.addItems(category_entries(category_values));
-    subcategories.addItems(category_entries(type_values));
+    const store::GroupCatalogue::CategoryValues values = catalogue.category_values(mode);
+    categories.addItems(category_entries(values.categories));
+    subcategories.addItems(category_entries(values.subcategories));
     categories.setCurrentIndex(-1);
     subcategories.setCurrentIndex(-1);
 }

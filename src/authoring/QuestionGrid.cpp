@@ -1,62 +1,24 @@
 #include "authoring/QuestionGrid.h"
 
-#include "authoring/QuestionStatements.h"
+#include "authoring/QuestionListModel.h"
 #include "results/ColumnWidths.h"
-#include "store/Query.h"
 
 #include <QEvent>
 #include <QHeaderView>
-#include <QSignalBlocker>
-#include <QTableWidget>
+#include <QTableView>
 #include <algorithm>
-#include <array>
 
 namespace authoring {
 
 namespace {
-QString cell(const QTableWidget& grid, int row, int column) {
-    const QTableWidgetItem* item = grid.item(row, column);
-    return item ? item->text() : QString();
-}
-
-// The list statement's columns in the grid's order, found once for all the rows.
-std::array<int, 5> grid_columns(const store::Query& query, ListMode mode) {
-    const bool keys = mode == ListMode::CustomKeys;
-    return {query.column(QStringLiteral("key")), query.column(QStringLiteral("displayname")),
-            query.column(keys ? QStringLiteral("keys") : QStringLiteral("optiontype")),
-            query.column(QStringLiteral("category")), query.column(QStringLiteral("type"))};
-}
-
-// The cells went in with the model's signals blocked; one change for all of them tells
-// the views at once.
-void announce_all_cells(QTableWidget& grid) {
-    QAbstractItemModel& model = *grid.model();
-    emit model.dataChanged(model.index(0, 0),
-                           model.index(grid.rowCount() - 1, grid.columnCount() - 1));
-}
-
-void read_rows(QTableWidget& grid, store::Query& query, ListMode mode) {
-    const bool keys = mode == ListMode::CustomKeys;
-    const std::array<int, 5> columns = grid_columns(query, mode);
-    grid.setRowCount(query.count());
-    {
-        // The model's signal for each new cell cost more than the cells themselves.
-        const QSignalBlocker quiet(grid.model());
-        int row = 0;
-        for (query.first(); !query.eof(); query.next(), ++row)
-            for (int c = 0; c < 5; ++c) {
-                const QString text = query.text(columns[c]);
-                grid.setItem(
-                    row, c, new QTableWidgetItem(keys || c != 2 ? text : scenario_kind_text(text)));
-            }
-    }
-    announce_all_cells(grid);
+QuestionListModel& model_of(const QTableView& grid) {
+    return *static_cast<QuestionListModel*>(grid.model());
 }
 
 // The columns keep their widths while the grid is wide enough for them and for the heading
 // and the shown texts of the last one; a narrower grid cuts the widest of them alike, so
 // that the last column (the subcategory) is never cut away at the window's start size.
-void fit_columns(QTableWidget& grid) {
+void fit_columns(QTableView& grid) {
     static const QList<int> wanted{36, 150, 120, 80};
     const int last = int(wanted.size());
     const QAbstractItemView& view = grid; // the table view hides the content width
@@ -74,7 +36,7 @@ void fit_columns(QTableWidget& grid) {
 // Fits the columns whenever the grid changes its size.
 class ColumnFit : public QObject {
 public:
-    explicit ColumnFit(QTableWidget& grid) : QObject(&grid), m_grid(grid) {
+    explicit ColumnFit(QTableView& grid) : QObject(&grid), m_grid(grid) {
         grid.viewport()->installEventFilter(this);
     }
 
@@ -86,12 +48,13 @@ protected:
     }
 
 private:
-    QTableWidget& m_grid;
+    QTableView& m_grid;
 };
 } // namespace
 
-void setup_question_grid(QTableWidget& grid) {
-    grid.setColumnCount(5);
+QuestionListModel* setup_question_grid(QTableView& grid) {
+    auto* model = new QuestionListModel(&grid);
+    grid.setModel(model);
     grid.setSelectionMode(QAbstractItemView::SingleSelection);
     grid.horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     grid.horizontalHeader()->setStretchLastSection(true);
@@ -100,42 +63,32 @@ void setup_question_grid(QTableWidget& grid) {
     grid.setWordWrap(false);
     grid.verticalHeader()->setDefaultSectionSize(grid.fontMetrics().height() + 6);
     new ColumnFit(grid);
+    return model;
 }
 
-void set_question_grid_headings(QTableWidget& grid, ListMode mode) {
+void set_question_grid_headings(QTableView& grid, ListMode mode) {
     const bool keys = mode == ListMode::CustomKeys;
-    grid.setHorizontalHeaderLabels(
+    model_of(grid).set_headings(
         {QStringLiteral("ID"),
          keys ? QStringLiteral("Custom Key Name") : QStringLiteral("Scenario Name"),
          keys ? QStringLiteral("Keys") : QStringLiteral("Kind"), QStringLiteral("Category"),
          QStringLiteral("Subcategory")});
 }
 
-int fill_question_grid(QTableWidget& grid, store::Query& query, ListMode mode,
-                       const QString& order) {
+int fill_question_grid(QTableView& grid, const QList<QuestionRow>& rows) {
     // No painting until the last row is in: a list of thousands is then drawn once.
     grid.setUpdatesEnabled(false);
-    grid.clearContents();
-    query.close();
-    // The row count changes once, to its final value: removing and re-adding thousands
-    // of rows costs more than the cells themselves.
-    if (query.open(question_count_statement(mode)) &&
-        query.integer(QStringLiteral("totcnt")) != 0 &&
-        query.open(question_list_statement(mode, order)) && query.count() > 0)
-        read_rows(grid, query, mode);
-    else
-        grid.setRowCount(1);
-    query.close();
-    grid.setCurrentCell(0, 0);
+    QuestionListModel& model = model_of(grid);
+    model.set_rows(rows);
+    grid.setCurrentIndex(model.index(0, 0));
     grid.selectRow(0);
     fit_columns(grid);
     grid.setUpdatesEnabled(true);
-    return cell(grid, 0, 0).isEmpty() ? 0 : grid.rowCount();
+    return model.empty() ? 0 : model.rowCount();
 }
 
-QuestionRow question_row(const QTableWidget& grid, int row) {
-    return {cell(grid, row, 0), cell(grid, row, 1), cell(grid, row, 2), cell(grid, row, 3),
-            cell(grid, row, 4)};
+QuestionRow question_row(const QTableView& grid, int row) {
+    return model_of(grid).row(row);
 }
 
 } // namespace authoring

@@ -2,27 +2,24 @@
 
 #include "authoring/QuestionRow.h"
 
-class QTableWidget;
+#include <QList>
 
-namespace store {
-class Query;
-}
+class QTableView;
+class QuestionListModel;
 
 namespace authoring {
 
-// The five-column question grid shared by the question list window and the available
+// The five-column question list shared by the question list window and the available
 // list of the test-by-choices editor: ID, name, combination or kind, category,
-// subcategory; one row selected at a time; an empty list is one empty row. The grid itself
-// is made by platform::make_row_grid.
-void setup_question_grid(QTableWidget& grid);
-void set_question_grid_headings(QTableWidget& grid, ListMode mode);
+// subcategory, over a QuestionListModel; one row selected at a time; an empty list is one
+// empty row. The view itself is made by platform::make_row_view.
+QuestionListModel* setup_question_grid(QTableView& grid);
+void set_question_grid_headings(QTableView& grid, ListMode mode);
 
-// Fills `grid` with the questions of `mode` in `order` and selects the first one.
-// Returns the number of questions.
-int fill_question_grid(QTableWidget& grid, store::Query& query, ListMode mode,
-                       const QString& order);
+// Shows the catalogue's rows and selects the first one. Returns the number of questions.
+int fill_question_grid(QTableView& grid, const QList<QuestionRow>& rows);
 
-// The row as shown; empty texts for a row without cells.
-QuestionRow question_row(const QTableWidget& grid, int row);
+// The question in `row`; empty texts for the blank row of an empty list.
+QuestionRow question_row(const QTableView& grid, int row);
 
 } // namespace authoring

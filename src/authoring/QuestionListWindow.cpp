@@ -4,14 +4,11 @@
 #include "authoring/QuestionGrid.h"
 #include "authoring/QuestionSort.h"
 #include "authoring/QuestionSortMenu.h"
-#include "authoring/QuestionStatements.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpViewer.h"
 #include "platform/Widgets.h"
-#include "store/Command.h"
 #include "store/GroupSession.h"
 #include "store/ProgramValues.h"
-#include "store/Query.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,7 +17,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 using authoring::ListMode;
@@ -51,8 +48,8 @@ ModeTexts mode_texts(ListMode mode) {
 } // namespace
 
 QuestionListWindow::QuestionListWindow(store::GroupSession& session, QWidget* parent)
-    : QDialog(parent, Qt::Window), m_session(session), m_query(session.ADOQuery1),
-      m_command(session.ADOCommand1), m_sort_order(authoring::default_question_order) {
+    : QDialog(parent, Qt::Window), m_catalogue(session.catalogue()),
+      m_sort_order(authoring::default_question_order) {
     setObjectName(QStringLiteral("frmKeys"));
     setMinimumSize(470, 300);
     resize(560, 420);
@@ -68,7 +65,7 @@ void QuestionListWindow::build_controls() {
 
     grpCustom = new QGroupBox(this);
     grpCustom->setObjectName(QStringLiteral("grpCustom"));
-    grdCustom = platform::make_row_grid(
+    grdCustom = platform::make_row_view(
         grpCustom, "grdCustom",
         QStringLiteral("Select a question from the list. Right click to sort"));
     authoring::setup_question_grid(*grdCustom);
@@ -107,8 +104,7 @@ void QuestionListWindow::build_controls() {
     connect(btnHelp, &QPushButton::clicked, this,
             [this] { platform::show_help(app::program_folder, m_help_context); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::close);
-    connect(grdCustom, &QTableWidget::cellDoubleClicked, this,
-            &QuestionListWindow::grdCustomDblClick);
+    connect(grdCustom, &QTableView::doubleClicked, this, &QuestionListWindow::grdCustomDblClick);
     connect(grdCustom, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         PopupMenu1->popup(grdCustom->viewport()->mapToGlobal(at));
     });
@@ -127,11 +123,11 @@ void QuestionListWindow::build_csv_button() {
     export_->setObjectName(QStringLiteral("mnuCsvExport"));
     btnCsv->setMenu(menu);
     connect(import, &QAction::triggered, this, [this] {
-        if (KeyCsvExchange::import_keys(this, m_session))
+        if (KeyCsvExchange::import_keys(this, m_catalogue))
             refill();
     });
     connect(export_, &QAction::triggered, this, [this] {
-        KeyCsvExchange::export_keys(this, m_session, app::current_group_name());
+        KeyCsvExchange::export_keys(this, m_catalogue, app::current_group_name());
         refill();
     });
 }
@@ -148,7 +144,8 @@ void QuestionListWindow::apply_mode_texts() {
 }
 
 void QuestionListWindow::refill() {
-    const int count = authoring::fill_question_grid(*grdCustom, m_query, m_mode, m_sort_order);
+    const int count =
+        authoring::fill_question_grid(*grdCustom, m_catalogue.questions(m_mode, m_sort_order));
     btnModify->setEnabled(count > 0);
     btnDelete->setEnabled(count > 0);
     emit questionsChanged(count);
@@ -175,7 +172,7 @@ void QuestionListWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 authoring::QuestionRow QuestionListWindow::selected_row() const {
-    return authoring::question_row(*grdCustom, qMax(0, grdCustom->currentRow()));
+    return authoring::question_row(*grdCustom, qMax(0, grdCustom->currentIndex().row()));
 }
 
 void QuestionListWindow::btnNewClick() {
@@ -204,13 +201,9 @@ void QuestionListWindow::btnDeleteClick() {
         platform::MsgIcon::Warning, platform::Yes | platform::No, platform::No);
     if (answer != platform::Yes)
         return;
-    // Not guarded: a failure goes to the general error report and the list stays.
-    if (!m_command.execute_unguarded(
-            authoring::question_delete_statement(m_mode, row.id.toLongLong()))) {
-        m_session.report_engine_error(QStringLiteral("The question \"") + row.name +
-                                      QStringLiteral("\" could not be deleted."));
+    // A failure has gone to the general error report; the list stays.
+    if (!m_catalogue.delete_question(m_mode, row))
         return;
-    }
     show_list();
 }
 
@@ -221,7 +214,6 @@ void QuestionListWindow::sort_by(const QString& order) {
 
 void QuestionListWindow::done(int result) {
     const bool was_visible = isVisible();
-    m_query.close();
     QDialog::done(result);
     if (was_visible)
         emit closed();

@@ -7,13 +7,12 @@
 class QGroupBox;
 class QLabel;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 class QuestionSortMenu;
 
 namespace store {
-class Command;
+class GroupCatalogue;
 class GroupSession;
-class Query;
 } // namespace store
 
 // Lists the custom keys or the scenario questions of the open group; sorts them,
@@ -59,16 +58,14 @@ private:
     void grdCustomDblClick();
     authoring::QuestionRow selected_row() const;
 
-    store::GroupSession& m_session;
-    store::Query& m_query;
-    store::Command& m_command;
+    store::GroupCatalogue& m_catalogue;
     authoring::ListMode m_mode = authoring::ListMode::CustomKeys;
     QString m_sort_order;
     int m_help_context = 4000;
 
     QLabel* lblHeading = nullptr;
     QGroupBox* grpCustom = nullptr;
-    QTableWidget* grdCustom = nullptr;
+    QTableView* grdCustom = nullptr;
     QuestionSortMenu* PopupMenu1 = nullptr;
     QPushButton* btnNew = nullptr;
     QPushButton* btnModify = nullptr;

@@ -1,20 +1,11 @@
 #pragma once
 
-#include <QString>
+#include "store/QuestionRow.h"
 
 namespace authoring {
 
-// The two kinds of question a list shows: rows of tblKeys or of tblScenarios.
-enum class ListMode { CustomKeys = 0, Scenarios = 1 };
-
-// One row of a question list: ID, name, combination text (or kind), category and
-// subcategory, as shown.
-struct QuestionRow {
-    QString id;
-    QString name;
-    QString keys;
-    QString category;
-    QString type;
-};
+// The lists and editors speak of questions in the catalogue's own terms.
+using store::ListMode;
+using store::QuestionRow;
 
 } // namespace authoring

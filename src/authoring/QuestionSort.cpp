@@ -1,7 +1,5 @@
 #include "authoring/QuestionSort.h"
 
-#include <QRegularExpression>
-
 namespace authoring {
 
 QList<SortItem> question_list_sort_items(ListMode mode) {
@@ -19,14 +17,6 @@ QList<SortItem> question_list_sort_items(ListMode mode) {
         {"SortbyType", "Sort by Subcategory (A-Z)", "type ASC"},
         {"SortbyTypeZA", "Sort by Subcategory (Z-A)", "type DESC"},
     };
-}
-
-QString order_for_mode(const QString& order, ListMode mode) {
-    static const QRegularExpression kind_column(QStringLiteral("^(keys|optiontype)\\b"),
-                                                QRegularExpression::CaseInsensitiveOption);
-    QString mapped = order;
-    return mapped.replace(kind_column, mode == ListMode::CustomKeys ? QStringLiteral("keys")
-                                                                    : QStringLiteral("optiontype"));
 }
 
 } // namespace authoring

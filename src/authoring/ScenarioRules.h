@@ -1,17 +1,19 @@
 #pragma once
 
 #include "platform/FileOps.h"
+#include "store/ScenarioEntries.h"
 
 #include <QString>
 #include <QStringList>
 #include <array>
 
-// The rules of the scenario question wizard that need no window: its checks, where a
-// chosen picture goes, and the statements that read and store a question.
+// The rules of the scenario question wizard that need no window: its checks and where a
+// chosen picture goes.
 namespace authoring {
 
-inline constexpr int choice_count = 5;
-using Choices = std::array<QString, choice_count>;
+using store::choice_count;
+using store::Choices;
+using store::ScenarioEntries;
 
 // The multiple-choice page: gaps at the end closed, and what is still missing.
 struct ChoiceCheck {
@@ -35,29 +37,5 @@ bool same_file_content(const QString& a, const QString& b);
 QString picture_name_taken_text(const QString& file_name);
 // Copies without ever replacing a file; complete or not at all, with the reason when not.
 platform::Result copy_picture(const QString& source, const QString& target);
-
-// One scenario question as it is stored.
-struct ScenarioEntries {
-    QString name;
-    QString category;
-    QString type;
-    bool multiple = true;
-    QString imagepath; // empty for no picture
-    QString imagefile;
-    Choices choices;       // multiple choice
-    qint64 answer_key = 0; // key answer: the custom key
-    QString scenario;
-    QString reason;
-};
-
-QString insert_scenario_statement(const ScenarioEntries& entries);
-QString update_scenario_statement(const ScenarioEntries& entries, qint64 key);
-
-QString scenario_row_statement(qint64 key);
-QString custom_key_name_statement(qint64 key);
-QString custom_key_by_name_statement(const QString& name);
-QString custom_key_count_statement();
-// The custom keys a question can be answered with: those with a combination.
-QString custom_key_list_statement();
 
 } // namespace authoring

@@ -9,11 +9,9 @@
 #include "platform/Widgets.h"
 #include "run/PictureBox.h"
 #include "run/PictureLoader.h"
-#include "store/Command.h"
 #include "store/GroupFolders.h"
 #include "store/GroupSession.h"
 #include "store/ProgramValues.h"
-#include "store/Query.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -81,7 +79,7 @@ void focus_selected(QLineEdit* edit) {
 ScenarioWizard::ScenarioWizard(store::GroupSession& session, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      m_query(session.ADOQuery1), m_command(session.ADOCommand1) {
+      m_catalogue(session.catalogue()) {
     setObjectName(QStringLiteral("frmScenedit"));
     setWindowTitle(QStringLiteral("Scenario Question Configuration"));
     setModal(true);
@@ -330,7 +328,8 @@ void ScenarioWizard::FormActivate() {
         return;
     }
     reset_entries();
-    authoring::load_category_lists(m_query, authoring::ListMode::Scenarios, *cmbCategory, *cmbType);
+    authoring::load_category_lists(m_catalogue, authoring::ListMode::Scenarios, *cmbCategory,
+                                   *cmbType);
     load_custom_key_list();
     if (m_modify)
         fill_from_row(m_key);
@@ -359,33 +358,22 @@ void ScenarioWizard::reset_entries() {
 }
 
 void ScenarioWizard::fill_from_row(qint64 key) {
-    m_query.close();
-    if (!m_query.open(authoring::scenario_row_statement(key)) || m_query.eof()) {
-        m_query.close();
+    const std::optional<ScenarioEntries> row = m_catalogue.scenario(key);
+    if (!row)
         return;
-    }
-    txtName->setText(m_query.text(QStringLiteral("displayname")));
-    txtScenario->setPlainText(m_query.text(QStringLiteral("scenario")));
-    txtReason->setText(m_query.text(QStringLiteral("reason")));
-    authoring::select_entry(*cmbCategory, m_query.text(QStringLiteral("category")));
-    authoring::select_entry(*cmbType, m_query.text(QStringLiteral("type")));
-    const QString imagepath = m_query.text(QStringLiteral("imagepath"));
-    const QString imagefile = m_query.text(QStringLiteral("imagefile"));
-    const bool key_answer = m_query.text(QStringLiteral("optiontype")) == QLatin1String("K");
-    const qint64 answer_key = m_query.integer(QStringLiteral("choice1"));
-    if (!key_answer)
+    txtName->setText(row->name);
+    txtScenario->setPlainText(row->scenario);
+    txtReason->setText(row->reason);
+    authoring::select_entry(*cmbCategory, row->category);
+    authoring::select_entry(*cmbType, row->type);
+    if (row->multiple)
         for (int i = 0; i < choice_count; ++i)
-            txtChoice[i]->setText(m_query.text(QStringLiteral("choice%1").arg(i + 1)));
-    m_query.close();
-    fill_picture(imagepath, imagefile);
-    (key_answer ? radSpecific : radMultiple)->setChecked(true);
-    if (!key_answer) {
+            txtChoice[i]->setText(row->choices[i]);
+    fill_picture(row->imagepath, row->imagefile);
+    (row->multiple ? radMultiple : radSpecific)->setChecked(true);
+    if (row->multiple)
         return;
-    }
-    QString answer_name;
-    if (m_query.open(authoring::custom_key_name_statement(answer_key)) && !m_query.eof())
-        answer_name = m_query.text(QStringLiteral("displayname"));
-    m_query.close();
+    const QString answer_name = m_catalogue.custom_key_name(row->answer_key);
     cmbChoices->setCurrentIndex(answer_name.isEmpty() ? -1 : cmbChoices->findText(answer_name));
 }
 
@@ -557,14 +545,7 @@ bool ScenarioWizard::category_page_passes() {
 
 void ScenarioWizard::load_custom_key_list() {
     cmbChoices->clear();
-    m_query.close();
-    const bool any = m_query.open(authoring::custom_key_count_statement()) &&
-                     m_query.integer(QStringLiteral("totcnt")) != 0;
-    m_query.close();
-    if (any && m_query.open(authoring::custom_key_list_statement()))
-        for (m_query.first(); !m_query.eof(); m_query.next())
-            cmbChoices->addItem(m_query.text(QStringLiteral("displayname")));
-    m_query.close();
+    cmbChoices->addItems(m_catalogue.answer_key_names());
     cmbChoices->setCurrentIndex(-1);
 }
 
@@ -706,7 +687,7 @@ bool ScenarioWizard::name_accepted(const QString& name) {
         return false;
     }
     const authoring::NameChange change = authoring::check_question_name(
-        m_query, this, QStringLiteral("tblScenarios"), name, m_opening_name);
+        m_catalogue, this, authoring::ListMode::Scenarios, name, m_opening_name);
     if (change == authoring::NameChange::SaveAsNew)
         m_modify = false;
     if (change == authoring::NameChange::Refused)
@@ -730,13 +711,8 @@ ScenarioEntries ScenarioWizard::entries(const QString& name) {
         e.imagefile = stored.imagefile;
     }
     e.choices = choice_texts();
-    if (!e.multiple) {
-        m_query.close();
-        if (m_query.open(authoring::custom_key_by_name_statement(cmbChoices->currentText())) &&
-            !m_query.eof())
-            e.answer_key = m_query.integer(QStringLiteral("key"));
-        m_query.close();
-    }
+    if (!e.multiple)
+        e.answer_key = m_catalogue.custom_key_by_name(cmbChoices->currentText());
     e.scenario = txtScenario->toPlainText();
     e.reason = txtReason->text();
     return e;
@@ -747,9 +723,7 @@ void ScenarioWizard::btnFinishClick() {
     if (!name_accepted(name))
         return;
     const ScenarioEntries e = entries(name);
-    m_query.close();
-    if (!m_command.execute(m_modify ? authoring::update_scenario_statement(e, m_key)
-                                    : authoring::insert_scenario_statement(e)))
+    if (!m_catalogue.save_scenario(e, m_modify, m_key))
         return;
     emit saved();
     accept();

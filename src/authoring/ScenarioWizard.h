@@ -21,9 +21,8 @@ class DefaultButton;
 }
 
 namespace store {
-class Command;
+class GroupCatalogue;
 class GroupSession;
-class Query;
 } // namespace store
 
 // Creates a scenario question or changes one, a page at a time: picture, situation,
@@ -101,8 +100,7 @@ private:
     run::ScenarioQuestion preview_question() const;
     void error(const QString& text);
 
-    store::Query& m_query;
-    store::Command& m_command;
+    store::GroupCatalogue& m_catalogue;
     bool m_modify = false;
     qint64 m_key = 0;
     int m_page = 0;

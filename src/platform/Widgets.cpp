@@ -83,16 +83,25 @@ QPushButton* make_button(QWidget* parent, const char* name, const QString& capti
     return b;
 }
 
+namespace {
+template <typename View> View* dressed_rows(View* view, const char* name, const QString& hint) {
+    view->setObjectName(QLatin1String(name));
+    view->setToolTip(hint);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->verticalHeader()->hide();
+    view->setTabKeyNavigation(false);
+    view->setItemDelegate(new RowTextDelegate(view));
+    return view;
+}
+} // namespace
+
 QTableWidget* make_row_grid(QWidget* parent, const char* name, const QString& hint) {
-    auto* grid = new QTableWidget(parent);
-    grid->setObjectName(QLatin1String(name));
-    grid->setToolTip(hint);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->verticalHeader()->hide();
-    grid->setTabKeyNavigation(false);
-    grid->setItemDelegate(new RowTextDelegate(grid));
-    return grid;
+    return dressed_rows(new QTableWidget(parent), name, hint);
+}
+
+QTableView* make_row_view(QWidget* parent, const char* name, const QString& hint) {
+    return dressed_rows(new QTableView(parent), name, hint);
 }
 
 void dress_text_label(QLabel* label, const QString& name, QFont font, const QColor& colour) {

@@ -6,6 +6,7 @@ class QColor;
 class QFont;
 class QLabel;
 class QPushButton;
+class QTableView;
 class QTableWidget;
 class QWidget;
 
@@ -20,6 +21,8 @@ QPushButton* make_button(QWidget* parent, const char* name, const QString& capti
 // than from cell to cell, and every row's text sits on the same baseline whatever
 // scripts it mixes.
 QTableWidget* make_row_grid(QWidget* parent, const char* name, const QString& hint);
+// The same for a view over a model.
+QTableView* make_row_view(QWidget* parent, const char* name, const QString& hint);
 
 // Dresses a label of authors' texts under its control name: shown exactly as typed,
 // never as markup, in the given bold font and colour.

@@ -87,11 +87,9 @@ void KeyTestWindow::showEvent(QShowEvent* event) {
 }
 
 QList<run::KeyEntry> KeyTestWindow::question_entries() {
-    store::Query& query = m_session.ADOQuery1;
     QList<run::KeyQuestion> rows;
-    for (query.first(); !query.eof(); query.next())
-        rows << run::KeyQuestion{query.text("key"), query.text("displayname"), query.text("keys")};
-    query.close();
+    for (const store::KeyQuestion& q : m_options.key_questions)
+        rows << run::KeyQuestion{q.key, q.displayname, q.keys};
     return run::key_test_entries(m_options.test_text, rows);
 }
 

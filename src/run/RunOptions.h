@@ -1,5 +1,9 @@
 #pragma once
 
+#include "store/KeyQuestion.h"
+#include "store/ScenarioQuestion.h"
+
+#include <QList>
 #include <QString>
 
 namespace run {
@@ -13,6 +17,10 @@ struct RunOptions {
     bool practice = true;
     bool key_test = true; // else a scenario test
     QString test_text{};  // the stored question set, whole
+    // The rows the test's question set selected when the options were taken: custom keys
+    // for a key test, scenario questions (with their answering keys) for a scenario test.
+    QList<store::KeyQuestion> key_questions{};
+    QList<store::ScenarioQuestion> scenario_questions{};
 };
 
 // Questions mode asks `times` questions; runs mode asks the whole test `times` times.

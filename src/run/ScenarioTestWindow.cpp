@@ -49,11 +49,8 @@ QString choice_default(int number) {
 ScenarioTestWindow::ScenarioTestWindow(store::GroupSession& session, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
-      m_session(session), ADOQuery1(session.ADOConnection1),
-      m_keys(this, [this](const platform::KeyStroke& s) { on_key(s); }) {
+      m_session(session), m_keys(this, [this](const platform::KeyStroke& s) { on_key(s); }) {
     setObjectName(QStringLiteral("frmTestscen"));
-    ADOQuery1.set_error_report(
-        [this](const QString& message) { emit m_session.engineError(message); });
     build_controls();
     set_defaults();
 }
@@ -164,7 +161,7 @@ void ScenarioTestWindow::FormActivate() {
     if (m_preview_mode || !isVisible())
         return;
     set_defaults();
-    const QList<run::ScenarioQuestion> rows = read_questions();
+    const QList<run::ScenarioQuestion>& rows = m_options.scenario_questions;
     set_description(run::longest_scenario(rows));
     const run::ScenarioPlan plan = run::plan_scenario_run(m_options.test_text, rows);
     if (!plan_has_questions(plan))
@@ -175,44 +172,6 @@ void ScenarioTestWindow::FormActivate() {
         return; // closed while the instructions were up
     take_keyboard();
     m_run.start(platform::Clock::now_ms());
-}
-
-QList<run::ScenarioQuestion> ScenarioTestWindow::read_questions() {
-    QList<run::ScenarioQuestion> rows;
-    store::Query& q = m_session.ADOQuery1;
-    for (q.first(); !q.eof(); q.next()) {
-        run::ScenarioQuestion row{q.text("key"),
-                                  q.text("displayname"),
-                                  q.text("scenario"),
-                                  q.text("imagepath"),
-                                  q.text("imagefile"),
-                                  q.text("optiontype"),
-                                  {},
-                                  q.text("reason"),
-                                  {},
-                                  {}};
-        for (int i = 1; i <= choice_rows; ++i)
-            row.choices << q.text(QStringLiteral("choice") + QString::number(i));
-        if (row.key_answer())
-            look_up_custom_key(row);
-        rows << row;
-    }
-    q.first();
-    return rows;
-}
-
-void ScenarioTestWindow::look_up_custom_key(run::ScenarioQuestion& question) {
-    // The key comes from the group file: only a well-formed key is placed in a statement.
-    const QString key = question.choice(1);
-    if (!store::valid_key(key) ||
-        !ADOQuery1.open(QStringLiteral("SELECT keys,displayname FROM tblKeys WHERE key=") + key))
-        return;
-    ADOQuery1.first();
-    if (ADOQuery1.count() == 1) {
-        question.answer_keys = ADOQuery1.text(QStringLiteral("keys"));
-        question.answer_name = ADOQuery1.text(QStringLiteral("displayname"));
-    }
-    ADOQuery1.close();
 }
 
 bool ScenarioTestWindow::plan_has_questions(const run::ScenarioPlan& plan) {

@@ -6,7 +6,6 @@
 #include "run/PictureLoader.h"
 #include "run/RunOptions.h"
 #include "run/ScenarioTestRun.h"
-#include "store/Query.h"
 
 #include <QWidget>
 #include <array>
@@ -69,8 +68,6 @@ private:
     void place_description();
     QSize picture_room() const;
     void FormActivate();
-    QList<run::ScenarioQuestion> read_questions();
-    void look_up_custom_key(run::ScenarioQuestion& question);
     bool plan_has_questions(const run::ScenarioPlan& plan);
     void show_instructions();
     void take_keyboard();
@@ -97,7 +94,6 @@ private:
     QLabel* lblReason = nullptr;
 
     store::GroupSession& m_session;
-    store::Query ADOQuery1;
     run::RunOptions m_options;
     run::ScenarioTestRun m_run{*this, this};
     run::PictureLoader m_pictures;

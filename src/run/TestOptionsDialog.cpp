@@ -31,7 +31,7 @@ void set_spin(QSpinBox* spin, int step, int min, int max, int value) {
 } // namespace
 
 TestOptionsDialog::TestOptionsDialog(store::GroupSession& session, QWidget* parent)
-    : QDialog(parent), m_session(session) {
+    : QDialog(parent), m_catalogue(session.catalogue()) {
     setObjectName(QStringLiteral("frmTestoptions"));
     auto* layout = new QVBoxLayout(this);
     lblRunas = new QLabel(this);
@@ -140,42 +140,52 @@ void TestOptionsDialog::showEvent(QShowEvent* event) {
 }
 
 bool TestOptionsDialog::select_questions() {
-    store::Query& query = m_session.ADOQuery1;
+    m_options = run::RunOptions();
     if (m_practice_set) {
         m_test_text = m_test.tests;
     } else {
-        if (m_test.key <= 0 ||
-            !query.open(QStringLiteral("SELECT tests,tests2 FROM tblTests WHERE key=") +
-                        QString::number(m_test.key) + QStringLiteral(" ORDER BY tests")))
+        if (m_test.key <= 0)
             return false;
-        if (query.count() == 0) { // deleted in another Brevik window since the list was filled
-            query.close();
+        const auto stored = m_catalogue.stored_test(m_test.key);
+        if (!stored)
+            return false;
+        if (!stored->found) { // deleted in another Brevik window since the list was filled
             const store::Message message = store::vanished_test_message();
             Dialogs::message(this, message.caption, message.text, platform::MsgIcon::Error,
                              platform::Ok);
             emit testVanished();
             return false;
         }
-        m_test_text = query.text(QStringLiteral("tests")) + query.text(QStringLiteral("tests2"));
+        m_test_text = stored->tests;
     }
     const auto clause = store::question_clause(m_test_text);
     if (!clause) {
-        query.close();
         Dialogs::message(this, QStringLiteral("Error"), store::refused_test_message(),
                          platform::MsgIcon::Error, platform::Ok);
         return false;
     }
-    return query.open(m_test.key_test ? store::key_question_query(*clause)
-                                      : store::scenario_question_query(*clause));
+    if (m_test.key_test) {
+        const auto rows = m_catalogue.key_questions(*clause);
+        if (rows)
+            m_options.key_questions = *rows;
+        return rows.has_value();
+    }
+    const auto rows = m_catalogue.scenario_questions(*clause);
+    if (rows)
+        m_options.scenario_questions = *rows;
+    return rows.has_value();
+}
+
+int TestOptionsDialog::question_count() const {
+    return int(m_test.key_test ? m_options.key_questions.size()
+                               : m_options.scenario_questions.size());
 }
 
 bool TestOptionsDialog::refresh_numtests() {
-    const int count = m_session.ADOQuery1.count();
+    const int count = question_count();
     if (count == m_test.numtests)
         return true;
-    if (!m_session.ADOCommand1.execute(QStringLiteral("UPDATE tblTests SET numtests=") +
-                                       QString::number(count) + QStringLiteral(" WHERE key=") +
-                                       QString::number(m_test.key)))
+    if (!m_catalogue.set_question_count(m_test.key, count))
         return false;
     m_test.numtests = count;
     emit questionCountChanged(m_test.key, count);
@@ -218,7 +228,7 @@ void TestOptionsDialog::FormActivate() {
         return;
     }
     const bool filter = store::is_filter_test(m_test_text);
-    const bool too_few = filter && m_session.ADOQuery1.count() < 3;
+    const bool too_few = filter && question_count() < 3;
     if (too_few) {
         Dialogs::message(
             this, QStringLiteral("Error"),
@@ -236,7 +246,6 @@ void TestOptionsDialog::FormActivate() {
     // A failed update has shown its message; the window stays as it is.
     if (filter && !refresh_numtests())
         return;
-    m_session.ADOQuery1.first();
     set_run_order();
     setWindowTitle(m_test.name + QStringLiteral(" Test Options"));
     if (too_few)
@@ -267,7 +276,8 @@ void TestOptionsDialog::cmbLimitChange() {
 }
 
 void TestOptionsDialog::btnRunClick() {
-    run::RunOptions options;
+    // The questions were selected when the window opened.
+    run::RunOptions options = m_options;
     options.test_name = m_test.name;
     options.key_test = m_test.key_test;
     options.test_text = m_test_text;

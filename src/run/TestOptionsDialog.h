@@ -12,12 +12,13 @@ class QPushButton;
 class QSpinBox;
 
 namespace store {
+class GroupCatalogue;
 class GroupSession;
-}
+} // namespace store
 
 // The options of one run of a test: how many questions, practice or test, and an
-// optional time limit. Activation selects the test's questions into the session's
-// query, which the runner then reads.
+// optional time limit. Activation selects the test's questions, which go to the runner
+// with the options.
 class TestOptionsDialog : public QDialog {
     Q_OBJECT
 public:
@@ -28,6 +29,9 @@ public:
     // Shows the window for a practice of some of a test's questions: the row's stored
     // set is their keys, asked instead of the test's own set.
     void open_for_practice(const store::TestRow& test);
+
+    // How many questions the test's set selected when the window opened.
+    int question_count() const;
 
 signals:
     // Run was pressed with acceptable options; the window closes next.
@@ -53,8 +57,9 @@ private:
     void set_run_order();
     void show_run_count();
 
-    store::GroupSession& m_session;
+    store::GroupCatalogue& m_catalogue;
     store::TestRow m_test;
+    run::RunOptions m_options; // the selected questions, until Run completes them
     QString m_test_text;
     bool m_in_order = false;
     bool m_practice_set = false; // the row's own set, not the stored test's

@@ -11,6 +11,7 @@
 #include "platform/SystemKeys.h"
 #include "platform/Widgets.h"
 #include "shell/ShellText.h"
+#include "shell/TestListModel.h"
 #include "store/GroupFolders.h"
 #include "store/GroupMessages.h"
 #include "store/GroupSession.h"
@@ -30,7 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -52,7 +53,7 @@ const QString general = QStringLiteral("General");
 
 MainWindow::MainWindow(store::GroupSession& session, QWidget* parent)
     : QMainWindow(parent), m_session(session), ADOConnection1(session.ADOConnection1),
-      ADOQuery1(session.ADOQuery1), ADOCommand1(session.ADOCommand1) {
+      m_catalogue(session.catalogue()) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Brevik"));
     build_controls();
@@ -132,22 +133,16 @@ void MainWindow::build_controls() {
     grpAvailable->setObjectName(QStringLiteral("grpAvailable"));
     auto* list = new QVBoxLayout(grpAvailable);
     list->setContentsMargins(6, 6, 6, 6);
-    grdTests = platform::make_row_grid(
+    grdTests = platform::make_row_view(
         grpAvailable, "grdTests",
         QStringLiteral("Choose a test from the list. Double click to run. Right click to sort."));
-    grdTests->setRowCount(1);
-    grdTests->setColumnCount(4);
-    grdTests->setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("#Questions"),
-                                         QStringLiteral("Test Name"), QString()});
+    m_tests = new TestListModel(grdTests);
+    grdTests->setModel(m_tests);
     grdTests->setSelectionMode(QAbstractItemView::SingleSelection);
     grdTests->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grdTests->setContextMenuPolicy(Qt::CustomContextMenu);
-    // The key and the stored question set ride along, practically hidden.
-    grdTests->horizontalHeader()->setMinimumSectionSize(0);
-    grdTests->setColumnWidth(0, 2);
-    grdTests->setColumnWidth(1, 80);
-    grdTests->setColumnWidth(3, 2);
-    grdTests->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    grdTests->setColumnWidth(TestListModel::Questions, 80);
+    grdTests->horizontalHeader()->setSectionResizeMode(TestListModel::Name, QHeaderView::Stretch);
     list->addWidget(grdTests);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(4);
@@ -181,11 +176,11 @@ void MainWindow::build_controls() {
     connect(btnDelete, &QPushButton::clicked, this, &MainWindow::btnDeleteClick);
     connect(btnExit, &QPushButton::clicked, this, &MainWindow::close);
     // A double click or Enter on a row runs it.
-    connect(grdTests, &QTableWidget::activated, this, [this] {
-        if (!grid_cell(0).isEmpty())
+    connect(grdTests, &QTableView::activated, this, [this] {
+        if (!m_tests->empty())
             btnRunClick();
     });
-    connect(grdTests, &QTableWidget::customContextMenuRequested, this,
+    connect(grdTests, &QTableView::customContextMenuRequested, this,
             [this](const QPoint& p) { popSort->popup(grdTests->viewport()->mapToGlobal(p)); });
 }
 
@@ -325,19 +320,10 @@ QStringList MainWindow::group_names() const {
     return names;
 }
 
-QString MainWindow::grid_cell(int column) const {
-    const int row = qMax(0, grdTests->currentRow());
-    const QTableWidgetItem* item = grdTests->item(row, column);
-    return item ? item->text() : QString();
-}
-
 store::TestRow MainWindow::selected_test() const {
-    store::TestRow test = new_test();
-    test.key = grid_cell(0).toInt();
-    test.numtests = grid_cell(1).toInt();
-    test.name = grid_cell(2);
-    test.tests = grid_cell(3);
-    return test;
+    if (m_tests->empty())
+        return new_test();
+    return m_tests->test(qMax(0, grdTests->currentIndex().row()));
 }
 
 store::TestRow MainWindow::new_test() const {
@@ -347,9 +333,7 @@ store::TestRow MainWindow::new_test() const {
 }
 
 void MainWindow::set_question_count(int key, int count) {
-    for (int row = 0; row < grdTests->rowCount(); ++row)
-        if (grdTests->item(row, 0) && grdTests->item(row, 0)->text().toInt() == key)
-            grdTests->setItem(row, 1, new QTableWidgetItem(QString::number(count)));
+    m_tests->set_question_count(key, count);
 }
 
 void MainWindow::set_buttons(bool has_tests) {
@@ -359,49 +343,27 @@ void MainWindow::set_buttons(bool has_tests) {
 }
 
 void MainWindow::list_tests(const QString& order) {
-    const QString kind = key_tests() ? QStringLiteral("Keyboard") : QStringLiteral("Scenario");
-    const int kept_row = grdTests->currentRow();
-    grdTests->clearContents();
-    grdTests->setRowCount(1);
-    if (!ADOQuery1.open(
-            QStringLiteral("SELECT count(key) as totcnt FROM tblTests WHERE testtype='") + kind +
-            '\'')) {
+    const int kept_row = grdTests->currentIndex().row();
+    const std::optional<QList<store::TestRow>> tests = m_catalogue.tests(key_tests(), order);
+    m_tests->set_tests(tests.value_or(QList<store::TestRow>()));
+    if (!tests) {
         // The engine's error has been shown: nothing here can be run or changed.
         set_buttons(false);
         return;
     }
-    if (ADOQuery1.integer(QStringLiteral("totcnt")) != 0 &&
-        ADOQuery1.open(
-            QStringLiteral("SELECT testname, key, numtests, tests FROM tblTests WHERE testtype='") +
-            kind + QStringLiteral("' ORDER BY ") + order)) {
-        grdTests->setRowCount(ADOQuery1.count() + 1);
-        int row = 0;
-        for (ADOQuery1.first(); !ADOQuery1.eof(); ADOQuery1.next(), ++row) {
-            const QString cells[] = {ADOQuery1.text("key"), ADOQuery1.text("numtests"),
-                                     ADOQuery1.text("testname"), ADOQuery1.text("tests")};
-            for (int c = 0; c < 4; ++c)
-                grdTests->setItem(row, c, new QTableWidgetItem(cells[c]));
-        }
-    }
-    const bool has_tests = grdTests->item(0, 0) && !grdTests->item(0, 0)->text().isEmpty();
-    if (has_tests) {
-        grdTests->setRowCount(grdTests->rowCount() - 1);
+    if (!tests->isEmpty()) {
         set_buttons(true);
         btnNew->setEnabled(true);
     } else {
         set_buttons(false);
-        const QString count_sql =
-            chkKey->isChecked() ? QStringLiteral("SELECT count(key) as totcnt FROM tblKeys")
-                                : QStringLiteral("SELECT count(key) as totcnt FROM tblScenarios");
-        const int questions = ADOQuery1.open(count_sql) ? int(ADOQuery1.integer("totcnt")) : 0;
+        const int questions = m_catalogue.questions_for_tests(chkKey->isChecked());
         const shell::NoTests message =
             shell::no_tests_message(group_name(), kind_text(), questions, chkKey->isChecked());
         btnNew->setEnabled(message.new_enabled);
         Dialogs::message(this, QStringLiteral("No Tests/Questions Defined"), message.text,
                          MsgIcon::Error, platform::Ok);
     }
-    ADOQuery1.close();
-    grdTests->selectRow(kept_row >= 0 && kept_row < grdTests->rowCount() ? kept_row : 0);
+    grdTests->selectRow(kept_row >= 0 && kept_row < m_tests->rowCount() ? kept_row : 0);
 }
 
 void MainWindow::cmbTestChange() {
@@ -411,10 +373,7 @@ void MainWindow::cmbTestChange() {
 }
 
 bool MainWindow::test_name_exists(const QString& name) const {
-    for (int row = 0; row < grdTests->rowCount(); ++row)
-        if (grdTests->item(row, 2) && grdTests->item(row, 2)->text() == name)
-            return true;
-    return false;
+    return m_tests->has_name(name);
 }
 
 void MainWindow::chkKeyClick() {
@@ -440,7 +399,7 @@ void MainWindow::btnRunClick() {
 // A database from elsewhere may hold keys that are not numbers: such a row is reported
 // rather than silently ignored.
 bool MainWindow::selected_key_sound() {
-    const QString key = grid_cell(0);
+    const QString key = selected_test().stored_key;
     if (store::valid_key(key))
         return true;
     const store::Message message = store::damaged_test_row_message(key);
@@ -474,12 +433,12 @@ void MainWindow::btnDeleteClick() {
     if (!selected_key_sound())
         return;
     const QString text = QStringLiteral("Are you sure you want to delete the test\n\n   \"") +
-                         grid_cell(2) + '"' + QStringLiteral("\n\n") +
+                         selected_test().name + '"' + QStringLiteral("\n\n") +
                          QStringLiteral("Once deleted there is no way to recover this test!");
     if (Dialogs::message(this, QStringLiteral("Confirm Delete Request"), text, MsgIcon::Warning,
                          platform::Yes | platform::No, platform::No) != platform::Yes)
         return;
-    (void)ADOCommand1.execute(QStringLiteral("DELETE * FROM tblTests WHERE key=") + grid_cell(0));
+    (void)m_catalogue.delete_test(selected_test().key);
     cmbTestChange();
 }
 
@@ -498,8 +457,7 @@ void MainWindow::set_testtype(const QString& name) {
 }
 
 bool MainWindow::open_group(const QString& group) {
-    ADOQuery1.close();
-    ADOConnection1.close();
+    m_session.close();
     const QString file =
         platform::resolve_path(app::program_folder, group + QStringLiteral("hotdrill.kbt"));
     if (!ADOConnection1.open(file)) {
@@ -578,8 +536,7 @@ void MainWindow::open_general_after_failure() {
 
 void MainWindow::end_program() {
     m_ended = true;
-    ADOQuery1.close();
-    ADOConnection1.close();
+    m_session.close();
     hide();
     QCoreApplication::exit(1);
 }

@@ -14,13 +14,13 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QRadioButton;
-class QTableWidget;
+class QTableView;
+class TestListModel;
 
 namespace store {
-class Command;
 class Connection;
+class GroupCatalogue;
 class GroupSession;
-class Query;
 struct Message;
 } // namespace store
 
@@ -42,7 +42,6 @@ public:
     void list_tests(const QString& order);
     void cmbTestChange();
     bool test_name_exists(const QString& name) const;
-    QString grid_cell(int column) const;
     // The selected test, or a row with key 0 when the list has none.
     store::TestRow selected_test() const;
     // A filter test's stored count changed: the list shows it.
@@ -114,8 +113,7 @@ private:
 
     store::GroupSession& m_session;
     store::Connection& ADOConnection1;
-    store::Query& ADOQuery1;
-    store::Command& ADOCommand1;
+    store::GroupCatalogue& m_catalogue;
     bool m_created = false;
     bool m_ended = false;
     bool m_activation_queued = false;
@@ -129,7 +127,8 @@ private:
     QComboBox* cmbTest = nullptr;
     QLabel* Image1 = nullptr;
     QGroupBox* grpAvailable = nullptr;
-    QTableWidget* grdTests = nullptr;
+    QTableView* grdTests = nullptr;
+    TestListModel* m_tests = nullptr;
     QPushButton* btnRun = nullptr;
     QPushButton* btnNew = nullptr;
     QPushButton* btnModify = nullptr;

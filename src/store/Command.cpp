@@ -11,25 +11,14 @@ namespace store {
 
 Command::Command(Connection& connection) : m_connection(connection) {}
 
-bool Command::run(const QString& statement) {
+platform::Result Command::execute(const QString& statement) {
     m_connection.statement_log() << statement;
     QSqlQuery q(m_connection.database());
     if (q.exec(to_engine_sql(statement)))
-        return true;
-    qWarning().noquote() << "Change failed:" << q.lastError().text();
-    return false;
-}
-
-bool Command::execute(const QString& statement) {
-    if (run(statement))
-        return true;
-    if (m_report)
-        m_report();
-    return false;
-}
-
-bool Command::execute_unguarded(const QString& statement) {
-    return run(statement);
+        return platform::Result::success();
+    const QSqlError error = q.lastError();
+    qWarning().noquote() << "Change failed:" << error.text();
+    return platform::Result::failure(error.text(), error.nativeErrorCode().toInt());
 }
 
 } // namespace store

@@ -2,10 +2,7 @@
 
 namespace store {
 
-GroupSession::GroupSession(QObject* parent) : QObject(parent) {
-    ADOQuery1.set_error_report([this](const QString& message) { emit engineError(message); });
-    ADOCommand1.set_failure_report([this] { emit updateFailed(); });
-}
+GroupSession::GroupSession(QObject* parent) : QObject(parent) {}
 
 void GroupSession::close() {
     ADOQuery1.close();

@@ -2,15 +2,16 @@
 
 #include "store/Command.h"
 #include "store/Connection.h"
+#include "store/GroupCatalogue.h"
 #include "store/Query.h"
 
 #include <QObject>
 
 namespace store {
 
-// The open group's database as every window that reads or changes it shares it: the
-// connection with its one query and one command. Their failures are announced here so
-// the program decides how to show them.
+// The open group's database: the connection with its one query and one command, which
+// only store drives, and the catalogue through which the windows read and change the
+// group. Failures are announced here so the program decides how to show them.
 class GroupSession : public QObject {
     Q_OBJECT
 public:
@@ -19,9 +20,7 @@ public:
     // Closes the query, then the connection.
     void close();
 
-    // A change that runs without the guard (the question deletes) failed: reported like a
-    // refused query.
-    void report_engine_error(const QString& message) { emit engineError(message); }
+    GroupCatalogue& catalogue() { return m_catalogue; }
 
     Connection ADOConnection1;
     Query ADOQuery1{ADOConnection1};
@@ -32,6 +31,9 @@ signals:
     void engineError(const QString& message);
     // A guarded save or delete failed.
     void updateFailed();
+
+private:
+    GroupCatalogue m_catalogue{*this};
 };
 
 } // namespace store

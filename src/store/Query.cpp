@@ -9,23 +9,16 @@ namespace store {
 
 Query::Query(Connection& connection) : m_connection(connection) {}
 
-void Query::report_error(const QString& message) const {
-    if (m_report)
-        m_report(message);
-    else
-        qWarning().noquote() << message;
-}
-
-bool Query::open(const QString& statement) {
+platform::Result Query::open(const QString& statement) {
     close();
     m_connection.statement_log() << statement;
     if (!m_rows.read(m_connection, to_engine_sql(statement))) {
-        report_error(m_rows.error);
+        const QString error = m_rows.error;
         m_rows = {};
-        return false;
+        return platform::Result::failure(error);
     }
     m_open = true;
-    return true;
+    return platform::Result::success();
 }
 
 void Query::close() {

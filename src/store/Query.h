@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/Result.h"
 #include "store/StatementRows.h"
 
 #include <QString>
 #include <QVariant>
-#include <functional>
 
 namespace store {
 
@@ -17,9 +17,9 @@ class Query {
 public:
     explicit Query(Connection& connection);
 
-    // Runs the statement. An engine error ends the operation: it goes to the program's
-    // general error report and the query stays closed (false).
-    [[nodiscard]] bool open(const QString& statement);
+    // Runs the statement. When the engine refuses it the query stays closed and the result
+    // carries the engine's words; the caller decides who is told.
+    [[nodiscard]] platform::Result open(const QString& statement);
     void close();
     bool is_open() const { return m_open; }
 
@@ -40,22 +40,15 @@ public:
 
     Connection& connection() { return m_connection; }
 
-    // Where engine errors of this query are reported; the program shows them to the user.
-    void set_error_report(std::function<void(const QString&)> report) {
-        m_report = std::move(report);
-    }
-
 private:
     bool on_row() const;
     QVariant value(int column) const;
     QVariant value(const QString& column) const;
-    void report_error(const QString& message) const;
 
     Connection& m_connection;
     StatementRows m_rows;
     int m_row = 0;
     bool m_open = false;
-    std::function<void(const QString&)> m_report;
 };
 
 } // namespace store

@@ -14,10 +14,12 @@ platform::Result run_all_or_none(Connection& connection, Command& command,
     if (!db.transaction())
         return platform::Result::failure(db.lastError().text());
     for (const QString& statement : statements)
-        if (!command.execute_unguarded(statement)) {
+        if (const platform::Result done = command.execute(statement); !done) {
             db.rollback();
             return platform::Result::failure(
-                QStringLiteral("the database refused a change, so none was saved"));
+                QStringLiteral("the database refused a change, so none was saved (") +
+                    done.error + QLatin1Char(')'),
+                done.code);
         }
     if (!db.commit()) {
         const QString why = db.lastError().text();

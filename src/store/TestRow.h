@@ -11,6 +11,8 @@ struct TestRow {
     QString name;
     QString tests;        // the stored question set: keys, or a WHERE clause for a filter test
     bool key_test = true; // a key test, else a scenario test
+    // The key as stored: a database from elsewhere may hold one that is no number.
+    QString stored_key{};
 
     bool is_filter() const { return tests.left(5) == QLatin1String("WHERE"); }
 };

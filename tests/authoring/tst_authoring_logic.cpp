@@ -1,7 +1,7 @@
 #include "authoring/KeyEditRules.h"
 #include "authoring/QuestionSort.h"
-#include "authoring/QuestionStatements.h"
 #include "authoring/ScenarioRules.h"
+#include "store/QuestionStatements.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,31 +67,31 @@ void TestAuthoringLogic::order_carries_over() {
     QFETCH(QString, order);
     QFETCH(ListMode, mode);
     QFETCH(QString, used);
-    QCOMPARE(authoring::order_for_mode(order, mode), used);
-    QVERIFY(authoring::question_list_statement(mode, order).endsWith(" ORDER BY " + used));
+    QCOMPARE(store::order_for_mode(order, mode), used);
+    QVERIFY(store::question_list_statement(mode, order).endsWith(" ORDER BY " + used));
 }
 
 void TestAuthoringLogic::statements_quote_every_text_data() {
     QTest::addColumn<QString>("statement");
     QTest::addColumn<QString>("expected");
     const authoring::QuestionRow row{"7", "Bob's \\ <b>key</b>", "Ctrl+'", "O'Neil", "日本'語"};
-    QTest::newRow("insert") << authoring::insert_key_statement(row)
+    QTest::newRow("insert") << store::insert_key_statement(row)
                             << "INSERT INTO tblKeys (displayname,keys,category,type) VALUES "
                                "('Bob''s \\ <b>key</b>','Ctrl+''','O''Neil','日本''語')";
-    QTest::newRow("update") << authoring::update_key_statement(row, 7)
+    QTest::newRow("update") << store::update_key_statement(row, 7)
                             << "UPDATE tblKeys SET displayname='Bob''s \\ <b>key</b>',"
                                "keys='Ctrl+''',category='O''Neil',type='日本''語' WHERE key=7";
-    QTest::newRow("name check") << authoring::name_count_statement("tblScenarios", "It's")
+    QTest::newRow("name check") << store::name_count_statement("tblScenarios", "It's")
                                 << "SELECT count(key) as totcnt FROM tblScenarios WHERE "
                                    "displayname='It''s'";
-    QTest::newRow("delete") << authoring::question_delete_statement(ListMode::Scenarios, 12)
+    QTest::newRow("delete") << store::question_delete_statement(ListMode::Scenarios, 12)
                             << "DELETE * FROM tblScenarios WHERE key=12";
-    QTest::newRow("key list") << authoring::question_list_statement(ListMode::CustomKeys,
-                                                                    "displayname ASC")
+    QTest::newRow("key list") << store::question_list_statement(ListMode::CustomKeys,
+                                                                "displayname ASC")
                               << "SELECT key,keys,displayname,category,type FROM tblKeys ORDER "
                                  "BY displayname ASC";
     QTest::newRow("scenario list")
-        << authoring::question_list_statement(ListMode::Scenarios, "key DESC")
+        << store::question_list_statement(ListMode::Scenarios, "key DESC")
         << "SELECT key,optiontype,displayname,category,type FROM tblScenarios ORDER BY key DESC";
 }
 
@@ -332,8 +332,8 @@ void TestAuthoringLogic::scenario_statements() {
     QFETCH(authoring::ScenarioEntries, entries);
     QFETCH(QString, insert);
     QFETCH(QString, update);
-    QCOMPARE(authoring::insert_scenario_statement(entries), insert);
-    QCOMPARE(authoring::update_scenario_statement(entries, 7), update);
+    QCOMPARE(store::insert_scenario_statement(entries), insert);
+    QCOMPARE(store::update_scenario_statement(entries, 7), update);
 }
 
 void TestAuthoringLogic::picture_inside_images_folder_data() {

@@ -2,15 +2,16 @@
 // main window's New button, and a new key asked in a key test and printed in its report.
 
 #include "support/Controls.h"
+#include "support/GridCells.h"
 #include "support/KeyScript.h"
 #include "support/ShellFixture.h"
 
-#include "authoring/QuestionStatements.h"
 #include "results/ResultsWindow.h"
 #include "run/KeyTestWindow.h"
 #include "run/PictureBox.h"
 #include "run/ScenarioTestWindow.h"
 #include "store/GroupSession.h"
+#include "store/QuestionStatements.h"
 
 #include <QAction>
 #include <QDir>
@@ -45,7 +46,7 @@ public:
 
     void add_key(const QString& name, const QString& keys) {
         QVERIFY(session().ADOCommand1.execute(
-            authoring::insert_key_statement({{}, name, keys, "Orders", "Buy"})));
+            store::insert_key_statement({{}, name, keys, "Orders", "Buy"})));
     }
 
     void open_list(const char* menu_item) {
@@ -120,7 +121,7 @@ void TestAuthoringProgram::new_key_is_asked_and_reported_exactly() {
     const QString name = "Bob's <b>\\best</b> Ωμέγα";
     f.open_list("Key2");
     f.create_key(name, "+Ctrl +Shift +F5 -F5 -Shift -Ctrl");
-    QCOMPARE(f.control<QTableWidget>("frmKeys", "grdCustom")->item(0, 1)->text(), name);
+    QCOMPARE(cell_text(f.control<QTableView>("frmKeys", "grdCustom"), 0, 1), name);
     f.control<QPushButton>("frmKeys", "btnCancel")->click();
 
     QVERIFY(
@@ -196,10 +197,10 @@ void TestAuthoringProgram::scenario_question_made_previewed_and_run_with_its_pic
     });
     runner->close();
     QTRY_VERIFY(saved);
-    auto* list = f.control<QTableWidget>("frmKeys", "grdCustom");
-    QCOMPARE(list->item(0, 1)->text(), QString("Gap chart"));
+    auto* list = f.control<QTableView>("frmKeys", "grdCustom");
+    QCOMPARE(cell_text(list, 0, 1), QString("Gap chart"));
     QVERIFY(QFile::exists(app::group_images_folder + "gap chart.png"));
-    const QString key = list->item(0, 0)->text();
+    const QString key = cell_text(list, 0, 0);
     f.control<QPushButton>("frmKeys", "btnCancel")->click();
 
     QVERIFY(f.session().ADOCommand1.execute(

@@ -1,12 +1,14 @@
 #include "support/Controls.h"
 #include "support/EditorGroup.h"
 #include "support/FileTree.h"
+#include "support/GridCells.h"
 #include "support/KeyScript.h"
 
 #include "authoring/CustomKeyEditor.h"
 #include "platform/FileFaults.h"
 #include "platform/ProfileFile.h"
 #include "run/KeyTestWindow.h"
+#include "run/TestOptionsDialog.h"
 #include "store/GroupFolders.h"
 
 #include <QComboBox>
@@ -36,25 +38,25 @@ template <typename T> T* control(ShellFixture& f, const char* name) {
     return f.control<T>("frmTestedit", name);
 }
 
-QTableWidget* available(ShellFixture& f) {
-    return control<QTableWidget>(f, "grdCustom");
+QTableView* available(ShellFixture& f) {
+    return control<QTableView>(f, "grdCustom");
 }
 
 QTableWidget* selected(ShellFixture& f) {
     return control<QTableWidget>(f, "grdSelected");
 }
 
-void click_row(QTableWidget* grid, int row) {
-    grid->scrollToItem(grid->item(row, 1));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                      grid->visualItemRect(grid->item(row, 1)).center());
+void click_row(QTableView* grid, int row) {
+    const QModelIndex name = grid->model()->index(row, 1);
+    grid->scrollTo(name);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(name).center());
 }
 
 // Adds the question of that ID to the test, as a click on its row does.
 void add(ShellFixture& f, const QString& id) {
-    QTableWidget* grid = available(f);
-    for (int r = 0; r < grid->rowCount(); ++r)
-        if (grid->item(r, 0) && grid->item(r, 0)->text() == id)
+    QTableView* grid = available(f);
+    for (int r = 0; r < row_count(grid); ++r)
+        if (cell_text(grid, r, 0) == id)
             return click_row(grid, r);
     QFAIL(qPrintable("no question " + id));
 }
@@ -78,9 +80,9 @@ QString run_order(int key) {
 }
 
 bool insert_test(ShellFixture& f, const QString& name, const QString& tests) {
-    const bool done = f.session().ADOCommand1.execute(
+    const bool done = bool(f.session().ADOCommand1.execute(
         "INSERT INTO tblTests (testname,testtype,numtests,tests) VALUES (" + sql_text(name) +
-        ",'Keyboard',3," + sql_text(tests) + ')');
+        ",'Keyboard',3," + sql_text(tests) + ')'));
     f.main().cmbTestChange();
     return done;
 }
@@ -356,11 +358,11 @@ void TestChoiceEditor::six_hundred_questions_round_trip() {
         "INSERT INTO tblKeys (displayname,keys,category,type) "
         "SELECT 'Key '||substr('000'||i,-3), 'Ctrl+F'||i, 'Bulk', 'Bulk' FROM n"));
     trigger(f, "optNewtest");
-    QCOMPARE(available(f)->rowCount(), 600);
+    QCOMPARE(row_count(available(f)), 600);
     type_name(f, "Everything");
     QStringList ids;
-    for (int r = available(f)->rowCount() - 1; r >= 0; --r) {
-        ids << available(f)->item(r, 0)->text();
+    for (int r = row_count(available(f)) - 1; r >= 0; --r) {
+        ids << cell_text(available(f), r, 0);
         click_row(available(f), r);
     }
     click(editor(f), "btnSave");
@@ -377,7 +379,7 @@ void TestChoiceEditor::six_hundred_questions_round_trip() {
 
     click(&f.main(), "btnRun");
     QVERIFY(f.window("frmTestoptions")->isVisible());
-    QCOMPARE(f.session().ADOQuery1.count(), 600);
+    QCOMPARE(f.window<TestOptionsDialog>("frmTestoptions")->question_count(), 600);
     answer_notice_ok();
     click(f.window("frmTestoptions"), "btnRun");
     QTRY_VERIFY(f.window<KeyTestWindow>("frmTest")->key_run().running());
@@ -395,10 +397,10 @@ void TestChoiceEditor::scenario_tests_pick_scenarios() {
     f.main().findChild<QRadioButton*>("chkScenario")->click();
     trigger(f, "optNewtest");
     QCOMPARE(sort_item->text(), QString("Sort by Kind (Z-A)"));
-    QCOMPARE(available(f)->item(0, 2)->text(), QString("Choice"));
-    QCOMPARE(available(f)->item(available(f)->rowCount() - 1, 2)->text(), QString("Key"));
-    QCOMPARE(available(f)->rowCount(), column_of(f, "SELECT key FROM tblScenarios", "key").size());
-    QCOMPARE(available(f)->horizontalHeaderItem(2)->text(), QString("Kind"));
+    QCOMPARE(cell_text(available(f), 0, 2), QString("Choice"));
+    QCOMPARE(cell_text(available(f), row_count(available(f)) - 1, 2), QString("Key"));
+    QCOMPARE(row_count(available(f)), column_of(f, "SELECT key FROM tblScenarios", "key").size());
+    QCOMPARE(heading(available(f), 2), QString("Kind"));
     type_name(f, "Chart reading");
     for (const char* id : {"6", "1", "2"})
         add(f, id);
@@ -441,7 +443,7 @@ void TestChoiceEditor::new_question_opens_the_editor_of_the_kind() {
         f.main().findChild<QRadioButton*>("chkScenario")->click();
     trigger(f, "optNewtest");
     add(f, "1");
-    const int before = available(f)->rowCount();
+    const int before = row_count(available(f));
     // Left in modify mode by an earlier use, the key editor must come up for a new key.
     auto* key_editor = f.window<CustomKeyEditor>("frmKeyedit");
     key_editor->set_modify({"1", "Buy at market", "Ctrl+B", "Orders", "Buy"});
@@ -455,8 +457,13 @@ void TestChoiceEditor::new_question_opens_the_editor_of_the_kind() {
     QCOMPARE(modal.size(), 1);
     QCOMPARE(modal[0].text, window);
     QVERIFY(new_mode);
-    QCOMPARE(available(f)->rowCount(), before + 1);
-    QCOMPARE(available(f)->findItems("Golf", Qt::MatchExactly).size(), 1);
+    QCOMPARE(row_count(available(f)), before + 1);
+    QCOMPARE(available(f)
+                 ->model()
+                 ->match(available(f)->model()->index(0, 1), Qt::DisplayRole, "Golf", -1,
+                         Qt::MatchExactly)
+                 .size(),
+             1);
     QCOMPARE(selected_ids(f), QStringList{"1"});
     QVERIFY(editor(f)->isVisible());
 }
@@ -535,7 +542,7 @@ void TestChoiceEditor::keyboard_builds_the_list() {
     QTest::keyClicks(control<QLineEdit>(f, "txtName"), "Keys only");
 
     available(f)->setFocus();
-    QCOMPARE(available(f)->currentRow(), 0); // Alpha
+    QCOMPARE(available(f)->currentIndex().row(), 0); // Alpha
     play(editor(f), "+Enter -Enter");
     QTest::keyClick(available(f), Qt::Key_Down);
     play(editor(f), "+Space -Space");
@@ -599,7 +606,7 @@ void TestChoiceEditor::every_column_shows_at_the_start_size() {
     trigger(f, "optNewtest");
     QHeaderView* header = available(f)->horizontalHeader();
     const int last = header->count() - 1;
-    QCOMPARE(available(f)->horizontalHeaderItem(last)->text(), QString("Type"));
+    QCOMPARE(heading(available(f), last), QString("Type"));
     // Fitted as the window takes its size; the last column stretches over the rest.
     QTRY_VERIFY(header->sectionViewportPosition(last) + header->sectionSizeHint(last) <=
                 available(f)->viewport()->width());

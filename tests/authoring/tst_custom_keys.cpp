@@ -3,6 +3,7 @@
 // through the dialog layer and every combination pressed as key events.
 
 #include "support/Controls.h"
+#include "support/GridCells.h"
 #include "support/GroupDatabase.h"
 #include "support/KeyScript.h"
 
@@ -10,7 +11,6 @@
 #include "authoring/CustomKeyWindows.h"
 #include "authoring/QuestionGrid.h"
 #include "authoring/QuestionListWindow.h"
-#include "authoring/QuestionStatements.h"
 #include "keys/KeyCaptureDialog.h"
 #include "keys/KeyRecorder.h"
 #include "platform/Dialogs.h"
@@ -18,6 +18,7 @@
 #include "store/Connection.h"
 #include "store/GroupSession.h"
 #include "store/Query.h"
+#include "store/QuestionStatements.h"
 #include "store/Schema.h"
 
 #include <QAction>
@@ -38,7 +39,9 @@
 using authoring::ListMode;
 using platform::Dialogs;
 using platform::MsgIcon;
+using test_support::cell_text;
 using test_support::play;
+using test_support::row_count;
 
 Q_DECLARE_METATYPE(ListMode)
 
@@ -85,7 +88,7 @@ public:
 
     void add_key(const QString& name, const QString& keys, const QString& category,
                  const QString& type) {
-        QVERIFY(command.execute(authoring::insert_key_statement({{}, name, keys, category, type})));
+        QVERIFY(command.execute(store::insert_key_statement({{}, name, keys, category, type})));
     }
     void add_scenario(const QString& name, const QString& optiontype, const QString& category,
                       const QString& type) {
@@ -112,13 +115,13 @@ public:
         list.show();
     }
 
-    QTableWidget* grid() { return control<QTableWidget>(&list, "grdCustom"); }
+    QTableView* grid() { return control<QTableView>(&list, "grdCustom"); }
     QPushButton* list_button(const char* name) { return control<QPushButton>(&list, name); }
 
     QStringList column(int c) {
         QStringList cells;
-        for (int r = 0; r < grid()->rowCount(); ++r)
-            cells << (grid()->item(r, c) ? grid()->item(r, c)->text() : QString());
+        for (int r = 0; r < row_count(grid()); ++r)
+            cells << cell_text(grid(), r, c);
         return cells;
     }
 
@@ -224,7 +227,7 @@ void TestCustomKeys::empty_list() {
     Group g;
     QSignalSpy count(&g.list, &QuestionListWindow::questionsChanged);
     g.show(mode);
-    QCOMPARE(g.grid()->rowCount(), 1);
+    QCOMPARE(row_count(g.grid()), 1);
     QCOMPARE(g.column(0), QStringList{""});
     QVERIFY(!g.list_button("btnModify")->isEnabled());
     QVERIFY(!g.list_button("btnDelete")->isEnabled());
@@ -277,7 +280,7 @@ void TestCustomKeys::mode_texts() {
     QCOMPARE(control<QGroupBox>(&g.list, "grpCustom")->title(), frame);
     QStringList shown;
     for (int c = 0; c < 5; ++c)
-        shown << g.grid()->horizontalHeaderItem(c)->text();
+        shown << test_support::heading(g.grid(), c);
     QCOMPARE(shown, columns);
     QCOMPARE(control<QAction>(&g.list, "optSortbyKeys")->text(), kind_sort);
     QCOMPARE(control<QAction>(&g.list, "SortbyKeysZA")->text(), QString("Sort by Keys (Z-A)"));

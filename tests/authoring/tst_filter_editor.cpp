@@ -2,6 +2,7 @@
 #include "support/EditorGroup.h"
 #include "support/KeyScript.h"
 
+#include "run/TestOptionsDialog.h"
 #include "store/TestEncoding.h"
 
 #include <QComboBox>
@@ -214,7 +215,7 @@ void TestFilterEditor::counts_and_stores_the_clause() {
     // The run selects the same questions from the stored halves.
     click(&f.main(), "btnRun");
     QVERIFY(f.window("frmTestoptions")->isVisible());
-    QCOMPARE(f.session().ADOQuery1.count(), int(names.size()));
+    QCOMPARE(f.window<TestOptionsDialog>("frmTestoptions")->question_count(), int(names.size()));
 }
 
 void TestFilterEditor::reads_back_a_stored_filter_data() {

@@ -5,6 +5,7 @@
 #include "authoring/KeyCsvDialog.h"
 #include "support/EditorGroup.h"
 #include "support/FileTree.h"
+#include "support/GridCells.h"
 
 #include <QCheckBox>
 #include <QSqlQuery>
@@ -294,7 +295,7 @@ void TestKeyCsv::import_through_the_menu() {
     QCOMPARE(shown, QStringList({"2 changed", "3 new", "4 refused"}));
     QCOMPARE(desk_keys(f), keys);
     // The list shows what was stored.
-    QCOMPARE(list->findChild<QTableWidget*>("grdCustom")->rowCount(), keys.size());
+    QCOMPARE(test_support::row_count(list->findChild<QTableView*>("grdCustom")), keys.size());
 }
 
 void TestKeyCsv::export_through_the_menu() {

@@ -4,15 +4,15 @@
 // typed or chosen as a user does.
 
 #include "support/Controls.h"
+#include "support/GridCells.h"
 #include "support/GroupDatabase.h"
 #include "support/KeyScript.h"
 
 #include "authoring/CustomKeyEditor.h"
 #include "authoring/CustomKeyWindows.h"
 #include "authoring/QuestionListWindow.h"
-#include "authoring/QuestionStatements.h"
+#include "authoring/ScenarioWindowLinks.h"
 #include "authoring/ScenarioWizard.h"
-#include "authoring/ScenarioWizards.h"
 #include "keys/KeyCaptureDialog.h"
 #include "platform/Dialogs.h"
 #include "run/PictureBox.h"
@@ -21,6 +21,7 @@
 #include "store/GroupSession.h"
 #include "store/ProgramValues.h"
 #include "store/Query.h"
+#include "store/QuestionStatements.h"
 #include "store/Schema.h"
 
 #include <QClipboard>
@@ -43,6 +44,8 @@
 
 using platform::Dialogs;
 using platform::MsgIcon;
+using test_support::cell_text;
+using test_support::row_count;
 
 namespace {
 
@@ -96,7 +99,7 @@ public:
     qint64 add_key(const QString& name, const QString& keys) {
         [&] {
             QVERIFY(session.ADOCommand1.execute(
-                authoring::insert_key_statement({{}, name, keys, "None", "None"})));
+                store::insert_key_statement({{}, name, keys, "None", "None"})));
         }();
         return last_key("tblKeys");
     }
@@ -134,14 +137,14 @@ public:
         return rows;
     }
     QStringList listed_names() {
-        auto* grid = control<QTableWidget>(&list, "grdCustom");
+        auto* grid = control<QTableView>(&list, "grdCustom");
         QStringList names;
-        for (int r = 0; r < grid->rowCount(); ++r)
-            names << (grid->item(r, 1) ? grid->item(r, 1)->text() : QString());
+        for (int r = 0; r < row_count(grid); ++r)
+            names << cell_text(grid, r, 1);
         return names;
     }
     void select(const QString& name) {
-        auto* grid = control<QTableWidget>(&list, "grdCustom");
+        auto* grid = control<QTableView>(&list, "grdCustom");
         grid->selectRow(int(listed_names().indexOf(name)));
     }
     QStringList images() { return QDir(app::group_images_folder).entryList(QDir::Files); }

@@ -39,6 +39,7 @@ private slots:
     void time_limit_before_first_answer_leaves_no_row();
     void closing_early_stops_the_time_limit();
     void in_order_test_cycles_through_the_window();
+    void questions_go_with_the_options();
     void filter_test_with_too_few_questions_is_refused();
     void filter_test_count_is_refreshed();
     void short_time_limit_is_refused();
@@ -283,6 +284,22 @@ void TestKeyTest::in_order_test_cycles_through_the_window() {
     f.results()->close();
 }
 
+// The questions are selected when the options open and go to the runner with them: the
+// group's shared query running something else meanwhile changes nothing.
+void TestKeyTest::questions_go_with_the_options() {
+    KeyTestFixture f;
+    QVERIFY(f.build());
+    f.add_test("Cancels", "10,11,12", 3, true);
+    f.click_run();
+    QVERIFY(f.options()->isVisible());
+    QVERIFY(f.session().ADOQuery1.open("SELECT key, displayname, keys FROM tblKeys WHERE key=1"));
+    answer_notice_ok();
+    f.option<QPushButton>("btnRun")->click();
+    QTRY_VERIFY(f.test_window()->key_run().running());
+    QCOMPARE(f.test_label("lblTest")->text(), QString("Cancel all orders"));
+    f.test_window()->close();
+}
+
 void TestKeyTest::filter_test_with_too_few_questions_is_refused() {
     KeyTestFixture f;
     QVERIFY(f.build());
@@ -304,7 +321,7 @@ void TestKeyTest::filter_test_count_is_refreshed() {
     QVERIFY(f.build());
     f.add_test("Orders", "WHERE (category IN (''Orders'')) OR (type IN (''Join'')) ", 3);
     f.click_run();
-    QCOMPARE(f.main().grid_cell(1), QString("10"));
+    QCOMPARE(QString::number(f.main().selected_test().numtests), QString("10"));
     QVERIFY(f.session().ADOQuery1.open("SELECT numtests FROM tblTests WHERE testname='Orders'"));
     QCOMPARE(f.session().ADOQuery1.integer("numtests"), qint64(10));
     QCOMPARE(f.options()->windowTitle(), QString("Orders Test Options"));

@@ -1,6 +1,7 @@
 #include "support/Controls.h"
 #include "support/KeySender.h"
 #include "support/ShellFixture.h"
+#include "support/TestList.h"
 
 #include "platform/Clock.h"
 #include "platform/RandomSource.h"
@@ -47,10 +48,7 @@ void TestScenarioFlow::run_ends_in_the_results_and_report() {
                             key + "','')"));
     f.main().show();
     f.main().findChild<QRadioButton*>("chkScenario")->click();
-    auto* grid = f.main().findChild<QTableWidget*>("grdTests");
-    for (int r = 0; r < grid->rowCount(); ++r)
-        if (grid->item(r, 2)->text() == "Markup drill")
-            grid->selectRow(r);
+    select_test_named(f.main(), "Markup drill");
     f.control<QPushButton>("Form1", "btnRun")->click();
     pick(f.control<QComboBox>("frmTestoptions", "cmbType"), 1); // run the test once
     f.control<QPushButton>("frmTestoptions", "btnRun")->click();

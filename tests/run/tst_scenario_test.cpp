@@ -98,7 +98,9 @@ public:
     void start(run::RunOptions options) {
         const auto clause = store::question_clause(options.test_text);
         QVERIFY(clause);
-        QVERIFY(questions.open(store::scenario_question_query(*clause)));
+        const auto selected = session.catalogue().scenario_questions(*clause);
+        QVERIFY(selected);
+        options.scenario_questions = *selected;
         window->start(options);
         QTRY_VERIFY(window->scenario_run().running() || !window->isVisible());
     }
@@ -133,7 +135,6 @@ public:
 
     QString program;
     store::GroupSession session;
-    store::Query& questions = session.ADOQuery1;
     store::Command& command = session.ADOCommand1;
     QList<platform::Notice> notices;
     std::unique_ptr<ScenarioTestWindow> window;

@@ -1,4 +1,5 @@
 #include "support/ShellFixture.h"
+#include "support/TestList.h"
 
 #include "platform/FileFaults.h"
 #include "support/CutShortChange.h"
@@ -46,11 +47,7 @@ void write_file(const QString& path, const QByteArray& content) {
 }
 
 QStringList grid_names(ShellFixture& f) {
-    auto* grid = f.control<QTableWidget>("Form1", "grdTests");
-    QStringList names;
-    for (int r = 0; r < grid->rowCount(); ++r)
-        names << (grid->item(r, 2) ? grid->item(r, 2)->text() : QString());
-    return names;
+    return test_names(f.main());
 }
 
 QPushButton* main_button(ShellFixture& f, const char* name) {
@@ -179,8 +176,8 @@ void TestGroupTroubles::read_only_group_is_not_called_corrupt() {
     QCOMPARE(Dialogs::shown_of("message").size(), 0);
     QCOMPARE(app::current_group, group + "/");
     QVERIFY(!QFile::exists(folder + "/hotdrill.kbt-journal"));
-    QCOMPARE(grid_names(f).size(), f.control<QTableWidget>("Form1", "grdTests")->rowCount());
-    QVERIFY(f.control<QTableWidget>("Form1", "grdTests")->rowCount() > 0);
+    QCOMPARE(grid_names(f).size(), test_rows(f.main()));
+    QVERIFY(test_rows(f.main()) > 0);
 }
 
 void TestGroupTroubles::pipes_in_a_group_folder_never_block_data() {
@@ -212,7 +209,7 @@ void TestGroupTroubles::pipes_in_a_group_folder_never_block() {
     } else {
         QCOMPARE(shown.size(), 0);
         QCOMPARE(app::current_group, QString("Desk/"));
-        QVERIFY(f.control<QTableWidget>("Form1", "grdTests")->rowCount() > 0);
+        QVERIFY(test_rows(f.main()) > 0);
     }
     if (file == "describe.txt")
         QCOMPARE(notice, "The notice file cannot be read and is not shown: " + pipe +
@@ -315,11 +312,10 @@ void TestGroupTroubles::test_deleted_elsewhere_is_told_and_unlisted() {
     ShellFixture f;
     QVERIFY(f.build());
     f.main().show();
-    auto* grid = f.control<QTableWidget>("Form1", "grdTests");
-    grid->selectRow(0);
-    const QString name = grid->item(0, 2)->text();
+    test_list(f.main())->selectRow(0);
+    const QString name = test_cell(f.main(), 0, TestListModel::Name);
     change_database(f.program_folder + "General/hotdrill.kbt",
-                    {"DELETE FROM tblTests WHERE key=" + grid->item(0, 0)->text()});
+                    {"DELETE FROM tblTests WHERE key=" + listed_test(f.main(), 0).stored_key});
     Dialogs::clear();
     main_button(f, "btnRun")->click();
     QTRY_VERIFY(f.main().isVisible());
@@ -349,7 +345,7 @@ void TestGroupTroubles::damaged_test_key_is_told() {
     QVERIFY(f.build());
     f.switch_to("Odd");
     f.main().show();
-    f.control<QTableWidget>("Form1", "grdTests")->selectRow(0);
+    test_list(f.main())->selectRow(0);
     Dialogs::clear();
     main_button(f, qPrintable(button))->click();
     const auto shown = Dialogs::shown_of("message");

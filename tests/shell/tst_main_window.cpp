@@ -1,5 +1,6 @@
 #include "support/KeySender.h"
 #include "support/ShellFixture.h"
+#include "support/TestList.h"
 
 #include "shell/ShellText.h"
 
@@ -32,24 +33,26 @@ namespace {
 // The main window of the fixture under test; each test builds one.
 MainWindow* main_window = nullptr;
 
-QTableWidget* grid() {
-    return main_window->findChild<QTableWidget*>("grdTests");
+QTableView* grid() {
+    return test_support::test_list(*main_window);
+}
+int grid_rows() {
+    return test_support::test_rows(*main_window);
 }
 QPushButton* button(const char* name) {
     return main_window->findChild<QPushButton*>(name);
 }
 
+// A column of the list as shown: TestListModel::Questions or Name.
 QStringList column(int c) {
     QStringList values;
-    for (int r = 0; r < grid()->rowCount(); ++r)
-        values << (grid()->item(r, c) ? grid()->item(r, c)->text() : QString());
+    for (int r = 0; r < grid_rows(); ++r)
+        values << test_support::test_cell(*main_window, r, c);
     return values;
 }
 
 void select_test(const QString& name) {
-    for (int r = 0; r < grid()->rowCount(); ++r)
-        if (grid()->item(r, 2) && grid()->item(r, 2)->text() == name)
-            grid()->selectRow(r);
+    test_support::select_test_named(*main_window, name);
 }
 
 void run_sql(ShellFixture& f, const QString& sql) {
@@ -390,7 +393,7 @@ void TestMainWindow::no_tests_messages() {
     QVERIFY(!button("btnRun")->isEnabled());
     QVERIFY(!button("btnModify")->isEnabled());
     QVERIFY(!button("btnDelete")->isEnabled());
-    QCOMPARE(grid()->rowCount(), 1);
+    QCOMPARE(grid_rows(), 1);
 }
 
 void TestMainWindow::sorts_by_questions_numerically() {
@@ -398,11 +401,12 @@ void TestMainWindow::sorts_by_questions_numerically() {
     QVERIFY(f.build());
     main_window = &f.main();
     main_window->findChild<QAction*>("optSortByPractices19")->trigger();
-    QCOMPARE(column(1), (QStringList{"4", "7", "8", "25"}));
+    QCOMPARE(column(TestListModel::Questions), (QStringList{"4", "7", "8", "25"}));
     main_window->findChild<QAction*>("optSortbyTestNameZA")->trigger();
-    QCOMPARE(column(2).first(), QString("Order entry basics"));
+    QCOMPARE(column(TestListModel::Name).first(), QString("Order entry basics"));
     main_window->findChild<QRadioButton*>("chkScenario")->click();
-    QCOMPARE(column(2), (QStringList{"Risk drill in order", "Morning decisions", "Chart reading"}));
+    QCOMPARE(column(TestListModel::Name),
+             (QStringList{"Risk drill in order", "Morning decisions", "Chart reading"}));
     QVERIFY(main_window->test_name_exists("Chart reading"));
     QVERIFY(!main_window->test_name_exists("chart reading"));
 }
@@ -435,7 +439,7 @@ void TestMainWindow::deleting_last_test_refills_with_message() {
     f.switch_to("Desk");
     run_sql(f, "DELETE * FROM tblTests WHERE key<>1");
     main_window->cmbTestChange();
-    QCOMPARE(column(2), QStringList{"Order entry basics"});
+    QCOMPARE(column(TestListModel::Name), QStringList{"Order entry basics"});
     Dialogs::clear();
     Dialogs::answer_message(platform::Yes);
     button("btnDelete")->click();
@@ -525,7 +529,8 @@ void TestMainWindow::enter_runs_the_selected_test() {
     QWidget* control = main_window->findChild<QWidget*>(focus);
     control->setFocus();
     if (double_click) {
-        const QRect row = grid()->visualRect(grid()->model()->index(grid()->currentRow(), 2));
+        const QRect row = grid()->visualRect(
+            grid()->model()->index(grid()->currentIndex().row(), TestListModel::Name));
         QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, row.center());
         QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, row.center());
     } else {
@@ -560,11 +565,12 @@ void TestMainWindow::tab_leaves_a_grid() {
     show_main(f);
     QWidget* w = f.window(window);
     w->show();
-    auto* table = w->findChild<QTableWidget*>(grid);
-    if (table->rowCount() == 0)
-        table->setRowCount(2);
+    auto* table = w->findChild<QTableView*>(grid);
+    auto* cells = qobject_cast<QTableWidget*>(table);
+    if (cells && cells->rowCount() == 0)
+        cells->setRowCount(2);
     table->setFocus();
-    table->setCurrentCell(0, 0);
+    table->setCurrentIndex(table->model()->index(0, 0));
     const Key tab{Qt::Key_Tab, 0, "\t"};
     press(w, tab);
     release(w, tab);
@@ -683,7 +689,7 @@ void TestMainWindow::layout_at_start_and_minimum() {
                 !frame(controls[i]).intersects(frame(controls[j])),
                 qPrintable(controls[i]->objectName() + " covers " + controls[j]->objectName()));
     }
-    QVERIFY(grid()->rowCount() >= 3);
+    QVERIFY(grid_rows() >= 3);
     QVERIFY(grid()->rowViewportPosition(2) + grid()->rowHeight(2) <= grid()->viewport()->height());
 }
 
@@ -718,8 +724,8 @@ void TestMainWindow::delete_confirmations_keep_on_escape_and_enter() {
     Dialogs::answer_message_by([](QDialog* box) {
         QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
     });
-    const QStringList tests = column(2);
-    QTableWidget* questions = nullptr;
+    const QStringList tests = column(TestListModel::Name);
+    QTableView* questions = nullptr;
     int question_rows = 0;
     if (what == "test") {
         button("btnDelete")->click();
@@ -728,9 +734,9 @@ void TestMainWindow::delete_confirmations_keep_on_escape_and_enter() {
     } else {
         main_window->findChild<QAction*>("Key2")->trigger();
         QWidget* list = f.window("frmKeys");
-        questions = f.control<QTableWidget>("frmKeys", "grdCustom");
+        questions = f.control<QTableView>("frmKeys", "grdCustom");
         QTRY_VERIFY(questions->isVisible());
-        question_rows = questions->rowCount();
+        question_rows = questions->model()->rowCount();
         questions->selectRow(0);
         questions->setFocus();
         const Key escape{Qt::Key_Escape, 0, "\x1b"};
@@ -742,11 +748,11 @@ void TestMainWindow::delete_confirmations_keep_on_escape_and_enter() {
     QCOMPARE(shown[0].caption, caption);
     QCOMPARE(shown[0].answer, kept_by);
     QCOMPARE(button_names(shown[0].default_button), kept_by);
-    QCOMPARE(column(2), tests);
+    QCOMPARE(column(TestListModel::Name), tests);
     QCOMPARE(main_window->group_name(), QString("Desk"));
     QVERIFY(QFileInfo::exists(f.program_folder + "Desk/hotdrill.kbt"));
     if (questions)
-        QCOMPARE(questions->rowCount(), question_rows);
+        QCOMPARE(questions->model()->rowCount(), question_rows);
 }
 
 // Escape and the close box answer nothing on "Rename Test?": only Yes (rename) or No
@@ -757,11 +763,12 @@ void TestMainWindow::rename_is_decided_by_yes_or_no_only() {
     main_window = &f.main();
     show_main(f);
     int row = 0;
-    while (row < grid()->rowCount() && grid()->item(row, 3)->text().startsWith("WHERE"))
+    while (row < grid_rows() &&
+           test_support::listed_test(*main_window, row).tests.startsWith("WHERE"))
         ++row;
     grid()->selectRow(row);
-    const QString old_name = grid()->item(row, 2)->text();
-    const int tests = grid()->rowCount();
+    const QString old_name = test_support::test_cell(*main_window, row, TestListModel::Name);
+    const int tests = grid_rows();
     button("btnModify")->click();
     QWidget* editor = f.window("frmTestedit");
     QTRY_VERIFY(editor->isVisible());
@@ -785,9 +792,9 @@ void TestMainWindow::rename_is_decided_by_yes_or_no_only() {
     QVERIFY(open_after_escape);
     QVERIFY(open_after_close_box);
     QCOMPARE(Dialogs::shown_of("message")[0].answer, QString("Yes"));
-    QTRY_COMPARE(grid()->rowCount(), tests);
-    QVERIFY(column(2).contains("Renamed drill"));
-    QVERIFY(!column(2).contains(old_name));
+    QTRY_COMPARE(grid_rows(), tests);
+    QVERIFY(column(TestListModel::Name).contains("Renamed drill"));
+    QVERIFY(!column(TestListModel::Name).contains(old_name));
 }
 
 void TestMainWindow::menus_from_the_keyboard_start_at_their_first_item_data() {

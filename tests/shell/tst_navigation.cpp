@@ -1,5 +1,6 @@
 #include "support/Controls.h"
 #include "support/ShellFixture.h"
+#include "support/TestList.h"
 
 #include "run/KeyTestWindow.h"
 
@@ -19,10 +20,7 @@ using platform::Dialogs;
 namespace {
 
 void select_test(MainWindow& main, const QString& name) {
-    auto* grid = main.findChild<QTableWidget*>("grdTests");
-    for (int r = 0; r < grid->rowCount(); ++r)
-        if (grid->item(r, 2) && grid->item(r, 2)->text() == name)
-            grid->selectRow(r);
+    select_test_named(main, name);
 }
 
 void trigger(ShellFixture& f, const char* action) {

@@ -2,6 +2,7 @@
 #include "store/CaseFolding.h"
 #include "store/Command.h"
 #include "store/Connection.h"
+#include "store/GroupSession.h"
 #include "store/Query.h"
 #include "store/Schema.h"
 #include "store/SqlText.h"
@@ -130,6 +131,7 @@ private slots:
     void change_catalogue();
     void apostrophes_round_trip();
     void guarded_change_reports_failure();
+    void catalogue_answers_in_values();
     void query_rows_and_nulls();
     void query_values_of_every_kind();
     void query_columns_by_index();
@@ -323,20 +325,84 @@ void TestStore::apostrophes_round_trip() {
 }
 
 void TestStore::guarded_change_reports_failure() {
+    store::GroupSession session;
+    QVERIFY(session.ADOConnection1.open(m_db->file()));
     int reports = 0;
-    store::Command c(*m_db);
-    c.set_failure_report([&] { ++reports; });
-    QVERIFY(!c.execute("UPDATE tblNothing SET x=1 WHERE key=1"));
-    QCOMPARE(reports, 1);
-    QVERIFY(!c.execute_unguarded("DELETE * FROM tblNothing WHERE key=1"));
-    QCOMPARE(reports, 1);
-
     QStringList errors;
-    store::Query q(*m_db);
-    q.set_error_report([&](const QString& m) { errors << m; });
-    QVERIFY(!q.open("SELECT nothing FROM tblKeys"));
-    QVERIFY(!q.is_open());
+    connect(&session, &store::GroupSession::updateFailed, [&] { ++reports; });
+    connect(&session, &store::GroupSession::engineError, [&](const QString& m) { errors << m; });
+    QSqlQuery refuse(session.ADOConnection1.database());
+    for (const QString table : {"tblTests", "tblKeys"})
+        QVERIFY(refuse.exec("CREATE TRIGGER keep_" + table + " BEFORE DELETE ON " + table +
+                            " BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+    store::GroupCatalogue& catalogue = session.catalogue();
+    const platform::Result deleted = catalogue.delete_test(1);
+    QVERIFY(!deleted);
+    QVERIFY2(deleted.error.contains("kept"), qPrintable(deleted.error));
+    QCOMPARE(reports, 1);
+    // The question deletes are not guarded: they go to the general error report.
+    QVERIFY(!catalogue.delete_question(store::ListMode::CustomKeys, {"1", "Buy", {}, {}, {}}));
+    QCOMPARE(reports, 1);
+    QCOMPARE(errors, QStringList{"The question \"Buy\" could not be deleted."});
+
+    errors.clear();
+    QVERIFY(refuse.exec("ALTER TABLE tblScenarios RENAME TO tblGone"));
+    QVERIFY(!catalogue.scenario(1));
     QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].contains("tblScenarios"), qPrintable(errors[0]));
+
+    store::Query q(*m_db);
+    const platform::Result opened = q.open("SELECT nothing FROM tblKeys");
+    QVERIFY(!opened);
+    QVERIFY(!q.is_open());
+    QVERIFY(!opened.error.isEmpty());
+}
+
+// The catalogue reads with the statements the statement log expects and answers in values:
+// rows as the lists show them, a scenario's answering key looked up, user text quoted.
+void TestStore::catalogue_answers_in_values() {
+    store::GroupSession session;
+    QVERIFY(session.ADOConnection1.open(m_db->file()));
+    store::GroupCatalogue& catalogue = session.catalogue();
+    const QStringList& log = session.ADOConnection1.statement_log();
+
+    const auto tests = catalogue.tests(true, "numtests ASC");
+    QVERIFY(tests);
+    QStringList names;
+    for (const store::TestRow& t : *tests)
+        names << t.name + '#' + QString::number(t.key) + '/' + t.stored_key;
+    QCOMPARE(names, (QStringList{"Few#2/2", "Orders filter#3/3", "Basic keys#1/1"}));
+    QCOMPARE(log.last(), "SELECT testname, key, numtests, tests FROM tblTests WHERE "
+                         "testtype='Keyboard' ORDER BY numtests ASC");
+    // No scenario tests: the count alone is asked.
+    QCOMPARE(catalogue.tests(false, "testname ASC")->size(), 0);
+    QCOMPARE(log.last(), "SELECT count(key) as totcnt FROM tblTests WHERE testtype='Scenario'");
+
+    const QList<store::QuestionRow> scenarios =
+        catalogue.questions(store::ListMode::Scenarios, "keys DESC");
+    QCOMPARE(scenarios.size(), 2);
+    QCOMPARE(scenarios[0].keys + scenarios[1].keys, QString("ChoiceKey"));
+    QVERIFY(log.last().endsWith(" ORDER BY optiontype DESC"));
+
+    const auto asked = catalogue.scenario_questions("WHERE key IN (2)");
+    QVERIFY(asked && asked->size() == 1);
+    QCOMPARE(asked->at(0).answer_keys + '|' + asked->at(0).answer_name, QString("Ctrl+B|Buy"));
+    const auto keys = catalogue.key_questions("WHERE key IN (1,4)");
+    QVERIFY(keys && keys->size() == 1);
+    QCOMPARE(keys->at(0).displayname, QString("Buy"));
+
+    QCOMPARE(catalogue.category_values(store::ListMode::CustomKeys).categories,
+             (QStringList{"Cancels", "Orders", "Quotes"}));
+    QVERIFY(catalogue.question_name_taken(store::ListMode::CustomKeys, "BUY"));
+    QVERIFY(!catalogue.question_name_taken(store::ListMode::CustomKeys, "Bob's"));
+    QVERIFY(log.last().endsWith("WHERE displayname='Bob''s'"));
+
+    QCOMPARE(catalogue.stored_test(2)->tests, QString("3,1"));
+    QVERIFY(!catalogue.stored_test(99)->found);
+    QVERIFY(catalogue.insert_choice_test("It's new", true, {{"1", "Buy"}, {"2", "Sell"}}));
+    QVERIFY(catalogue.insert_choice_test("It's new", true, {{"2", "Sell"}}));
+    const int newest = catalogue.newest_test_key("It's new");
+    QCOMPARE(catalogue.stored_test(newest)->tests, QString("2"));
 }
 
 void TestStore::query_rows_and_nulls() {
@@ -402,9 +468,11 @@ void TestStore::query_refusals_are_reported() {
     QFETCH(QString, words);
     QStringList errors;
     store::Query q(*m_db);
-    q.set_error_report([&](const QString& m) { errors << m; });
     QVERIFY(q.open("SELECT key FROM tblKeys"));
-    QVERIFY(!q.open(statement));
+    const platform::Result opened = q.open(statement);
+    if (!opened)
+        errors << opened.error;
+    QVERIFY(!opened);
     QVERIFY(!q.is_open());
     QCOMPARE(q.count(), 0);
     QVERIFY(q.eof());

@@ -4,6 +4,7 @@
 // group "Desk", made from Blank and filled with the given custom keys.
 
 #include "support/ShellFixture.h"
+#include "support/TestList.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -50,13 +51,7 @@ inline void click(QWidget* window, const char* button) {
 
 // Selects the main list's row of the named test, as a click does.
 inline bool select_test(ShellFixture& f, const QString& name) {
-    auto* grid = f.main().findChild<QTableWidget*>("grdTests");
-    for (int r = 0; r < grid->rowCount(); ++r)
-        if (grid->item(r, 2) && grid->item(r, 2)->text() == name) {
-            grid->selectRow(r);
-            return true;
-        }
-    return false;
+    return select_test_named(f.main(), name);
 }
 
 // One column of every row of a query.

@@ -6,6 +6,7 @@
 #include "support/Controls.h"
 #include "support/KeySender.h"
 #include "support/ShellFixture.h"
+#include "support/TestList.h"
 
 #include "platform/Clock.h"
 #include "platform/RandomSource.h"
@@ -50,16 +51,11 @@ public:
         main().cmbTestChange();
         select(name);
         if (in_order)
-            store::write_run_order(program_folder + "General/category.cfg", main().grid_cell(0),
-                                   true);
+            store::write_run_order(program_folder + "General/category.cfg",
+                                   QString::number(main().selected_test().key), true);
     }
 
-    void select(const QString& name) {
-        auto* grid = main().findChild<QTableWidget*>("grdTests");
-        for (int r = 0; r < grid->rowCount(); ++r)
-            if (grid->item(r, 2)->text() == name)
-                grid->selectRow(r);
-    }
+    void select(const QString& name) { select_test_named(main(), name); }
 
     // Run Test, the options, Run: until the first question shows.
     void start(const Options& o) {

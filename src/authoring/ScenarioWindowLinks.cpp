@@ -1,4 +1,4 @@
-#include "authoring/ScenarioWizards.h"
+#include "authoring/ScenarioWindowLinks.h"
 
 #include "authoring/CustomKeyEditor.h"
 #include "authoring/QuestionListWindow.h"
