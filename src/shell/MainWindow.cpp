@@ -1,9 +1,7 @@
 #include "shell/MainWindow.h"
 
-#include "platform/CopyIntoPlace.h"
 #include "platform/DefaultButton.h"
 #include "platform/Dialogs.h"
-#include "platform/FileOps.h"
 #include "platform/HelpViewer.h"
 #include "platform/HintSwitch.h"
 #include "platform/Paths.h"
@@ -11,7 +9,6 @@
 #include "platform/SystemKeys.h"
 #include "platform/Widgets.h"
 #include "shell/ShellText.h"
-#include "store/GroupFolders.h"
 #include "store/GroupMessages.h"
 #include "store/GroupSession.h"
 #include "store/ProgramValues.h"
@@ -67,10 +64,6 @@ MainWindow::MainWindow(store::GroupSession& session, QWidget* parent)
         platform::resolve_path(app::program_folder, QStringLiteral("Skins/Default/"));
     // The logo comes with the skin, on the first activation.
     cmbTest->setCurrentIndex(0);
-    set_testtype(general);
-    if (!open_group(app::current_group))
-        return;
-    cmbTestChange();
     app::keyboard_captured = false;
     // While a window holds the keyboard, switching to another program gives the
     // desktop's own key combinations back, and coming back takes them again.
@@ -82,7 +75,6 @@ MainWindow::MainWindow(store::GroupSession& session, QWidget* parent)
         else
             platform::SystemKeys::on();
     });
-    m_created = true;
 }
 
 MainWindow::~MainWindow() = default;
@@ -171,7 +163,8 @@ void MainWindow::build_controls() {
     layout->addWidget(grpAvailable, 1);
     platform::DefaultButton::install(this, btnRun);
 
-    connect(cmbUse, &QComboBox::activated, this, [this] { cmbUseChange(); });
+    connect(cmbUse, &QComboBox::activated, this,
+            [this] { emit groupChosen(cmbUse->currentText()); });
     connect(chkKey, &QRadioButton::clicked, this, &MainWindow::chkKeyClick);
     connect(chkScenario, &QRadioButton::clicked, this, &MainWindow::chkKeyClick);
     connect(btnRun, &QPushButton::clicked, this, &MainWindow::btnRunClick);
@@ -218,7 +211,8 @@ void MainWindow::build_menus() {
             &QAction::triggered, this, [] { platform::show_help(app::program_folder, 3); });
     DeleteCategory1 =
         add_item(mnuCategory, "DeleteCategory1", QStringLiteral("Delete Current Test Group"));
-    connect(DeleteCategory1, &QAction::triggered, this, &MainWindow::DeleteCategory1Click);
+    connect(DeleteCategory1, &QAction::triggered, this,
+            [this] { emit groupDeleteRequested(group_name()); });
     QAction* prefs = add_item(mnuCategory, "CurrentCategoryPreferences1",
                               QStringLiteral("Current Group Preferences"));
     prefs->setEnabled(false);
@@ -484,146 +478,16 @@ void MainWindow::btnDeleteClick() {
 
 // ---- groups -------------------------------------------------------------------------
 
-void MainWindow::set_testtype(const QString& name) {
-    QStringList groups = store::list_group_folders(app::program_folder);
-    groups.sort(Qt::CaseInsensitive);
+void MainWindow::show_groups(const QStringList& names, const QString& chosen) {
     cmbUse->clear();
-    cmbUse->addItems(groups);
-    int index = cmbUse->findText(name, Qt::MatchFixedString | Qt::MatchCaseSensitive);
-    if (index < 0)
-        index = cmbUse->findText(general, Qt::MatchFixedString);
-    cmbUse->setCurrentIndex(index);
-    app::current_group = cmbUse->currentText() + '/';
+    cmbUse->addItems(names);
+    cmbUse->setCurrentIndex(int(names.indexOf(chosen)));
 }
 
-bool MainWindow::open_group(const QString& group) {
-    ADOQuery1.close();
-    ADOConnection1.close();
-    const QString file =
-        platform::resolve_path(app::program_folder, group + QStringLiteral("hotdrill.kbt"));
-    if (!ADOConnection1.open(file)) {
-        handle_unopenable(group);
-        return false;
-    }
-    app::current_group = group;
-    app::group_images_folder = app::program_folder + group + QStringLiteral("images/");
-    DeleteCategory1->setEnabled(group.compare(general + '/', Qt::CaseInsensitive) != 0);
-    return true;
-}
-
-void MainWindow::handle_unopenable(const QString& group) {
-    const store::DatabaseCheck check = ADOConnection1.last_check();
-    const bool is_general = group.compare(general + '/', Qt::CaseInsensitive) == 0;
-    const QString folder = app::program_folder + group;
-    if (check.problem == store::DatabaseProblem::Unreadable) {
-        report_unopenable(group, store::unreadable_group_message(folder, check.detail));
-        return;
-    }
-    if (check.problem == store::DatabaseProblem::ReadOnly) {
-        report_unopenable(group, store::read_only_group_message(folder, check.detail));
-        return;
-    }
-    if (check.problem == store::DatabaseProblem::NotGroup && !is_general) {
-        report_unopenable(group, store::not_a_group_message(folder, check.detail));
-        return;
-    }
-    if (is_general) {
-        if (app::first_activation) {
-            const QString file =
-                platform::resolve_path(app::program_folder, group + QStringLiteral("hotdrill.kbt"));
-            Dialogs::message(this, QStringLiteral("Critical Error"),
-                             shell::general_unopenable_message(check.problem, file), MsgIcon::Error,
-                             platform::Ok);
-            platform::shell_open(nullptr, app::web_base + QStringLiteral("system/"));
-        } else {
-            Dialogs::message(this, QStringLiteral("Critical Error"),
-                             QStringLiteral("Critical Error!!!\n\"General\" test group is "
-                                            "corrupted!\nPlease see help error messages"),
-                             MsgIcon::Error, platform::Ok);
-        }
-        end_program();
-        return;
-    }
-    const QString text =
-        app::program_folder + group + '\n' +
-        QStringLiteral("Test group is missing or is corrupted! Unable to proceed!") + '\n' +
-        QStringLiteral("Do you want to delete this test group?") + '\n' +
-        QStringLiteral("We suggest you do to keep BRV clean.");
-    if (Dialogs::message(this, QStringLiteral("Corrupt Test Group"), text, MsgIcon::Error,
-                         platform::Yes | platform::No, platform::No) == platform::Yes)
-        DeleteCategory1Click();
-    // No database may stay closed: after No, or after Yes and a cancelled deletion,
-    // "General" is opened and selected.
-    if (!m_ended && !ADOConnection1.is_open())
-        open_general_after_failure();
-}
-
-// A permission problem or a foreign database is no reason to delete anything: say what it
-// is, and carry on with "General", or end when "General" itself cannot be opened.
-void MainWindow::report_unopenable(const QString& group, const store::Message& message) {
-    const bool is_general = group.compare(general + '/', Qt::CaseInsensitive) == 0;
-    Dialogs::message(this, is_general ? QStringLiteral("Critical Error") : message.caption,
-                     message.text, MsgIcon::Error, platform::Ok);
-    if (is_general)
-        end_program();
-    else
-        open_general_after_failure();
-}
-
-void MainWindow::open_general_after_failure() {
-    set_testtype(general);
-    open_group(general + '/');
-}
-
-void MainWindow::end_program() {
-    m_ended = true;
-    ADOQuery1.close();
-    ADOConnection1.close();
-    hide();
-    QCoreApplication::exit(1);
-}
-
-void MainWindow::cmbUseChange() {
-    if (!open_group(cmbUse->currentText() + '/') && m_ended)
-        return;
-    // Copied from the template when missing; an existing file is never overwritten.
-    const QString cfg = app::group_file(QStringLiteral("category.cfg"));
-    if (!QFile::exists(cfg))
-        platform::copy_into_place(
-            platform::resolve_path(app::program_folder, QStringLiteral("blank/category.cfg")), cfg);
+void MainWindow::show_open_group(const QString& name) {
+    cmbUse->setCurrentIndex(cmbUse->findText(name, Qt::MatchFixedString | Qt::MatchCaseSensitive));
+    DeleteCategory1->setEnabled(name.compare(general, Qt::CaseInsensitive) != 0);
     cmbTestChange();
-    const QString describe = app::group_file(QStringLiteral("describe.txt"));
-    if (QFile::exists(describe))
-        emit noticeRequested({describe, group_name() + QStringLiteral(" Group Description"),
-                              QStringLiteral("Here is some important information related to the ") +
-                                  group_name() +
-                                  QStringLiteral(" group. We recommend reading at least once."),
-                              true});
-}
-
-void MainWindow::DeleteCategory1Click() {
-    const QString group = cmbUse->currentText();
-    if (group.compare(general, Qt::CaseInsensitive) == 0 || group.isEmpty())
-        return;
-    const QString text = QStringLiteral("Are you sure you want to delete the \"") + group +
-                         QStringLiteral("\" Test Group?") + QStringLiteral("\n\n") +
-                         QStringLiteral("When deleted the group goes to your Trash.") + '\n' +
-                         QStringLiteral("You can restore deleted groups from the Trash.");
-    if (Dialogs::message(this, QStringLiteral("Confirm Delete"), text, MsgIcon::Question,
-                         platform::Ok | platform::Cancel, platform::Cancel) != platform::Ok)
-        return;
-    set_testtype(general);
-    cmbUseChange();
-    if (m_ended)
-        return;
-    const platform::Result trashed =
-        platform::recycle_file(platform::resolve_path(app::program_folder, group));
-    if (!trashed) {
-        const store::Message message = store::trash_failed_message(
-            QStringLiteral("The test group \"") + group + '"', trashed.error);
-        Dialogs::message(this, message.caption, message.text, MsgIcon::Error, platform::Ok);
-    }
-    set_testtype(general);
 }
 
 void MainWindow::questions_counted(int count) {

@@ -19,6 +19,7 @@
 #include "run/ScenarioTestWindow.h"
 #include "run/TestOptionsDialog.h"
 #include "shell/AboutBox.h"
+#include "shell/GroupSwitcher.h"
 #include "shell/MainWindow.h"
 #include "shell/ShellText.h"
 #include "shell/Skin.h"
@@ -73,7 +74,9 @@ bool ProgramWindows::build_main() {
     platform::RandomSource::seed(quint32(QDateTime::currentMSecsSinceEpoch()));
     advance();
     m_main = std::make_unique<MainWindow>(m_session);
-    if (!m_main->created())
+    m_groups = std::make_unique<shell::GroupSwitcher>(m_session, m_main.get());
+    wire_groups();
+    if (!m_groups->open_first())
         return false;
     // The first activation dresses every window: by then they all exist.
     QObject::connect(m_main.get(), &MainWindow::skinRequested, m_main.get(), [this] {
@@ -139,8 +142,21 @@ QWidget* ProgramWindows::window(const QString& name) const {
     return nullptr;
 }
 
+// The main window shows the groups as the switcher finds them.
+void ProgramWindows::wire_groups() {
+    MainWindow* main = m_main.get();
+    shell::GroupSwitcher* groups = m_groups.get();
+    QObject::connect(groups, &shell::GroupSwitcher::groupsListed, main, &MainWindow::show_groups);
+    QObject::connect(groups, &shell::GroupSwitcher::groupOpened, main,
+                     &MainWindow::show_open_group);
+    QObject::connect(groups, &shell::GroupSwitcher::programEnded, main, &QWidget::hide);
+    QObject::connect(main, &MainWindow::groupChosen, groups, &shell::GroupSwitcher::open_chosen);
+    QObject::connect(main, &MainWindow::groupDeleteRequested, groups,
+                     &shell::GroupSwitcher::delete_group);
+}
+
 void ProgramWindows::show_main_unless_ended() {
-    if (!m_main->ended())
+    if (!m_groups->ended())
         m_main->show();
 }
 
@@ -165,11 +181,10 @@ void ProgramWindows::wire() {
         m_about.get(), &AboutBox::noticeRequested, m_notice.get(),
         [this](const platform::Notice& n) { m_notice->show_notice(n, m_about.get()); });
     QObject::connect(m_new_group.get(), &NewGroupDialog::noticeRequested, m_notice.get(), notice);
-    QObject::connect(m_new_group.get(), &NewGroupDialog::groupCreated, m_main.get(),
-                     [this](const QString& name) {
-                         m_main->set_testtype(name);
-                         m_main->cmbUseChange();
-                     });
+    QObject::connect(m_new_group.get(), &NewGroupDialog::groupCreated, m_groups.get(),
+                     &shell::GroupSwitcher::switch_to);
+    QObject::connect(m_groups.get(), &shell::GroupSwitcher::noticeRequested, m_notice.get(),
+                     notice);
 }
 
 void ProgramWindows::wire_main() {

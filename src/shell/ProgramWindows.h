@@ -11,6 +11,10 @@
 #include <functional>
 #include <memory>
 
+namespace shell {
+class GroupSwitcher;
+}
+
 class AboutBox;
 class ChoiceTestEditor;
 class CustomKeyEditor;
@@ -53,11 +57,13 @@ public:
 
     store::GroupSession& session() { return m_session; }
     MainWindow& main() { return *m_main; }
+    shell::GroupSwitcher& groups() { return *m_groups; }
 
 private:
     void advance();
     void build_rest();
     void wire();
+    void wire_groups();
     void wire_main();
     void wire_run();
     void wire_authoring();
@@ -81,6 +87,7 @@ private:
     int m_step = 0;
     std::unique_ptr<AboutBox> m_splash;
     std::unique_ptr<MainWindow> m_main;
+    std::unique_ptr<shell::GroupSwitcher> m_groups;
     std::unique_ptr<ResultsWindow> m_results;
     std::unique_ptr<KeyTestWindow> m_key_test;
     std::unique_ptr<QuestionListWindow> m_questions;

@@ -1,6 +1,7 @@
 #include "support/ShellFixture.h"
 
 #include "platform/FileFaults.h"
+#include "support/Controls.h"
 #include "support/CutShortChange.h"
 #include "support/ReadOnlyFolder.h"
 
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -78,6 +80,8 @@ class TestGroupTroubles : public QObject {
     Q_OBJECT
 private slots:
     void cleanup() { FileFaults::disarm(); }
+    void group_changes_are_announced_data();
+    void group_changes_are_announced();
     void missing_program_files_are_restored_and_told_once();
     void unreadable_group_is_not_called_corrupt();
     void read_only_group_is_not_called_corrupt_data();
@@ -98,6 +102,60 @@ private slots:
     void failed_group_copy_says_why_data();
     void failed_group_copy_says_why();
 };
+
+void TestGroupTroubles::group_changes_are_announced_data() {
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<bool>("delete_it"); // by the menu, once it is open
+    QTest::addColumn<QStringList>("refused");
+    QTest::addColumn<QStringList>("opened");
+    QTest::addColumn<QString>("shown"); // in the group list at the end
+    QTest::newRow("sound") << "Desk" << false << QStringList() << QStringList{"Desk"} << "Desk";
+    QTest::newRow("no database") << "Broken" << false << QStringList{"Broken"}
+                                 << QStringList{"General"} << "General";
+    QTest::newRow("deleted") << "Desk" << true << QStringList() << QStringList{"Desk", "General"}
+                             << "General";
+}
+
+// The group list's pick reaches the group switcher, and the main window shows what the
+// switcher announces.
+void TestGroupTroubles::group_changes_are_announced() {
+    QFETCH(QString, group);
+    QFETCH(bool, delete_it);
+    QFETCH(QStringList, refused);
+    QFETCH(QStringList, opened);
+    QFETCH(QString, shown);
+    ShellFixture f;
+    f.add_group("Desk", "General");
+    QDir().mkpath(f.program_folder + "Broken/images");
+    QVERIFY(f.build());
+    app::first_activation = false;
+    f.main().show();
+    QSignalSpy refusals(&f.groups(), &shell::GroupSwitcher::groupRefused);
+    QSignalSpy openings(&f.groups(), &shell::GroupSwitcher::groupOpened);
+    Dialogs::clear();
+    if (!refused.isEmpty())
+        Dialogs::answer_message(platform::No); // keeps the broken group
+    auto* list = f.control<QComboBox>("Form1", "cmbUse");
+    pick(list, list->findText(group));
+    if (delete_it) {
+        Dialogs::answer_message(platform::Ok);
+        f.main().findChild<QAction*>("DeleteCategory1")->trigger();
+    }
+    const auto names = [](const QSignalSpy& spy) {
+        QStringList list;
+        for (const QList<QVariant>& args : spy)
+            list << args[0].toString();
+        return list;
+    };
+    QCOMPARE(names(refusals), refused);
+    QCOMPARE(names(openings), opened);
+    QCOMPARE(list->currentText(), shown);
+    QCOMPARE(app::current_group, shown + '/');
+    QCOMPARE(f.main().findChild<QAction*>("DeleteCategory1")->isEnabled(), shown != "General");
+    QCOMPARE(list->findText("Desk") >= 0, !delete_it);
+    QVERIFY(f.session().ADOConnection1.is_open());
+    QVERIFY(f.main().isVisible());
+}
 
 void TestGroupTroubles::missing_program_files_are_restored_and_told_once() {
     ShellFixture f;
@@ -167,7 +225,7 @@ void TestGroupTroubles::read_only_group_is_not_called_corrupt() {
     QCOMPARE(shown[0].buttons, int(platform::Ok));
     QCOMPARE(entries(folder), before); // the journal still waits beside its database
     if (at_start)
-        QVERIFY(f.main().ended());
+        QVERIFY(f.groups().ended());
     else
         QCOMPARE(app::current_group, QString("General/"));
     // Once writable, the group opens whole.
@@ -382,7 +440,7 @@ void TestGroupTroubles::missing_test_table() {
     QVERIFY2(shown[0].text.contains("not a Brevik test group"), qPrintable(shown[0].text));
     if (at_start) {
         QCOMPARE(shown[0].caption, QString("Critical Error"));
-        QVERIFY(f.main().ended());
+        QVERIFY(f.groups().ended());
         return;
     }
     QCOMPARE(shown.size(), 1);

@@ -167,8 +167,7 @@ void TestMainWindow::first_start_seeds_user_folder_and_leaves_shipped_alone() {
     {
         ProgramWindows windows;
         QVERIFY(windows.build());
-        windows.main().set_testtype("General");
-        windows.main().cmbUseChange();
+        windows.groups().switch_to("General");
     }
     QCOMPARE(tree_digest(shipped), before);
 }
@@ -226,7 +225,7 @@ void TestMainWindow::broken_general_ends_the_start() {
     QCOMPARE(shown[0].text, "Critical Error!!!\nThe database of the \"General\" test group " +
                                 what + ":\n" + path);
     QVERIFY(shown[1].text.endsWith(app::web_base + "system/"));
-    QVERIFY(f.main().ended());
+    QVERIFY(f.groups().ended());
     // The splash went even though start-up stopped, before any About box was built.
     QVERIFY(!f.window("AboutBox"));
     const auto tops = QApplication::topLevelWidgets();
@@ -340,7 +339,7 @@ void TestMainWindow::group_without_database_falls_back_to_general() {
     QCOMPARE(app::current_group, QString("General/"));
     QVERIFY(f.session().ADOConnection1.is_open());
     QVERIFY(QFileInfo::exists(f.program_folder + "Broken")); // nothing deleted
-    QVERIFY(!main_window->ended());
+    QVERIFY(!f.groups().ended());
 }
 
 void TestMainWindow::no_tests_messages_data() {

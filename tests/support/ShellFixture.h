@@ -5,6 +5,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/FileOps.h"
+#include "shell/GroupSwitcher.h"
 #include "shell/MainWindow.h"
 #include "shell/ProgramWindows.h"
 #include "shell/Startup.h"
@@ -46,12 +47,10 @@ public:
         platform::copy_folder(program_folder + from, program_folder + name);
     }
 
-    void switch_to(const QString& group) {
-        main().set_testtype(group);
-        main().cmbUseChange();
-    }
+    void switch_to(const QString& group) { groups().switch_to(group); }
 
     MainWindow& main() { return windows->main(); }
+    shell::GroupSwitcher& groups() { return windows->groups(); }
     store::GroupSession& session() { return windows->session(); }
     // A window by its name, as the given class.
     template <typename T = QWidget> T* window(const QString& name) {
