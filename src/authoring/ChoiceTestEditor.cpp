@@ -53,8 +53,10 @@ QList<authoring::SortItem> sort_items(ListMode mode) {
 
 } // namespace
 
-ChoiceTestEditor::ChoiceTestEditor(store::GroupSession& session, QWidget* parent)
-    : QDialog(parent), m_session(session), m_sort_order(authoring::default_question_order) {
+ChoiceTestEditor::ChoiceTestEditor(store::GroupSession& session, const store::ProgramValues& values,
+                                   QWidget* parent)
+    : QDialog(parent), m_values(values), m_session(session),
+      m_sort_order(authoring::default_question_order) {
     setObjectName(QStringLiteral("frmTestedit"));
     setWindowTitle(QStringLiteral("Configure Test by My Choices"));
     setMinimumSize(600, 350);
@@ -71,7 +73,7 @@ ChoiceTestEditor::ChoiceTestEditor(store::GroupSession& session, QWidget* parent
     connect(btnSave, &QPushButton::clicked, this, &ChoiceTestEditor::btnSaveClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::close);
     connect(btnHelp, &QPushButton::clicked, this,
-            [] { platform::show_help(app::program_folder, 1040); });
+            [this] { platform::show_help(m_values.program_folder, 1040); });
     connect(grdCustom, &QWidget::customContextMenuRequested, PopupMenu1, [this](const QPoint& at) {
         PopupMenu1->popup(grdCustom->viewport()->mapToGlobal(at));
     });
@@ -248,7 +250,7 @@ void ChoiceTestEditor::fill_available() {
 }
 
 void ChoiceTestEditor::read_back() {
-    if (store::run_in_order(app::group_file(QStringLiteral("category.cfg")),
+    if (store::run_in_order(m_values.group_file(QStringLiteral("category.cfg")),
                             QString::number(m_test.key)))
         cmbTesttype->setCurrentIndex(1);
     txtName->setText(m_test.name);
@@ -405,7 +407,7 @@ void ChoiceTestEditor::btnSaveClick() {
 // told; the entry stored before stays.
 void ChoiceTestEditor::store_run_order(int key) {
     const platform::Result stored =
-        store::write_run_order(app::group_file(QStringLiteral("category.cfg")),
+        store::write_run_order(m_values.group_file(QStringLiteral("category.cfg")),
                                QString::number(key), cmbTesttype->currentIndex() == 1);
     if (!stored)
         Dialogs::message(

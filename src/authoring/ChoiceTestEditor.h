@@ -15,6 +15,7 @@ class QTableWidget;
 class QuestionSortMenu;
 
 namespace store {
+struct ProgramValues;
 class GroupSession;
 }
 
@@ -23,7 +24,8 @@ class GroupSession;
 class ChoiceTestEditor : public QDialog {
     Q_OBJECT
 public:
-    explicit ChoiceTestEditor(store::GroupSession& session, QWidget* parent = nullptr);
+    explicit ChoiceTestEditor(store::GroupSession& session, const store::ProgramValues& values,
+                              QWidget* parent = nullptr);
 
     // Shows the window for a new test of the test's kind, or to change the given test.
     void open_for(const store::TestRow& test, bool change);
@@ -69,6 +71,7 @@ private:
     int saved_test_key(bool inserted);
     void store_run_order(int key);
 
+    const store::ProgramValues& m_values;
     store::GroupSession& m_session;
     store::TestRow m_test;
     bool m_change = false;

@@ -47,10 +47,11 @@ QLabel* caption_label(QWidget* parent, const QString& text, QWidget* buddy) {
 }
 } // namespace
 
-CustomKeyEditor::CustomKeyEditor(store::GroupSession& session, QWidget* parent)
+CustomKeyEditor::CustomKeyEditor(store::GroupSession& session, const store::ProgramValues& values,
+                                 QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      m_query(session.ADOQuery1), m_command(session.ADOCommand1),
+      m_values(values), m_query(session.ADOQuery1), m_command(session.ADOCommand1),
       m_combination(no_combination_caption) {
     setObjectName(QStringLiteral("frmKeyedit"));
     setWindowTitle(QStringLiteral("Custom Key Modification"));
@@ -122,7 +123,7 @@ void CustomKeyEditor::build_controls() {
     connect(btnSave, &QPushButton::clicked, this, &CustomKeyEditor::btnSaveClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnHelp, &QPushButton::clicked, this,
-            [] { platform::show_help(app::program_folder, help_context); });
+            [this] { platform::show_help(m_values.program_folder, help_context); });
 }
 
 void CustomKeyEditor::set_new() {

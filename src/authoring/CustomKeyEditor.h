@@ -10,6 +10,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace store {
+struct ProgramValues;
 class Command;
 class GroupSession;
 class Query;
@@ -21,7 +22,8 @@ class Query;
 class CustomKeyEditor : public QDialog {
     Q_OBJECT
 public:
-    explicit CustomKeyEditor(store::GroupSession& session, QWidget* parent = nullptr);
+    explicit CustomKeyEditor(store::GroupSession& session, const store::ProgramValues& values,
+                             QWidget* parent = nullptr);
 
     void set_new();
     void set_modify(const authoring::QuestionRow& row);
@@ -55,6 +57,7 @@ private:
     bool name_accepted();
     bool write();
 
+    const store::ProgramValues& m_values;
     store::Query& m_query;
     store::Command& m_command;
     bool m_modify = false;

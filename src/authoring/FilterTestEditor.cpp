@@ -84,8 +84,9 @@ QString count_text(const QString& description, int count) {
 }
 } // namespace
 
-FilterTestEditor::FilterTestEditor(store::GroupSession& session, QWidget* parent)
-    : QDialog(parent), m_session(session) {
+FilterTestEditor::FilterTestEditor(store::GroupSession& session, const store::ProgramValues& values,
+                                   QWidget* parent)
+    : QDialog(parent), m_values(values), m_session(session) {
     setObjectName(QStringLiteral("frmTestfilter"));
     setWindowTitle(QStringLiteral("Configure Test by Filter Criteria"));
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
@@ -97,7 +98,7 @@ FilterTestEditor::FilterTestEditor(store::GroupSession& session, QWidget* parent
     connect(btnSave, &QPushButton::clicked, this, &FilterTestEditor::btnSaveClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::close);
     connect(btnHelp, &QPushButton::clicked, this,
-            [] { platform::show_help(app::program_folder, 1050); });
+            [this] { platform::show_help(m_values.program_folder, 1050); });
     // Escape rejects without a close event; every way out ends in finished().
     connect(this, &QDialog::finished, this, &FilterTestEditor::closed);
     platform::DefaultButton::install(this, nullptr);

@@ -14,6 +14,7 @@ class QListWidget;
 class QPushButton;
 
 namespace store {
+struct ProgramValues;
 class GroupSession;
 }
 
@@ -23,7 +24,8 @@ class GroupSession;
 class FilterTestEditor : public QDialog {
     Q_OBJECT
 public:
-    explicit FilterTestEditor(store::GroupSession& session, QWidget* parent = nullptr);
+    explicit FilterTestEditor(store::GroupSession& session, const store::ProgramValues& values,
+                              QWidget* parent = nullptr);
 
     // Shows the window for a new test of the test's kind, or to change the given test.
     void open_for(const store::TestRow& test, bool change);
@@ -53,6 +55,7 @@ private:
     void btnSaveClick();
     bool write_test(const store::StoredFilter& stored);
 
+    const store::ProgramValues& m_values;
     store::GroupSession& m_session;
     store::TestRow m_test;
     bool m_change = false;

@@ -48,8 +48,9 @@ ModeTexts mode_texts(ListMode mode) {
 
 } // namespace
 
-QuestionListWindow::QuestionListWindow(store::GroupSession& session, QWidget* parent)
-    : QDialog(parent, Qt::Window), m_session(session), m_query(session.ADOQuery1),
+QuestionListWindow::QuestionListWindow(store::GroupSession& session,
+                                       const store::ProgramValues& values, QWidget* parent)
+    : QDialog(parent, Qt::Window), m_values(values), m_session(session), m_query(session.ADOQuery1),
       m_command(session.ADOCommand1), m_sort_order(authoring::default_question_order) {
     setObjectName(QStringLiteral("frmKeys"));
     setMinimumSize(470, 300);
@@ -102,7 +103,7 @@ void QuestionListWindow::build_controls() {
     connect(btnModify, &QPushButton::clicked, this, &QuestionListWindow::btnModifyClick);
     connect(btnDelete, &QPushButton::clicked, this, &QuestionListWindow::btnDeleteClick);
     connect(btnHelp, &QPushButton::clicked, this,
-            [this] { platform::show_help(app::program_folder, m_help_context); });
+            [this] { platform::show_help(m_values.program_folder, m_help_context); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::close);
     connect(grdCustom, &QTableWidget::cellDoubleClicked, this,
             &QuestionListWindow::grdCustomDblClick);

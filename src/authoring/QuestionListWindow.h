@@ -11,6 +11,7 @@ class QTableWidget;
 class QuestionSortMenu;
 
 namespace store {
+struct ProgramValues;
 class Command;
 class GroupSession;
 class Query;
@@ -22,7 +23,8 @@ class Query;
 class QuestionListWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit QuestionListWindow(store::GroupSession& session, QWidget* parent = nullptr);
+    explicit QuestionListWindow(store::GroupSession& session, const store::ProgramValues& values,
+                                QWidget* parent = nullptr);
 
     // Set before showing.
     void set_list_mode(authoring::ListMode mode) { m_mode = mode; }
@@ -58,6 +60,7 @@ private:
     void grdCustomDblClick();
     authoring::QuestionRow selected_row() const;
 
+    const store::ProgramValues& m_values;
     store::GroupSession& m_session;
     store::Query& m_query;
     store::Command& m_command;

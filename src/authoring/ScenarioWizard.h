@@ -21,6 +21,7 @@ class DefaultButton;
 }
 
 namespace store {
+struct ProgramValues;
 class Command;
 class GroupSession;
 class Query;
@@ -33,7 +34,8 @@ class Query;
 class ScenarioWizard : public QDialog {
     Q_OBJECT
 public:
-    explicit ScenarioWizard(store::GroupSession& session, QWidget* parent = nullptr);
+    explicit ScenarioWizard(store::GroupSession& session, const store::ProgramValues& values,
+                            QWidget* parent = nullptr);
 
     void set_new();
     // The question with this key, from the opener's list.
@@ -101,6 +103,7 @@ private:
     run::ScenarioQuestion preview_question() const;
     void error(const QString& text);
 
+    const store::ProgramValues& m_values;
     store::Query& m_query;
     store::Command& m_command;
     bool m_modify = false;

@@ -45,8 +45,9 @@ QLabel* value_box(QWidget* parent, const char* name, const QString& hint) {
 
 } // namespace
 
-ResultsWindow::ResultsWindow(results::HistoryStore& history, QWidget* parent)
-    : QDialog(parent), m_history(history) {
+ResultsWindow::ResultsWindow(results::HistoryStore& history, const store::ProgramValues& values,
+                             QWidget* parent)
+    : QDialog(parent), m_values(values), m_history(history) {
     setObjectName(QStringLiteral("frmReport"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     resize(760, 520);
@@ -123,7 +124,7 @@ ResultsWindow::ResultsWindow(results::HistoryStore& history, QWidget* parent)
     connect(btnReport, &QPushButton::clicked, this, &ResultsWindow::btnReportClick);
     connect(btnProgress, &QPushButton::clicked, this, &ResultsWindow::btnProgressClick);
     connect(btnHelp, &QPushButton::clicked, this,
-            [] { platform::show_help(app::program_folder, 12000); });
+            [this] { platform::show_help(m_values.program_folder, 12000); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::close);
     // Escape rejects without a close event; both end in finished().
     connect(this, &QDialog::finished, this, &ResultsWindow::window_closed);
@@ -232,7 +233,7 @@ void ResultsWindow::FormActivate() {
 
 void ResultsWindow::btnReportClick() {
     const QString template_file =
-        platform::resolve_path(app::program_folder, QStringLiteral("Reports/testrpt.htm"));
+        platform::resolve_path(m_values.program_folder, QStringLiteral("Reports/testrpt.htm"));
     if (!QFile::exists(template_file)) {
         Dialogs::message(this, QStringLiteral("Unable to print report!"),
                          QStringLiteral("The file \"") + template_file +
@@ -261,7 +262,7 @@ void ResultsWindow::btnReportClick() {
     values.stats = m_stats;
     values.rows = result_sheet.rows();
     values.logo_path =
-        platform::resolve_path(app::program_folder, QStringLiteral("Reports/logo.jpg"));
+        platform::resolve_path(m_values.program_folder, QStringLiteral("Reports/logo.jpg"));
     if (platform::write_lines(report_file(), results::build_report(lines, values, errors_only)))
         platform::shell_print(this, report_file());
 }

@@ -15,12 +15,17 @@ namespace results {
 class HistoryStore;
 }
 
+namespace store {
+struct ProgramValues;
+}
+
 // The results window: the run's result sheet and the statistics worked out from it;
 // prints the report.
 class ResultsWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit ResultsWindow(results::HistoryStore& history, QWidget* parent = nullptr);
+    explicit ResultsWindow(results::HistoryStore& history, const store::ProgramValues& values,
+                           QWidget* parent = nullptr);
 
     // Shows the results of a run.
     void show_sheet(const results::ResultSheet& sheet);
@@ -50,6 +55,7 @@ private:
     void btnProgressClick();
 
     results::ResultSheet result_sheet;
+    const store::ProgramValues& m_values;
     results::HistoryStore& m_history;
     std::optional<results::RunContext> m_run;    // the run shown, when it is known
     std::optional<results::RunContext> m_unkept; // the run shown, until it is kept

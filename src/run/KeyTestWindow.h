@@ -13,6 +13,7 @@ namespace platform {
 class LimitTimer;
 }
 namespace store {
+struct ProgramValues;
 class GroupSession;
 }
 
@@ -22,7 +23,8 @@ class GroupSession;
 class KeyTestWindow : public QWidget, private run::KeyTestView {
     Q_OBJECT
 public:
-    explicit KeyTestWindow(store::GroupSession& session, QWidget* parent = nullptr);
+    explicit KeyTestWindow(store::GroupSession& session, const store::ProgramValues& values,
+                           QWidget* parent = nullptr);
     ~KeyTestWindow() override;
 
     // Shows the window and runs the test with these options.
@@ -61,6 +63,7 @@ private:
                        int question_key) override;
     void run_ended(const QString& elapsed) override;
 
+    const store::ProgramValues& m_values;
     store::GroupSession& m_session;
     run::RunOptions m_options;
     results::ResultSheet m_sheet;

@@ -21,6 +21,7 @@ struct ScenarioPlan;
 }
 
 namespace store {
+struct ProgramValues;
 class GroupSession;
 }
 
@@ -33,7 +34,8 @@ public:
     // The questions are those the options window left selected in the session's query;
     // the window's own query on the session's connection looks up the custom keys of
     // key-answer questions.
-    explicit ScenarioTestWindow(store::GroupSession& session, QWidget* parent = nullptr);
+    explicit ScenarioTestWindow(store::GroupSession& session, const store::ProgramValues& values,
+                                QWidget* parent = nullptr);
     ~ScenarioTestWindow() override;
 
     // Shows the window and runs the test with these options.
@@ -100,6 +102,7 @@ private:
     QLabel* lblReason = nullptr;
     QTimer* Timer1 = nullptr;
 
+    const store::ProgramValues& m_values;
     store::GroupSession& m_session;
     store::Query ADOQuery1;
     run::RunOptions m_options;

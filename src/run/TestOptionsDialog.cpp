@@ -30,8 +30,9 @@ void set_spin(QSpinBox* spin, int step, int min, int max, int value) {
 }
 } // namespace
 
-TestOptionsDialog::TestOptionsDialog(store::GroupSession& session, QWidget* parent)
-    : QDialog(parent), m_session(session) {
+TestOptionsDialog::TestOptionsDialog(store::GroupSession& session,
+                                     const store::ProgramValues& values, QWidget* parent)
+    : QDialog(parent), m_values(values), m_session(session) {
     setObjectName(QStringLiteral("frmTestoptions"));
     auto* layout = new QVBoxLayout(this);
     lblRunas = new QLabel(this);
@@ -107,7 +108,7 @@ TestOptionsDialog::TestOptionsDialog(store::GroupSession& session, QWidget* pare
     // Escape rejects without a close event; every way out ends in finished().
     connect(this, &QDialog::finished, this, &TestOptionsDialog::closed);
     connect(btnHelp, &QPushButton::clicked, this,
-            [] { platform::show_help(app::program_folder, 1020); });
+            [this] { platform::show_help(m_values.program_folder, 1020); });
 
     // FormCreate
     lblTests->hide();
@@ -184,7 +185,7 @@ bool TestOptionsDialog::refresh_numtests() {
 
 void TestOptionsDialog::set_run_order() {
     QString unread;
-    m_in_order = store::run_in_order(app::group_file(QStringLiteral("category.cfg")),
+    m_in_order = store::run_in_order(m_values.group_file(QStringLiteral("category.cfg")),
                                      QString::number(m_test.key), &unread);
     if (!unread.isEmpty())
         Dialogs::message(this, QStringLiteral("Warning"),

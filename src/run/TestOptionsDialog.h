@@ -12,6 +12,7 @@ class QPushButton;
 class QSpinBox;
 
 namespace store {
+struct ProgramValues;
 class GroupSession;
 }
 
@@ -21,7 +22,8 @@ class GroupSession;
 class TestOptionsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TestOptionsDialog(store::GroupSession& session, QWidget* parent = nullptr);
+    explicit TestOptionsDialog(store::GroupSession& session, const store::ProgramValues& values,
+                               QWidget* parent = nullptr);
 
     // Shows the window for this test.
     void open_for(const store::TestRow& test);
@@ -53,6 +55,7 @@ private:
     void set_run_order();
     void show_run_count();
 
+    const store::ProgramValues& m_values;
     store::GroupSession& m_session;
     store::TestRow m_test;
     QString m_test_text;

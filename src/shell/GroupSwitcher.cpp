@@ -27,12 +27,13 @@ bool is_general(const QString& group) {
 }
 } // namespace
 
-GroupSwitcher::GroupSwitcher(store::GroupSession& session, QWidget* dialog_owner, QObject* parent)
-    : QObject(parent), m_session(session), m_dialog_owner(dialog_owner) {}
+GroupSwitcher::GroupSwitcher(store::GroupSession& session, store::ProgramValues& values,
+                             QWidget* dialog_owner, QObject* parent)
+    : QObject(parent), m_session(session), m_values(values), m_dialog_owner(dialog_owner) {}
 
 bool GroupSwitcher::open_first() {
     choose(general);
-    if (!open(app::current_group))
+    if (!open(m_values.current_group))
         return false;
     emit groupOpened(m_chosen);
     return true;
@@ -51,7 +52,7 @@ void GroupSwitcher::open_chosen(const QString& name) {
 // The name as listed, else "General" as listed; the group is the current one from here on,
 // even before it opens.
 void GroupSwitcher::choose(const QString& name) {
-    m_names = store::list_group_folders(app::program_folder);
+    m_names = store::list_group_folders(m_values.program_folder);
     m_names.sort(Qt::CaseInsensitive);
     m_chosen.clear();
     if (m_names.contains(name))
@@ -60,7 +61,7 @@ void GroupSwitcher::choose(const QString& name) {
         for (const QString& listed : std::as_const(m_names))
             if (listed.compare(general, Qt::CaseInsensitive) == 0 && m_chosen.isEmpty())
                 m_chosen = listed;
-    app::current_group = m_chosen + '/';
+    m_values.current_group = m_chosen + '/';
     emit groupsListed(m_names, m_chosen);
 }
 
@@ -69,13 +70,14 @@ void GroupSwitcher::open_and_show() {
     if (!open(m_chosen + '/') && m_ended)
         return;
     // Copied from the template when missing; an existing file is never overwritten.
-    const QString cfg = app::group_file(QStringLiteral("category.cfg"));
+    const QString cfg = m_values.group_file(QStringLiteral("category.cfg"));
     if (!QFile::exists(cfg))
         platform::copy_into_place(
-            platform::resolve_path(app::program_folder, QStringLiteral("blank/category.cfg")), cfg);
+            platform::resolve_path(m_values.program_folder, QStringLiteral("blank/category.cfg")),
+            cfg);
     const QString name = m_chosen;
     emit groupOpened(name);
-    const QString describe = app::group_file(QStringLiteral("describe.txt"));
+    const QString describe = m_values.group_file(QStringLiteral("describe.txt"));
     if (QFile::exists(describe))
         emit noticeRequested({describe, name + QStringLiteral(" Group Description"),
                               QStringLiteral("Here is some important information related to the ") +
@@ -88,20 +90,20 @@ bool GroupSwitcher::open(const QString& group) {
     m_session.ADOQuery1.close();
     m_session.ADOConnection1.close();
     const QString file =
-        platform::resolve_path(app::program_folder, group + QStringLiteral("hotdrill.kbt"));
+        platform::resolve_path(m_values.program_folder, group + QStringLiteral("hotdrill.kbt"));
     if (!m_session.ADOConnection1.open(file)) {
         emit groupRefused(group.chopped(group.isEmpty() ? 0 : 1));
         handle_unopenable(group);
         return false;
     }
-    app::current_group = group;
-    app::group_images_folder = app::program_folder + group + QStringLiteral("images/");
+    m_values.current_group = group;
+    m_values.group_images_folder = m_values.program_folder + group + QStringLiteral("images/");
     return true;
 }
 
 void GroupSwitcher::handle_unopenable(const QString& group) {
     const store::DatabaseCheck check = m_session.ADOConnection1.last_check();
-    const QString folder = app::program_folder + group;
+    const QString folder = m_values.program_folder + group;
     if (check.problem == store::DatabaseProblem::Unreadable) {
         report_unopenable(group, store::unreadable_group_message(folder, check.detail));
         return;
@@ -115,13 +117,13 @@ void GroupSwitcher::handle_unopenable(const QString& group) {
         return;
     }
     if (is_general(group)) {
-        if (app::first_activation) {
-            const QString file =
-                platform::resolve_path(app::program_folder, group + QStringLiteral("hotdrill.kbt"));
+        if (m_values.first_activation) {
+            const QString file = platform::resolve_path(m_values.program_folder,
+                                                        group + QStringLiteral("hotdrill.kbt"));
             Dialogs::message(m_dialog_owner, QStringLiteral("Critical Error"),
                              shell::general_unopenable_message(check.problem, file), MsgIcon::Error,
                              platform::Ok);
-            platform::shell_open(nullptr, app::web_base + QStringLiteral("system/"));
+            platform::shell_open(nullptr, m_values.web_base + QStringLiteral("system/"));
         } else {
             Dialogs::message(m_dialog_owner, QStringLiteral("Critical Error"),
                              QStringLiteral("Critical Error!!!\n\"General\" test group is "
@@ -132,7 +134,7 @@ void GroupSwitcher::handle_unopenable(const QString& group) {
         return;
     }
     const QString text =
-        app::program_folder + group + '\n' +
+        m_values.program_folder + group + '\n' +
         QStringLiteral("Test group is missing or is corrupted! Unable to proceed!") + '\n' +
         QStringLiteral("Do you want to delete this test group?") + '\n' +
         QStringLiteral("We suggest you do to keep BRV clean.");
@@ -184,7 +186,7 @@ void GroupSwitcher::delete_group(const QString& name) {
     if (m_ended)
         return;
     const platform::Result trashed =
-        platform::recycle_file(platform::resolve_path(app::program_folder, name));
+        platform::recycle_file(platform::resolve_path(m_values.program_folder, name));
     if (!trashed) {
         const store::Message message = store::trash_failed_message(
             QStringLiteral("The test group \"") + name + '"', trashed.error);

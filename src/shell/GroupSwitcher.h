@@ -9,6 +9,7 @@ class QWidget;
 
 namespace store {
 class GroupSession;
+struct ProgramValues;
 struct Message;
 } // namespace store
 
@@ -17,11 +18,13 @@ namespace shell {
 // Opens, checks, switches and deletes the groups of the program folder on the session the
 // windows share. What became of a group it announces; the windows show it. A group that
 // cannot be opened is said in a message over the given window, and "General" takes its
-// place; when "General" itself cannot be opened the program ends.
+// place; when "General" itself cannot be opened the program ends. The open group is kept
+// in the program's values, which nothing else writes.
 class GroupSwitcher : public QObject {
     Q_OBJECT
 public:
-    GroupSwitcher(store::GroupSession& session, QWidget* dialog_owner, QObject* parent = nullptr);
+    GroupSwitcher(store::GroupSession& session, store::ProgramValues& values, QWidget* dialog_owner,
+                  QObject* parent = nullptr);
 
     // The start: "General". False when it could not be opened and the program ended.
     bool open_first();
@@ -56,6 +59,7 @@ private:
     void end_program();
 
     store::GroupSession& m_session;
+    store::ProgramValues& m_values;
     QWidget* m_dialog_owner;
     QStringList m_names;
     QString m_chosen;

@@ -1,12 +1,12 @@
 #include "shell/MainWindow.h"
 
+#include "keys/HeldKeyboard.h"
 #include "platform/DefaultButton.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpViewer.h"
 #include "platform/HintSwitch.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
-#include "platform/SystemKeys.h"
 #include "platform/Widgets.h"
 #include "shell/ShellText.h"
 #include "store/GroupMessages.h"
@@ -46,9 +46,11 @@ QAction* add_item(QMenu* menu, const char* name, const QString& caption, const Q
 const QString general = QStringLiteral("General");
 } // namespace
 
-MainWindow::MainWindow(store::GroupSession& session, QWidget* parent)
-    : QMainWindow(parent), m_session(session), ADOConnection1(session.ADOConnection1),
-      ADOQuery1(session.ADOQuery1), ADOCommand1(session.ADOCommand1) {
+MainWindow::MainWindow(store::GroupSession& session, const store::ProgramValues& values,
+                       QWidget* parent)
+    : QMainWindow(parent), m_session(session), m_values(values),
+      ADOConnection1(session.ADOConnection1), ADOQuery1(session.ADOQuery1),
+      ADOCommand1(session.ADOCommand1) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Brevik"));
     build_controls();
@@ -57,24 +59,9 @@ MainWindow::MainWindow(store::GroupSession& session, QWidget* parent)
     fit_minimum_size();
     resize(510, 427);
 
-    // FormCreate
-    app::first_activation = true;
-    app::test_sort_order = QStringLiteral("testname ASC");
-    app::skin_folder =
-        platform::resolve_path(app::program_folder, QStringLiteral("Skins/Default/"));
     // The logo comes with the skin, on the first activation.
     cmbTest->setCurrentIndex(0);
-    app::keyboard_captured = false;
-    // While a window holds the keyboard, switching to another program gives the
-    // desktop's own key combinations back, and coming back takes them again.
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState state) {
-        if (!app::keyboard_captured)
-            return;
-        if (state == Qt::ApplicationActive)
-            platform::SystemKeys::off(platform::SystemKeys::owner());
-        else
-            platform::SystemKeys::on();
-    });
+    keys::give_back_while_away(this);
 }
 
 MainWindow::~MainWindow() = default;
@@ -206,9 +193,9 @@ void MainWindow::build_menus() {
     connect(add_item(mnuCategory, "NewCategory1", QStringLiteral("New Test Group")),
             &QAction::triggered, this, &MainWindow::newGroupRequested);
     connect(add_item(mnuCategory, "ImportTestCategory1", QStringLiteral("Import Test Group")),
-            &QAction::triggered, this, [] { platform::show_help(app::program_folder, 5); });
+            &QAction::triggered, this, [this] { platform::show_help(m_values.program_folder, 5); });
     connect(add_item(mnuCategory, "ExportCategory1", QStringLiteral("Export Current Test Group")),
-            &QAction::triggered, this, [] { platform::show_help(app::program_folder, 3); });
+            &QAction::triggered, this, [this] { platform::show_help(m_values.program_folder, 3); });
     DeleteCategory1 =
         add_item(mnuCategory, "DeleteCategory1", QStringLiteral("Delete Current Test Group"));
     connect(DeleteCategory1, &QAction::triggered, this,
@@ -248,12 +235,12 @@ void MainWindow::build_menus() {
     help->setObjectName(QStringLiteral("Help1"));
     connect(add_item(help, "OnThisPage1", QStringLiteral("On This Screen"),
                      QStringLiteral("Help on the Main screen")),
-            &QAction::triggered, this, [] { platform::show_help(app::program_folder, 1); });
+            &QAction::triggered, this, [this] { platform::show_help(m_values.program_folder, 1); });
     connect(add_item(help, "Contents1", QStringLiteral("Contents"),
                      QStringLiteral("Go to the table of contents")),
-            &QAction::triggered, this, [] { platform::show_help(app::program_folder, 0); });
+            &QAction::triggered, this, [this] { platform::show_help(m_values.program_folder, 0); });
     connect(add_item(help, "HelpIndex1", QStringLiteral("Index/Search")), &QAction::triggered, this,
-            [] { platform::show_help(app::program_folder, 7); });
+            [this] { platform::show_help(m_values.program_folder, 7); });
     connect(
         add_item(help, "About1", QStringLiteral("About Brevik"), QStringLiteral("About Brevik")),
         &QAction::triggered, this, &MainWindow::aboutRequested);
@@ -398,7 +385,7 @@ void MainWindow::list_tests(const QString& order) {
 }
 
 void MainWindow::cmbTestChange() {
-    list_tests(app::test_sort_order);
+    list_tests(m_sort_order);
     grpAvailable->setTitle(QStringLiteral("&All ") + group_name() + ' ' + kind_text());
     setWindowTitle(shell::main_caption(group_name(), kind_text()));
 }
@@ -421,7 +408,7 @@ void MainWindow::chkKeyClick() {
 }
 
 void MainWindow::sort_by(const QString& order) {
-    app::test_sort_order = order;
+    m_sort_order = order;
     list_tests(order);
 }
 
@@ -509,7 +496,7 @@ void MainWindow::update_failed_msg() {
 // other windows are built and dressed.
 bool MainWindow::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
-    if (event->type() == QEvent::Paint && app::first_activation && !m_activation_queued) {
+    if (event->type() == QEvent::Paint && m_values.first_activation && !m_activation_queued) {
         m_activation_queued = true;
         QMetaObject::invokeMethod(this, &MainWindow::FormActivate, Qt::QueuedConnection);
     }
@@ -517,12 +504,11 @@ bool MainWindow::event(QEvent* event) {
 }
 
 void MainWindow::FormActivate() {
-    if (!app::first_activation)
+    if (!m_values.first_activation)
         return;
-    app::first_activation = false;
     emit skinRequested();
     const QString welcome =
-        platform::resolve_path(app::program_folder, QStringLiteral("welcome.rtf"));
+        platform::resolve_path(m_values.program_folder, QStringLiteral("welcome.rtf"));
     if (QFile::exists(welcome))
         emit noticeRequested({welcome, QStringLiteral("Welcome to BRV 2.0"),
                               QStringLiteral("Welcome to Brevik(BRV) Version 2.0"), true});
@@ -553,13 +539,14 @@ void MainWindow::ShowHints1Click() {
 }
 
 void MainWindow::CheckWebforUpdatesClick() {
-    platform::shell_open(this, shell::update_address(app::web_base, app::version_digits));
+    platform::shell_open(this, shell::update_address(m_values.web_base, m_values.version_digits));
 }
 
 void MainWindow::ReleaseNotes1Click() {
-    platform::shell_open(this, shell::release_notes_address(app::web_base, app::version_digits));
+    platform::shell_open(this,
+                         shell::release_notes_address(m_values.web_base, m_values.version_digits));
 }
 
 void MainWindow::optCalderinClick() {
-    platform::shell_open(this, app::web_base);
+    platform::shell_open(this, m_values.web_base);
 }

@@ -15,6 +15,7 @@ class QRadioButton;
 class QTableWidget;
 
 namespace store {
+struct ProgramValues;
 class Command;
 class Connection;
 class GroupSession;
@@ -28,11 +29,14 @@ struct Message;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(store::GroupSession& session, QWidget* parent = nullptr);
+    MainWindow(store::GroupSession& session, const store::ProgramValues& values,
+               QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Test list.
     void list_tests(const QString& order);
+    // The order the list was last filled in, as an ORDER BY clause.
+    QString sort_order() const { return m_sort_order; }
     void cmbTestChange();
     bool test_name_exists(const QString& name) const;
     QString grid_cell(int column) const;
@@ -101,6 +105,8 @@ private:
     store::TestRow new_test() const;
 
     store::GroupSession& m_session;
+    const store::ProgramValues& m_values;
+    QString m_sort_order = QStringLiteral("testname ASC");
     store::Connection& ADOConnection1;
     store::Query& ADOQuery1;
     store::Command& ADOCommand1;

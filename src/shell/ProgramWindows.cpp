@@ -10,6 +10,7 @@
 #include "keys/KeyCaptureDialog.h"
 #include "platform/Dialogs.h"
 #include "platform/NoticeDialog.h"
+#include "platform/Paths.h"
 #include "platform/PendingWindow.h"
 #include "platform/RandomSource.h"
 #include "platform/WindowRules.h"
@@ -30,8 +31,10 @@
 #include <QDateTime>
 #include <utility>
 
-ProgramWindows::ProgramWindows() {
+ProgramWindows::ProgramWindows(store::ProgramValues values) : m_values(std::move(values)) {
     platform::WindowRules::install();
+    m_values.skin_folder =
+        platform::resolve_path(m_values.program_folder, QStringLiteral("Skins/Default/"));
     // Set before the main window opens its first group.
     QObject::connect(&m_session, &store::GroupSession::engineError, [this](const QString& message) {
         // Above the splash while it stays on top during start-up.
@@ -50,7 +53,7 @@ ProgramWindows::~ProgramWindows() = default;
 bool ProgramWindows::build(const std::function<void(int)>& progress) {
     m_build_progress = progress;
     // The splash goes whatever happens below.
-    m_splash = std::make_unique<AboutBox>();
+    m_splash = std::make_unique<AboutBox>(m_values);
     m_splash->show_as_splash();
     const bool built = build_main();
     if (built)
@@ -73,15 +76,16 @@ void ProgramWindows::advance() {
 bool ProgramWindows::build_main() {
     platform::RandomSource::seed(quint32(QDateTime::currentMSecsSinceEpoch()));
     advance();
-    m_main = std::make_unique<MainWindow>(m_session);
-    m_groups = std::make_unique<shell::GroupSwitcher>(m_session, m_main.get());
+    m_main = std::make_unique<MainWindow>(m_session, m_values);
+    m_groups = std::make_unique<shell::GroupSwitcher>(m_session, m_values, m_main.get());
     wire_groups();
     if (!m_groups->open_first())
         return false;
     // The first activation dresses every window: by then they all exist.
     QObject::connect(m_main.get(), &MainWindow::skinRequested, m_main.get(), [this] {
+        m_values.first_activation = false;
         build_rest();
-        shell::apply_skin(app::skin_folder, windows());
+        shell::apply_skin(m_values.skin_folder, windows());
     });
     return true;
 }
@@ -91,33 +95,33 @@ void ProgramWindows::build_rest() {
         return;
     advance();
     m_history = std::make_unique<results::HistoryStore>(
-        results::HistoryStore::file_in(app::program_folder));
-    m_results = std::make_unique<ResultsWindow>(*m_history);
+        results::HistoryStore::file_in(m_values.program_folder));
+    m_results = std::make_unique<ResultsWindow>(*m_history, m_values);
     advance();
-    m_key_test = std::make_unique<KeyTestWindow>(m_session);
+    m_key_test = std::make_unique<KeyTestWindow>(m_session, m_values);
     advance();
-    m_questions = std::make_unique<QuestionListWindow>(m_session);
+    m_questions = std::make_unique<QuestionListWindow>(m_session, m_values);
     advance();
-    m_key_editor = std::make_unique<CustomKeyEditor>(m_session);
+    m_key_editor = std::make_unique<CustomKeyEditor>(m_session, m_values);
     advance();
-    m_choice_editor = std::make_unique<ChoiceTestEditor>(m_session);
+    m_choice_editor = std::make_unique<ChoiceTestEditor>(m_session, m_values);
     advance();
-    m_filter_editor = std::make_unique<FilterTestEditor>(m_session);
+    m_filter_editor = std::make_unique<FilterTestEditor>(m_session, m_values);
     advance();
-    m_scenario_wizard = std::make_unique<ScenarioWizard>(m_session);
+    m_scenario_wizard = std::make_unique<ScenarioWizard>(m_session, m_values);
     advance();
-    m_scenario_test = std::make_unique<ScenarioTestWindow>(m_session);
+    m_scenario_test = std::make_unique<ScenarioTestWindow>(m_session, m_values);
     advance();
-    m_new_group = std::make_unique<NewGroupDialog>();
+    m_new_group = std::make_unique<NewGroupDialog>(m_values);
     advance();
-    m_options = std::make_unique<TestOptionsDialog>(m_session);
+    m_options = std::make_unique<TestOptionsDialog>(m_session, m_values);
     advance();
     m_key_capture = std::make_unique<KeyCaptureDialog>();
     advance();
     m_notice = std::make_unique<NoticeDialog>();
     advance();
     m_splash.reset();
-    m_about = std::make_unique<AboutBox>();
+    m_about = std::make_unique<AboutBox>(m_values);
     m_progress = std::make_unique<ProgressWindow>(*m_history);
     wire();
 }
@@ -263,7 +267,7 @@ void ProgramWindows::wire_run() {
     QObject::connect(
         m_options.get(), &TestOptionsDialog::runRequested, m_key_test.get(),
         [this](const run::RunOptions& options) {
-            m_run = {app::current_group_name(),
+            m_run = {m_values.current_group_name(),
                      m_test.key,
                      options.test_name,
                      options.key_test ? QStringLiteral("Keyboard") : QStringLiteral("Scenario"),
@@ -319,7 +323,7 @@ void ProgramWindows::wire_scenario_run() {
 
 void ProgramWindows::wire_history() {
     QObject::connect(m_main.get(), &MainWindow::progressRequested, m_progress.get(), [this] {
-        show_progress(app::current_group_name(), m_main->selected_test().key);
+        show_progress(m_values.current_group_name(), m_main->selected_test().key);
         m_main->hide();
     });
     QObject::connect(m_results.get(), &ResultsWindow::progressRequested, m_progress.get(),
@@ -344,7 +348,7 @@ void ProgramWindows::wire_history() {
 }
 
 void ProgramWindows::show_progress(const QString& group, int test_key) {
-    m_progress->set_open_group(app::current_group_name());
+    m_progress->set_open_group(m_values.current_group_name());
     m_progress->show_test(group, test_key);
 }
 

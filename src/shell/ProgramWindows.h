@@ -5,6 +5,7 @@
 #include "results/HistoryRecord.h"
 #include "results/HistoryStore.h"
 #include "store/GroupSession.h"
+#include "store/ProgramValues.h"
 #include "store/TestRow.h"
 
 #include <QList>
@@ -32,12 +33,12 @@ class ScenarioTestWindow;
 class ScenarioWizard;
 class TestOptionsDialog;
 
-// Every window of the program, each built once in the start-up order, and the open
-// group's session they share. The windows announce what happened; this is the one
-// place that decides which window shows next.
+// Every window of the program, each built once in the start-up order, the open group's
+// session they share and the program-wide values they read. The windows announce what
+// happened; this is the one place that decides which window shows next.
 class ProgramWindows {
 public:
-    ProgramWindows();
+    explicit ProgramWindows(store::ProgramValues values);
     ~ProgramWindows();
     ProgramWindows(const ProgramWindows&) = delete;
     ProgramWindows& operator=(const ProgramWindows&) = delete;
@@ -56,6 +57,7 @@ public:
     QWidget* window(const QString& name) const;
 
     store::GroupSession& session() { return m_session; }
+    store::ProgramValues& values() { return m_values; }
     MainWindow& main() { return *m_main; }
     shell::GroupSwitcher& groups() { return *m_groups; }
 
@@ -76,6 +78,7 @@ private:
     void show_progress(const QString& group, int test_key);
     void practice(const results::PracticeRequest& request);
 
+    store::ProgramValues m_values;
     store::GroupSession m_session;
     std::unique_ptr<results::HistoryStore> m_history;
     store::TestRow m_test;     // the test being run

@@ -4,6 +4,7 @@
 #include "support/KeyTestFixture.h"
 #include "support/ShellFixture.h"
 
+#include "keys/HeldKeyboard.h"
 #include "platform/Clock.h"
 #include "platform/RandomSource.h"
 #include "platform/Shell.h"
@@ -211,7 +212,7 @@ void TestKeyTest::closing_early_stops_the_time_limit() {
     QVERIFY(!f.timer()->isActive());
     QVERIFY(f.main().isVisible());
     QVERIFY(!f.results()->isVisible());
-    QVERIFY(!app::keyboard_captured);
+    QVERIFY(!keys::keyboard_held());
 }
 
 void TestKeyTest::in_order_test_cycles_through_the_window() {
@@ -523,7 +524,7 @@ void TestKeyTest::ways_out_record_nothing() {
     QVERIFY(!f.test_window()->isVisible());
     QVERIFY(f.main().isVisible());
     QVERIFY(!f.results()->isVisible());
-    QVERIFY(!app::keyboard_captured);
+    QVERIFY(!keys::keyboard_held());
     QCOMPARE(f.test_window()->sheet().rows().size(), 0);
 }
 

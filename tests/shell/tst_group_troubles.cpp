@@ -128,7 +128,7 @@ void TestGroupTroubles::group_changes_are_announced() {
     f.add_group("Desk", "General");
     QDir().mkpath(f.program_folder + "Broken/images");
     QVERIFY(f.build());
-    app::first_activation = false;
+    f.values().first_activation = false;
     f.main().show();
     QSignalSpy refusals(&f.groups(), &shell::GroupSwitcher::groupRefused);
     QSignalSpy openings(&f.groups(), &shell::GroupSwitcher::groupOpened);
@@ -150,7 +150,7 @@ void TestGroupTroubles::group_changes_are_announced() {
     QCOMPARE(names(refusals), refused);
     QCOMPARE(names(openings), opened);
     QCOMPARE(list->currentText(), shown);
-    QCOMPARE(app::current_group, shown + '/');
+    QCOMPARE(f.values().current_group, shown + '/');
     QCOMPARE(f.main().findChild<QAction*>("DeleteCategory1")->isEnabled(), shown != "General");
     QCOMPARE(list->findText("Desk") >= 0, !delete_it);
     QVERIFY(f.session().ADOConnection1.is_open());
@@ -169,11 +169,11 @@ void TestGroupTroubles::missing_program_files_are_restored_and_told_once() {
              QString("These files of the program were missing and have been restored from its "
                      "original copy:\nGeneral/hotdrill.kbt\nSkins/\ncopyrt.rtf"));
     QVERIFY(QFile::exists(f.program_folder + "Skins/Default/images/logo.jpg"));
-    QCOMPARE(app::current_group, QString("General/"));
+    QCOMPARE(f.values().current_group, QString("General/"));
 
     // The next start has nothing to tell.
     Dialogs::clear();
-    QVERIFY(shell::set_program_values({"brevik", "--program-folder", f.program_folder}));
+    QVERIFY(shell::program_values({"brevik", "--program-folder", f.program_folder}));
     QCOMPARE(Dialogs::shown_of("message").size(), 0);
 }
 
@@ -193,7 +193,7 @@ void TestGroupTroubles::unreadable_group_is_not_called_corrupt() {
     QVERIFY(!shown[0].text.contains("delete", Qt::CaseInsensitive));
     QCOMPARE(shown[0].buttons, int(platform::Ok));
     QVERIFY(QFile::exists(f.program_folder + "Locked/hotdrill.kbt"));
-    QCOMPARE(app::current_group, QString("General/"));
+    QCOMPARE(f.values().current_group, QString("General/"));
 }
 
 void TestGroupTroubles::read_only_group_is_not_called_corrupt_data() {
@@ -227,7 +227,7 @@ void TestGroupTroubles::read_only_group_is_not_called_corrupt() {
     if (at_start)
         QVERIFY(f.groups().ended());
     else
-        QCOMPARE(app::current_group, QString("General/"));
+        QCOMPARE(f.values().current_group, QString("General/"));
     // Once writable, the group opens whole.
     read_only.reset();
     if (at_start)
@@ -235,7 +235,7 @@ void TestGroupTroubles::read_only_group_is_not_called_corrupt() {
     Dialogs::clear();
     f.switch_to(group);
     QCOMPARE(Dialogs::shown_of("message").size(), 0);
-    QCOMPARE(app::current_group, group + "/");
+    QCOMPARE(f.values().current_group, group + "/");
     QVERIFY(!QFile::exists(folder + "/hotdrill.kbt-journal"));
     QCOMPARE(grid_names(f).size(), f.control<QTableWidget>("Form1", "grdTests")->rowCount());
     QVERIFY(f.control<QTableWidget>("Form1", "grdTests")->rowCount() > 0);
@@ -266,10 +266,10 @@ void TestGroupTroubles::pipes_in_a_group_folder_never_block() {
     const auto shown = Dialogs::shown_of("message");
     if (file == "hotdrill.kbt") { // as a damaged database
         QCOMPARE(captions_of("message"), QStringList{"Corrupt Test Group"});
-        QCOMPARE(app::current_group, QString("General/"));
+        QCOMPARE(f.values().current_group, QString("General/"));
     } else {
         QCOMPARE(shown.size(), 0);
-        QCOMPARE(app::current_group, QString("Desk/"));
+        QCOMPARE(f.values().current_group, QString("Desk/"));
         QVERIFY(f.control<QTableWidget>("Form1", "grdTests")->rowCount() > 0);
     }
     if (file == "describe.txt")
@@ -304,7 +304,7 @@ void TestGroupTroubles::group_of_the_longest_name_goes_to_the_trash() {
     f.add_group(name, "General");
     QVERIFY(f.build());
     f.switch_to(name);
-    QCOMPARE(app::current_group, name + "/");
+    QCOMPARE(f.values().current_group, name + "/");
     Dialogs::clear();
     Dialogs::answer_message(platform::Ok);
     f.main().findChild<QAction*>("DeleteCategory1")->trigger();
@@ -447,7 +447,7 @@ void TestGroupTroubles::missing_test_table() {
     QCOMPARE(shown[0].caption, QString("Not a Test Group"));
     QVERIFY2(shown[0].text.contains("(it has no table tblTests)"), qPrintable(shown[0].text));
     QVERIFY(!shown[0].text.contains("delete", Qt::CaseInsensitive));
-    QCOMPARE(app::current_group, QString("General/"));
+    QCOMPARE(f.values().current_group, QString("General/"));
     for (const char* b : {"btnRun", "btnModify", "btnDelete"})
         QVERIFY2(main_button(f, b)->isEnabled(), b);
 }
@@ -527,7 +527,7 @@ void TestGroupTroubles::failed_group_copy_says_why() {
     QVERIFY2(shown[0].text.contains(why), qPrintable(shown[0].text));
     QVERIFY(still_open);
     QCOMPARE(f.main().group_names(), groups_before);
-    QCOMPARE(app::current_group, QString("General/"));
+    QCOMPARE(f.values().current_group, QString("General/"));
     if (cause == "taken")
         QCOMPARE(entries(f.program_folder + "desk"), QStringList{"hotdrill.kbt"});
     else

@@ -59,7 +59,7 @@ void run_sql(ShellFixture& f, const QString& sql) {
 // The main window shown as the user sees it, the welcome notice already answered.
 void show_main(ShellFixture& f) {
     f.main().show();
-    QTRY_VERIFY(!app::first_activation);
+    QTRY_VERIFY(!f.values().first_activation);
     f.main().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f.main()));
 }
@@ -141,7 +141,7 @@ void TestMainWindow::startup_builds_windows_in_order_behind_the_splash() {
                            [](QWidget* w) { return w->objectName() == "AboutBox"; }),
              1);
     QCOMPARE(main_window->windowTitle(), QString("Brevik 2.0 - General Key Tests"));
-    QCOMPARE(app::current_group, QString("General/"));
+    QCOMPARE(f.values().current_group, QString("General/"));
 }
 
 void TestMainWindow::first_start_seeds_user_folder_and_leaves_shipped_alone() {
@@ -162,10 +162,8 @@ void TestMainWindow::first_start_seeds_user_folder_and_leaves_shipped_alone() {
     }
     QVERIFY(files > 30);
     platform::Dialogs::set_scripted(true);
-    app::program_folder = folder;
-    app::first_activation = true;
     {
-        ProgramWindows windows;
+        ProgramWindows windows(shell::values_for(folder));
         QVERIFY(windows.build());
         windows.groups().switch_to("General");
     }
@@ -182,7 +180,7 @@ void TestMainWindow::general_missing_is_restored() {
             QString(
                 "The test group \"General\" was missing.\nIt has been restored from the program's "
                 "original copy."));
-        QCOMPARE(app::current_group, QString("General/"));
+        QCOMPARE(f.values().current_group, QString("General/"));
     }
 }
 
@@ -224,7 +222,7 @@ void TestMainWindow::broken_general_ends_the_start() {
     QCOMPARE(shown[0].icon, platform::MsgIcon::Error);
     QCOMPARE(shown[0].text, "Critical Error!!!\nThe database of the \"General\" test group " +
                                 what + ":\n" + path);
-    QVERIFY(shown[1].text.endsWith(app::web_base + "system/"));
+    QVERIFY(shown[1].text.endsWith(f.values().web_base + "system/"));
     QVERIFY(f.groups().ended());
     // The splash went even though start-up stopped, before any About box was built.
     QVERIFY(!f.window("AboutBox"));
@@ -269,7 +267,7 @@ void TestMainWindow::switching_copies_category_cfg_once() {
     QVERIFY(f.build());
     main_window = &f.main();
     f.switch_to("Desk");
-    QCOMPARE(app::current_group, QString("Desk/"));
+    QCOMPARE(f.values().current_group, QString("Desk/"));
     QVERIFY(QFile::exists(f.program_folder + "Desk/category.cfg"));
     QFile cfg(f.program_folder + "Desk/category.cfg");
     QVERIFY(cfg.open(QIODevice::WriteOnly));
@@ -336,7 +334,7 @@ void TestMainWindow::group_without_database_falls_back_to_general() {
                                 "proceed!\nDo you want to delete this test group?\nWe suggest "
                                 "you do to keep BRV clean.");
     QCOMPARE(f.control<QComboBox>("Form1", "cmbUse")->currentText(), QString("General"));
-    QCOMPARE(app::current_group, QString("General/"));
+    QCOMPARE(f.values().current_group, QString("General/"));
     QVERIFY(f.session().ADOConnection1.is_open());
     QVERIFY(QFileInfo::exists(f.program_folder + "Broken")); // nothing deleted
     QVERIFY(!f.groups().ended());
@@ -465,7 +463,7 @@ void TestMainWindow::delete_group_menu_only_away_from_general() {
              QString("Are you sure you want to delete the \"Desk\" Test Group?\n\nWhen deleted the "
                      "group goes "
                      "to your Trash.\nYou can restore deleted groups from the Trash."));
-    QCOMPARE(app::current_group, QString("General/"));
+    QCOMPARE(f.values().current_group, QString("General/"));
     QVERIFY(!item->isEnabled());
     QVERIFY(!QFileInfo::exists(f.program_folder + "Desk"));
     QVERIFY(!main_window->group_names().contains("Desk"));
@@ -492,8 +490,8 @@ void TestMainWindow::hints_resize_and_addresses() {
     QCOMPARE(main_window->size(), main_window->minimumSize());
     QCOMPARE(main_window->width(), 500);
     QVERIFY(main_window->height() >= 250);
-    QVERIFY(
-        shell::update_address("https://x/brv/?", app::version_digits).endsWith("V=20014&U=F&P=F"));
+    QVERIFY(shell::update_address("https://x/brv/?", f.values().version_digits)
+                .endsWith("V=20014&U=F&P=F"));
 }
 
 void TestMainWindow::enter_runs_the_selected_test_data() {
@@ -627,9 +625,9 @@ void TestMainWindow::hints_off_silences_menu_status_lines() {
 // window in start-up order, dressed, before the welcome notice shows.
 void TestMainWindow::quick_start_builds_the_rest_after_the_first_paint() {
     ShellFixture f;
-    shell::set_program_values({"brevik", "--program-folder", f.program_folder});
-    app::first_activation = true;
-    ProgramWindows windows;
+    const auto values = shell::program_values({"brevik", "--program-folder", f.program_folder});
+    QVERIFY(values);
+    ProgramWindows windows(*values);
     QVERIFY(windows.build_main());
     QCOMPARE(windows.windows().size(), 1);
     const auto tops = QApplication::topLevelWidgets();
@@ -637,7 +635,7 @@ void TestMainWindow::quick_start_builds_the_rest_after_the_first_paint() {
                          [](QWidget* w) { return w->objectName() == "AboutBox"; }));
     Dialogs::clear();
     windows.main().show();
-    QTRY_VERIFY(!app::first_activation);
+    QTRY_VERIFY(!windows.values().first_activation);
     QStringList names;
     for (QWidget* w : windows.windows())
         names << w->objectName();
@@ -807,7 +805,7 @@ void TestMainWindow::menus_from_the_keyboard_start_at_their_first_item() {
     main_window = &f.main();
     show_main(f);
     grid()->setFocus();
-    app::test_sort_order = "testname DESC";
+    main_window->findChild<QAction*>("optSortbyTestNameZA")->trigger();
     QSignalSpy edit(main_window, &MainWindow::choiceEditRequested);
     const auto mods = Qt::KeyboardModifiers(modifiers);
     if (mods & Qt::AltModifier)
@@ -839,7 +837,7 @@ void TestMainWindow::menus_from_the_keyboard_start_at_their_first_item() {
         QTRY_VERIFY(f.window("frmTestedit")->isVisible());
         f.window("frmTestedit")->close();
     } else {
-        QCOMPARE(app::test_sort_order, QString("key ASC"));
+        QCOMPARE(main_window->sort_order(), QString("key ASC"));
     }
 }
 

@@ -33,9 +33,10 @@ public:
     }
 
     bool build(QList<int>* steps = nullptr) {
-        shell::set_program_values({"brevik", "--program-folder", program_folder});
-        app::first_activation = true;
-        windows = std::make_unique<ProgramWindows>();
+        const auto values = shell::program_values({"brevik", "--program-folder", program_folder});
+        if (!values)
+            return false;
+        windows = std::make_unique<ProgramWindows>(*values);
         return windows->build([steps](int s) {
             if (steps)
                 *steps << s;
@@ -51,6 +52,7 @@ public:
 
     MainWindow& main() { return windows->main(); }
     shell::GroupSwitcher& groups() { return windows->groups(); }
+    store::ProgramValues& values() { return windows->values(); }
     store::GroupSession& session() { return windows->session(); }
     // A window by its name, as the given class.
     template <typename T = QWidget> T* window(const QString& name) {
