@@ -6,6 +6,7 @@
 #include "platform/DefaultButton.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpViewer.h"
+#include "platform/SkinPictures.h"
 #include "platform/Widgets.h"
 #include "store/GroupFolders.h"
 #include "store/GroupSession.h"
@@ -131,6 +132,13 @@ void ChoiceTestEditor::build_controls() {
                                       QStringLiteral("Cancel creating this test and close window"));
     btnHelp = platform::make_button(this, "btnHelp", QStringLiteral("&Help"),
                                     QStringLiteral("Get help for this screen"));
+    platform::SkinPictures::ask({{btnNew, platform::SkinPicture::New},
+                                 {btnDelete, platform::SkinPicture::Delete},
+                                 {btnUp, platform::SkinPicture::Up},
+                                 {btnDown, platform::SkinPicture::Down},
+                                 {btnSave, platform::SkinPicture::Save},
+                                 {btnCancel, platform::SkinPicture::Cancel},
+                                 {btnHelp, platform::SkinPicture::Help}});
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnNew);
     buttons->addStretch();

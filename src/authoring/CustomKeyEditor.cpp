@@ -8,6 +8,7 @@
 #include "platform/DefaultButton.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpViewer.h"
+#include "platform/SkinPictures.h"
 #include "platform/Widgets.h"
 #include "store/Command.h"
 #include "store/GroupSession.h"
@@ -85,6 +86,9 @@ void CustomKeyEditor::build_controls() {
                             QStringLiteral("Close this window. No changes will be saved."));
     btnHelp = make_button(this, "btnHelp", QStringLiteral("&Help"),
                           QStringLiteral("Get help on this screen"));
+    platform::SkinPictures::ask({{btnSave, platform::SkinPicture::Save},
+                                 {btnCancel, platform::SkinPicture::Cancel},
+                                 {btnHelp, platform::SkinPicture::Help}});
     platform::DefaultButton::install(this, btnSave);
 
     auto* fields = new QGridLayout;

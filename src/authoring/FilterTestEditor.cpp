@@ -3,6 +3,7 @@
 #include "platform/DefaultButton.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpViewer.h"
+#include "platform/SkinPictures.h"
 #include "platform/Widgets.h"
 #include "store/GroupSession.h"
 #include "store/ProgramValues.h"
@@ -171,6 +172,10 @@ void FilterTestEditor::build_controls() {
                                     QStringLiteral("Get help on this screen"));
     btnCancel = platform::make_button(this, "btnCancel", QStringLiteral("&Cancel"),
                                       QStringLiteral("Close screen. Do not save changes."));
+    platform::SkinPictures::ask({{btnSave, platform::SkinPicture::Save},
+                                 {btnTest, platform::SkinPicture::Test},
+                                 {btnCancel, platform::SkinPicture::Cancel},
+                                 {btnHelp, platform::SkinPicture::Help}});
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton* b : {btnSave, btnTest, btnHelp, btnCancel})

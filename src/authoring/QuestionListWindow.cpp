@@ -6,6 +6,7 @@
 #include "authoring/QuestionStatements.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpViewer.h"
+#include "platform/SkinPictures.h"
 #include "platform/Widgets.h"
 #include "store/Command.h"
 #include "store/GroupSession.h"
@@ -86,6 +87,11 @@ void QuestionListWindow::build_controls() {
                           QStringLiteral("Get help on this screen"));
     btnCancel = make_button(this, "btnCancel", QStringLiteral("&Cancel"),
                             QStringLiteral("Close this window"));
+    platform::SkinPictures::ask({{btnNew, platform::SkinPicture::New},
+                                 {btnModify, platform::SkinPicture::Modify},
+                                 {btnDelete, platform::SkinPicture::Delete},
+                                 {btnCancel, platform::SkinPicture::Cancel},
+                                 {btnHelp, platform::SkinPicture::Help}});
     btnNew->setDefault(true);
 
     auto* buttons = new QHBoxLayout;

@@ -6,6 +6,7 @@
 #include "platform/DefaultButton.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpViewer.h"
+#include "platform/SkinPictures.h"
 #include "platform/Widgets.h"
 #include "run/PictureBox.h"
 #include "run/PictureLoader.h"
@@ -249,6 +250,9 @@ void ScenarioWizard::build_buttons() {
     btnSave = make_button(this, "btnSave", QStringLiteral("&Next  >"));
     btnFinish = make_button(this, "btnFinish", QStringLiteral("Save"));
     btnCancel = make_button(this, "btnCancel", QStringLiteral("&Cancel"));
+    platform::SkinPictures::ask({{btnFinish, platform::SkinPicture::Save},
+                                 {btnCancel, platform::SkinPicture::Cancel},
+                                 {btnHelp, platform::SkinPicture::Help}});
     btnFinish->hide();
     const int top = 398;
     btnHelp->setGeometry(4, top, 70, 28);

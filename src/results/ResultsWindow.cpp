@@ -4,6 +4,7 @@
 #include "platform/HelpViewer.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
+#include "platform/SkinPictures.h"
 #include "platform/TextFile.h"
 #include "platform/Widgets.h"
 #include "results/ColumnWidths.h"
@@ -109,6 +110,9 @@ ResultsWindow::ResultsWindow(results::HistoryStore& history, const store::Progra
     btnHelp = platform::make_button(details, "btnHelp", QStringLiteral("&Help"));
     btnCancel = platform::make_button(details, "btnCancel", QStringLiteral("&Close"),
                                       QStringLiteral("Close the report window"));
+    platform::SkinPictures::ask({{btnReport, platform::SkinPicture::Print},
+                                 {btnCancel, platform::SkinPicture::Cancel},
+                                 {btnHelp, platform::SkinPicture::Help}});
     btnProgress = platform::make_button(details, "btnProgress", QStringLiteral("Pro&gress"),
                                         QStringLiteral("How this test has gone over time"));
     lblStatus = new QLabel(details);

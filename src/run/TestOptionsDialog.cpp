@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/HelpViewer.h"
+#include "platform/SkinPictures.h"
 #include "platform/Widgets.h"
 #include "store/GroupFolders.h"
 #include "store/GroupMessages.h"
@@ -94,6 +95,9 @@ TestOptionsDialog::TestOptionsDialog(store::GroupSession& session,
     btnCancel = platform::make_button(this, "btnCancel", QStringLiteral("&Cancel"),
                                       QStringLiteral("Cancel this test and close this window"));
     btnHelp = platform::make_button(this, "btnHelp", QStringLiteral("&Help"), QString());
+    platform::SkinPictures::ask({{btnRun, platform::SkinPicture::Run},
+                                 {btnCancel, platform::SkinPicture::Cancel},
+                                 {btnHelp, platform::SkinPicture::Help}});
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton* b : {btnRun, btnCancel, btnHelp})

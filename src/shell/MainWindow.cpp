@@ -7,6 +7,7 @@
 #include "platform/HintSwitch.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
+#include "platform/SkinPictures.h"
 #include "platform/Widgets.h"
 #include "shell/ShellText.h"
 #include "store/GroupMessages.h"
@@ -145,6 +146,12 @@ void MainWindow::build_controls() {
     // Exit shares the row of the test buttons, apart from them: the list keeps the height.
     btnExit = make_button(grpAvailable, "btnExit", QStringLiteral("&Exit"),
                           QStringLiteral("Exit Brevik"));
+    platform::SkinPictures::ask({{btnRun, platform::SkinPicture::Run},
+                                 {btnNew, platform::SkinPicture::New},
+                                 {btnModify, platform::SkinPicture::Modify},
+                                 {btnDelete, platform::SkinPicture::Delete},
+                                 {btnExit, platform::SkinPicture::Exit},
+                                 {Image1, platform::SkinPicture::Logo}});
     buttons->addSpacing(12);
     buttons->addWidget(btnExit);
     layout->addWidget(grpAvailable, 1);

@@ -6,6 +6,7 @@
 #include "platform/KeyFilter.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
+#include "platform/SkinPictures.h"
 #include "platform/Widgets.h"
 #include "store/GroupFolders.h"
 #include "store/GroupMessages.h"
@@ -75,6 +76,10 @@ NewGroupDialog::NewGroupDialog(const store::ProgramValues& values, QWidget* pare
     btnCancel =
         platform::make_button(this, "btnCancel", QStringLiteral("&Cancel"),
                               QStringLiteral("Cancel creating test group and close window"));
+    platform::SkinPictures::ask({{btnCreate, platform::SkinPicture::Save},
+                                 {btnCheckweb, platform::SkinPicture::Web},
+                                 {btnCancel, platform::SkinPicture::Cancel},
+                                 {btnHelp, platform::SkinPicture::Help}});
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {btnCheckweb, btnCreate, btnHelp, btnCancel})
         buttons->addWidget(b);

@@ -1,6 +1,8 @@
 #include "support/KeySender.h"
 #include "support/ShellFixture.h"
 
+#include "platform/Paths.h"
+#include "platform/SkinPictures.h"
 #include "shell/ShellText.h"
 
 #include "store/GroupSession.h"
@@ -94,6 +96,9 @@ private slots:
     void broken_general_ends_the_start_data();
     void broken_general_ends_the_start();
     void welcome_shows_at_first_activation_only();
+    void skin_pictures_reach_every_window_data();
+    void skin_pictures_reach_every_window();
+    void a_control_made_later_wears_the_skin_at_once();
     void switching_copies_category_cfg_once();
     void description_shows_until_ticked();
     void group_without_database_falls_back_to_general_data();
@@ -258,6 +263,78 @@ void TestMainWindow::welcome_shows_at_first_activation_only() {
     main_window->show();
     QTest::qWait(20);
     QCOMPARE(captions_of("modal").size(), 1);
+}
+
+void TestMainWindow::skin_pictures_reach_every_window_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("controls");
+    QTest::addColumn<QStringList>("files"); // in the skin's images folder, one per control
+    const QStringList cancel_help{"btnCancel", "btnHelp"};
+    const QStringList cancel_help_files{"Cancel.bmp", "Help.bmp"};
+    QTest::newRow("main") << "Form1" << QStringList{"btnRun",    "btnNew",  "btnModify",
+                                                    "btnDelete", "btnExit", "Image1"}
+                          << QStringList{"run.bmp",    "new.bmp",  "Modify.bmp",
+                                         "Delete.bmp", "Exit.bmp", "logosm.bmp"};
+    QTest::newRow("test options") << "frmTestoptions" << QStringList{"btnRun"} + cancel_help
+                                  << QStringList{"run.bmp"} + cancel_help_files;
+    QTest::newRow("question list")
+        << "frmKeys" << QStringList{"btnNew", "btnModify", "btnDelete"} + cancel_help
+        << QStringList{"new.bmp", "Modify.bmp", "Delete.bmp"} + cancel_help_files;
+    QTest::newRow("results") << "frmReport" << QStringList{"btnReport"} + cancel_help
+                             << QStringList{"Print.bmp"} + cancel_help_files;
+    QTest::newRow("new group") << "frmDatasource"
+                               << QStringList{"btnCreate", "btnCheckweb"} + cancel_help
+                               << QStringList{"Save.bmp", "Web.bmp"} + cancel_help_files;
+    QTest::newRow("scenario wizard") << "frmScenedit" << QStringList{"btnFinish"} + cancel_help
+                                     << QStringList{"Save.bmp"} + cancel_help_files;
+    QTest::newRow("key editor") << "frmKeyedit" << QStringList{"btnSave"} + cancel_help
+                                << QStringList{"Save.bmp"} + cancel_help_files;
+    QTest::newRow("choice editor")
+        << "frmTestedit"
+        << QStringList{"btnNew", "btnDelete", "btnUp", "btnDown", "btnSave"} + cancel_help
+        << QStringList{"new.bmp", "Delete.bmp", "Up.bmp", "Down.bmp", "Save.bmp"} +
+               cancel_help_files;
+    QTest::newRow("filter editor")
+        << "frmTestfilter" << QStringList{"btnSave", "btnTest"} + cancel_help
+        << QStringList{"Save.bmp", "Test.bmp"} + cancel_help_files;
+}
+
+// Each window asks the skin for its own controls' pictures: after the first activation every
+// one of them shows the skin's file, found by the control's name.
+void TestMainWindow::skin_pictures_reach_every_window() {
+    QFETCH(QString, window);
+    QFETCH(QStringList, controls);
+    QFETCH(QStringList, files);
+    ShellFixture f;
+    QVERIFY(f.build());
+    main_window = &f.main();
+    show_main(f);
+    QVERIFY(f.window(window));
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        const QPixmap picture(platform::resolve_path(f.values().skin_folder, "images/" + files[i]));
+        QVERIFY2(!picture.isNull(), qPrintable(files[i]));
+        QWidget* control = f.window(window)->findChild<QWidget*>(controls[i]);
+        QVERIFY2(control, qPrintable(controls[i] + " is missing"));
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            QCOMPARE(label->pixmap().toImage(), picture.toImage());
+            continue;
+        }
+        auto* button = qobject_cast<QAbstractButton*>(control);
+        QVERIFY(button);
+        QVERIFY2(!button->icon().isNull(), qPrintable(controls[i] + " has no picture"));
+        QCOMPARE(button->icon().pixmap(16).toImage(), QIcon(picture).pixmap(16).toImage());
+    }
+}
+
+void TestMainWindow::a_control_made_later_wears_the_skin_at_once() {
+    ShellFixture f;
+    QVERIFY(f.build());
+    main_window = &f.main();
+    show_main(f);
+    QPushButton late;
+    platform::SkinPictures::ask({{&late, platform::SkinPicture::Print}});
+    QVERIFY(!late.icon().isNull());
+    QVERIFY(platform::SkinPictures::asked_by(&late) == platform::SkinPicture::Print);
 }
 
 void TestMainWindow::switching_copies_category_cfg_once() {
