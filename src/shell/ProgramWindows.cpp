@@ -122,7 +122,6 @@ void ProgramWindows::build_rest() {
     advance();
     m_splash.reset();
     m_about = std::make_unique<AboutBox>(m_values);
-    m_progress = std::make_unique<ProgressWindow>(*m_history);
     wire();
 }
 
@@ -139,7 +138,9 @@ QList<QWidget*> ProgramWindows::windows() const {
     return built;
 }
 
-QWidget* ProgramWindows::window(const QString& name) const {
+QWidget* ProgramWindows::window(const QString& name) {
+    if (name == QLatin1String("frmProgress") && m_about)
+        return &progress();
     for (QWidget* w : windows())
         if (w->objectName() == name)
             return w;
@@ -322,16 +323,26 @@ void ProgramWindows::wire_scenario_run() {
 }
 
 void ProgramWindows::wire_history() {
-    QObject::connect(m_main.get(), &MainWindow::progressRequested, m_progress.get(), [this] {
+    QObject::connect(m_main.get(), &MainWindow::progressRequested, m_main.get(), [this] {
         show_progress(m_values.current_group_name(), m_main->selected_test().key);
         m_main->hide();
     });
-    QObject::connect(m_results.get(), &ResultsWindow::progressRequested, m_progress.get(),
+    QObject::connect(m_results.get(), &ResultsWindow::progressRequested, m_results.get(),
                      [this](const QString& group, int test_key) {
                          m_results_behind_progress = true;
                          m_results->hide();
                          show_progress(group, test_key);
                      });
+}
+
+// The progress window and the charts module it loads are built when first asked for, and
+// dressed as the windows built at the start.
+ProgressWindow& ProgramWindows::progress() {
+    if (m_progress)
+        return *m_progress;
+    m_progress = std::make_unique<ProgressWindow>(*m_history);
+    if (!m_values.first_activation)
+        shell::dress_windows({m_progress.get()});
     QObject::connect(m_progress.get(), &ProgressWindow::practiceRequested, m_options.get(),
                      [this](const results::PracticeRequest& request) { practice(request); });
     // Opened from the main window it takes its place; over the results it returns to them.
@@ -345,11 +356,12 @@ void ProgramWindows::wire_history() {
                 return;
         show_main_unless_ended();
     });
+    return *m_progress;
 }
 
 void ProgramWindows::show_progress(const QString& group, int test_key) {
-    m_progress->set_open_group(m_values.current_group_name());
-    m_progress->show_test(group, test_key);
+    progress().set_open_group(m_values.current_group_name());
+    progress().show_test(group, test_key);
 }
 
 // The questions due, through the options window, the runner and the results window like

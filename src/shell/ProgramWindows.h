@@ -53,8 +53,9 @@ public:
 
     // In start-up order; only those built so far.
     QList<QWidget*> windows() const;
-    // A window by its name ("Form1", "frmTest", ...), or null.
-    QWidget* window(const QString& name) const;
+    // A window by its name ("Form1", "frmTest", ...), or null. Asking for the progress
+    // window once the start is over builds it.
+    QWidget* window(const QString& name);
 
     store::GroupSession& session() { return m_session; }
     store::ProgramValues& values() { return m_values; }
@@ -75,6 +76,7 @@ private:
     void show_main_unless_ended();
     bool show_notice(const platform::Notice& notice);
     void wire_history();
+    ProgressWindow& progress();
     void show_progress(const QString& group, int test_key);
     void practice(const results::PracticeRequest& request);
 

@@ -90,6 +90,8 @@ QByteArray tree_digest(const QString& folder) {
 class TestMainWindow : public QObject {
     Q_OBJECT
 private slots:
+    // First: a module once loaded stays loaded in the process.
+    void progress_and_its_charts_are_built_on_first_use();
     void startup_builds_windows_in_order_behind_the_splash();
     void first_start_seeds_user_folder_and_leaves_shipped_alone();
     void general_missing_is_restored();
@@ -133,6 +135,7 @@ void TestMainWindow::startup_builds_windows_in_order_behind_the_splash() {
     main_window = &f.main();
     QCOMPARE(steps, (QList<int>{7, 9, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7}));
     QCOMPARE(std::accumulate(steps.begin(), steps.end(), 0), 100);
+    QVERIFY(f.window("frmProgress")); // built on first use, after the others
     QStringList names;
     for (QWidget* w : f.windows->windows())
         names << w->objectName();
@@ -263,6 +266,33 @@ void TestMainWindow::welcome_shows_at_first_activation_only() {
     main_window->show();
     QTest::qWait(20);
     QCOMPARE(captions_of("modal").size(), 1);
+}
+
+namespace {
+bool charts_loaded() {
+    QFile maps("/proc/self/maps");
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libbrevik_charts");
+}
+} // namespace
+
+// Neither the progress window nor its charts module is built at the start or at the first
+// activation; the Progress menu item builds both, dressed as the other windows.
+void TestMainWindow::progress_and_its_charts_are_built_on_first_use() {
+    ShellFixture f;
+    QVERIFY(f.build());
+    main_window = &f.main();
+    show_main(f);
+    for (QWidget* w : f.windows->windows())
+        QVERIFY(w->objectName() != "frmProgress");
+    QVERIFY(!charts_loaded());
+    main_window->findChild<QAction*>("optProgress")->trigger();
+    QTRY_VERIFY(f.windows->windows().constLast()->objectName() == "frmProgress");
+    QWidget* progress = f.windows->windows().constLast();
+    QTRY_VERIFY(progress->isVisible());
+    QVERIFY(charts_loaded());
+    QCOMPARE(progress->font().family(), QString("Arial"));
+    progress->close();
+    QTRY_VERIFY(main_window->isVisible());
 }
 
 void TestMainWindow::skin_pictures_reach_every_window_data() {
@@ -713,6 +743,7 @@ void TestMainWindow::quick_start_builds_the_rest_after_the_first_paint() {
     Dialogs::clear();
     windows.main().show();
     QTRY_VERIFY(!windows.values().first_activation);
+    QVERIFY(windows.window("frmProgress")); // built on first use, after the others
     QStringList names;
     for (QWidget* w : windows.windows())
         names << w->objectName();

@@ -46,6 +46,7 @@ void TestWindowFit::every_window_opens_on_the_screen() {
     const QRect area = QApplication::primaryScreen()->availableGeometry();
     qInfo("free area %s", qPrintable(rect_text(area)));
     QStringList faults;
+    QVERIFY(f.window("frmProgress")); // built on first use
     const QList<QWidget*> windows = f.windows->windows();
     QCOMPARE(windows.size(), 15);
     for (QWidget* w : windows) {
