@@ -161,9 +161,14 @@ int main(int argc, char** argv) {
     QFile::remove(folder + "/welcome.rtf");
     qputenv("XDG_DATA_HOME", dir.filePath("share").toUtf8());
     platform::Dialogs::set_scripted(true);
-    ProgramWindows program;
+    const auto values = shell::program_values({"brevik", "--program-folder", folder});
+    if (!values) {
+        std::fprintf(stderr, "keytest_bench: could not start\n");
+        return 1;
+    }
+    ProgramWindows program(*values);
     windows = &program;
-    if (!shell::set_program_values({"brevik", "--program-folder", folder}) || !program.build()) {
+    if (!program.build()) {
         std::fprintf(stderr, "keytest_bench: could not start\n");
         return 1;
     }

@@ -11,6 +11,7 @@
 #include "store/Command.h"
 #include "store/Connection.h"
 #include "store/GroupSession.h"
+#include "store/ProgramValues.h"
 #include "store/Query.h"
 #include "store/QuestionStatements.h"
 #include "store/Schema.h"
@@ -91,7 +92,8 @@ int main(int argc, char** argv) {
     }
     store::Query& query = session.ADOQuery1;
 
-    QuestionListWindow list(session);
+    const store::ProgramValues values;
+    QuestionListWindow list(session, values);
     list.resize(640, 480);
     list.show();
     auto* grid = list.findChild<QTableView*>(QStringLiteral("grdCustom"));

@@ -79,16 +79,17 @@ int main(int argc, char** argv) {
     const QString program = dir.filePath("program/");
     platform::copy_folder(
         argc > 1 ? argv[1] : QCoreApplication::applicationDirPath() + "/../share/brevik", program);
-    app::program_folder = program;
-    app::current_group = "General/";
-    app::group_images_folder = program + "General/images/";
+    store::ProgramValues values;
+    values.program_folder = program;
+    values.current_group = "General/";
+    values.group_images_folder = program + "General/images/";
     // Three pictures, so that every question's picture is decoded afresh.
     const QStringList bigs{"big_a.jpg", "big_b.jpg", "big_c.jpg"};
     const QImage photo = bench_smoke() ? photo_like(400, 300) : photo_like(4000, 3000);
     for (const QString& name : bigs)
-        if (!photo.save(app::group_images_folder + name, "JPG", 90))
+        if (!photo.save(values.group_images_folder + name, "JPG", 90))
             return 1;
-    const QString big = app::group_images_folder + bigs[0];
+    const QString big = values.group_images_folder + bigs[0];
 
     QList<double> decode;
     for (int i = 0; i < rounds; ++i) {
@@ -122,7 +123,7 @@ int main(int argc, char** argv) {
     if (plain.isEmpty() || !questions)
         return 1;
 
-    ScenarioTestWindow window(session);
+    ScenarioTestWindow window(session, values);
     window.start(run::RunOptions{.test_name = "Bench",
                                  .in_order = true,
                                  .question_total = 4 * rounds + 1,

@@ -7,6 +7,7 @@
 #include "platform/DefaultButton.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpViewer.h"
+#include "platform/SkinPictures.h"
 #include "platform/Widgets.h"
 #include "store/GroupCatalogue.h"
 #include "store/GroupFolders.h"
@@ -54,8 +55,9 @@ QList<authoring::SortItem> sort_items(ListMode mode) {
 
 } // namespace
 
-ChoiceTestEditor::ChoiceTestEditor(store::GroupSession& session, QWidget* parent)
-    : TestEditor(session, parent), m_sort_order(authoring::default_question_order) {
+ChoiceTestEditor::ChoiceTestEditor(store::GroupSession& session, const store::ProgramValues& values,
+                                   QWidget* parent)
+    : TestEditor(session, values, parent), m_sort_order(authoring::default_question_order) {
     setObjectName(QStringLiteral("frmTestedit"));
     setWindowTitle(QStringLiteral("Configure Test by My Choices"));
     setMinimumSize(600, 350);
@@ -73,7 +75,7 @@ ChoiceTestEditor::ChoiceTestEditor(store::GroupSession& session, QWidget* parent
     connect(btnSave, &QPushButton::clicked, this, &ChoiceTestEditor::btnSaveClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::close);
     connect(btnHelp, &QPushButton::clicked, this,
-            [] { platform::show_help(app::program_folder, 1040); });
+            [this] { platform::show_help(m_values.program_folder, 1040); });
     connect(grdCustom, &QWidget::customContextMenuRequested, PopupMenu1, [this](const QPoint& at) {
         PopupMenu1->popup(grdCustom->viewport()->mapToGlobal(at));
     });
@@ -127,6 +129,13 @@ void ChoiceTestEditor::build_controls() {
                                       QStringLiteral("Cancel creating this test and close window"));
     btnHelp = platform::make_button(this, "btnHelp", QStringLiteral("&Help"),
                                     QStringLiteral("Get help for this screen"));
+    platform::SkinPictures::ask({{btnNew, platform::SkinPicture::New},
+                                 {btnDelete, platform::SkinPicture::Delete},
+                                 {btnUp, platform::SkinPicture::Up},
+                                 {btnDown, platform::SkinPicture::Down},
+                                 {btnSave, platform::SkinPicture::Save},
+                                 {btnCancel, platform::SkinPicture::Cancel},
+                                 {btnHelp, platform::SkinPicture::Help}});
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnNew);
     buttons->addStretch();
@@ -227,7 +236,7 @@ void ChoiceTestEditor::fill_available() {
 }
 
 void ChoiceTestEditor::read_back() {
-    if (store::run_in_order(app::group_file(QStringLiteral("category.cfg")),
+    if (store::run_in_order(m_values.group_file(QStringLiteral("category.cfg")),
                             QString::number(m_test.key)))
         cmbTesttype->setCurrentIndex(1);
     txtName->setText(m_test.name);
@@ -374,7 +383,7 @@ void ChoiceTestEditor::btnSaveClick() {
 // told; the entry stored before stays.
 void ChoiceTestEditor::store_run_order(int key) {
     const platform::Result stored =
-        store::write_run_order(app::group_file(QStringLiteral("category.cfg")),
+        store::write_run_order(m_values.group_file(QStringLiteral("category.cfg")),
                                QString::number(key), cmbTesttype->currentIndex() == 1);
     if (!stored)
         Dialogs::message(

@@ -12,12 +12,17 @@ class QTableWidget;
 class QuestionListModel;
 class QuestionSortMenu;
 
+namespace store {
+struct ProgramValues;
+}
+
 // A test made of questions the user picks one by one from the available list, in an
 // order the user can arrange; the run order is kept in the group's category.cfg.
 class ChoiceTestEditor : public TestEditor {
     Q_OBJECT
 public:
-    explicit ChoiceTestEditor(store::GroupSession& session, QWidget* parent = nullptr);
+    explicit ChoiceTestEditor(store::GroupSession& session, const store::ProgramValues& values,
+                              QWidget* parent = nullptr);
 
 signals:
     // New Question: the question editor of the list mode is to be shown modally now;

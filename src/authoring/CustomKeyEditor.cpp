@@ -7,6 +7,7 @@
 #include "platform/DefaultButton.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpViewer.h"
+#include "platform/SkinPictures.h"
 #include "platform/Widgets.h"
 #include "store/GroupSession.h"
 #include "store/ProgramValues.h"
@@ -44,10 +45,11 @@ QLabel* caption_label(QWidget* parent, const QString& text, QWidget* buddy) {
 }
 } // namespace
 
-CustomKeyEditor::CustomKeyEditor(store::GroupSession& session, QWidget* parent)
+CustomKeyEditor::CustomKeyEditor(store::GroupSession& session, const store::ProgramValues& values,
+                                 QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      m_catalogue(session.catalogue()), m_combination(no_combination_caption) {
+      m_values(values), m_catalogue(session.catalogue()), m_combination(no_combination_caption) {
     setObjectName(QStringLiteral("frmKeyedit"));
     setWindowTitle(QStringLiteral("Custom Key Modification"));
     setModal(true);
@@ -80,6 +82,9 @@ void CustomKeyEditor::build_controls() {
                             QStringLiteral("Close this window. No changes will be saved."));
     btnHelp = make_button(this, "btnHelp", QStringLiteral("&Help"),
                           QStringLiteral("Get help on this screen"));
+    platform::SkinPictures::ask({{btnSave, platform::SkinPicture::Save},
+                                 {btnCancel, platform::SkinPicture::Cancel},
+                                 {btnHelp, platform::SkinPicture::Help}});
     platform::DefaultButton::install(this, btnSave);
 
     auto* fields = new QGridLayout;
@@ -118,7 +123,7 @@ void CustomKeyEditor::build_controls() {
     connect(btnSave, &QPushButton::clicked, this, &CustomKeyEditor::btnSaveClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnHelp, &QPushButton::clicked, this,
-            [] { platform::show_help(app::program_folder, help_context); });
+            [this] { platform::show_help(m_values.program_folder, help_context); });
 }
 
 void CustomKeyEditor::set_new() {

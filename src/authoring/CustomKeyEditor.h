@@ -11,6 +11,7 @@ class QPushButton;
 
 namespace store {
 class GroupCatalogue;
+struct ProgramValues;
 class GroupSession;
 } // namespace store
 
@@ -20,7 +21,8 @@ class GroupSession;
 class CustomKeyEditor : public QDialog {
     Q_OBJECT
 public:
-    explicit CustomKeyEditor(store::GroupSession& session, QWidget* parent = nullptr);
+    explicit CustomKeyEditor(store::GroupSession& session, const store::ProgramValues& values,
+                             QWidget* parent = nullptr);
 
     void set_new();
     void set_modify(const authoring::QuestionRow& row);
@@ -54,6 +56,7 @@ private:
     bool name_accepted();
     bool write();
 
+    const store::ProgramValues& m_values;
     store::GroupCatalogue& m_catalogue;
     bool m_modify = false;
     authoring::QuestionRow m_row;

@@ -3,6 +3,7 @@
 #include "platform/DefaultButton.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpViewer.h"
+#include "platform/SkinPictures.h"
 #include "platform/Widgets.h"
 #include "store/GroupCatalogue.h"
 #include "store/ProgramValues.h"
@@ -83,8 +84,9 @@ QString count_text(const QString& description, int count) {
 }
 } // namespace
 
-FilterTestEditor::FilterTestEditor(store::GroupSession& session, QWidget* parent)
-    : TestEditor(session, parent) {
+FilterTestEditor::FilterTestEditor(store::GroupSession& session, const store::ProgramValues& values,
+                                   QWidget* parent)
+    : TestEditor(session, values, parent) {
     setObjectName(QStringLiteral("frmTestfilter"));
     setWindowTitle(QStringLiteral("Configure Test by Filter Criteria"));
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
@@ -96,7 +98,7 @@ FilterTestEditor::FilterTestEditor(store::GroupSession& session, QWidget* parent
     connect(btnSave, &QPushButton::clicked, this, &FilterTestEditor::btnSaveClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::close);
     connect(btnHelp, &QPushButton::clicked, this,
-            [] { platform::show_help(app::program_folder, 1050); });
+            [this] { platform::show_help(m_values.program_folder, 1050); });
     platform::DefaultButton::install(this, nullptr);
 }
 
@@ -164,6 +166,10 @@ void FilterTestEditor::build_controls() {
                                     QStringLiteral("Get help on this screen"));
     btnCancel = platform::make_button(this, "btnCancel", QStringLiteral("&Cancel"),
                                       QStringLiteral("Close screen. Do not save changes."));
+    platform::SkinPictures::ask({{btnSave, platform::SkinPicture::Save},
+                                 {btnTest, platform::SkinPicture::Test},
+                                 {btnCancel, platform::SkinPicture::Cancel},
+                                 {btnHelp, platform::SkinPicture::Help}});
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton* b : {btnSave, btnTest, btnHelp, btnCancel})

@@ -9,13 +9,18 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 
+namespace store {
+struct ProgramValues;
+}
+
 // A test defined by category and subcategory criteria instead of a list of questions.
 // The criteria are stored as a filter clause, so the test follows later changes of the
 // questions.
 class FilterTestEditor : public TestEditor {
     Q_OBJECT
 public:
-    explicit FilterTestEditor(store::GroupSession& session, QWidget* parent = nullptr);
+    explicit FilterTestEditor(store::GroupSession& session, const store::ProgramValues& values,
+                              QWidget* parent = nullptr);
 
 protected:
     void fill_on_showing() override;

@@ -6,6 +6,7 @@
 #include "authoring/QuestionSortMenu.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpViewer.h"
+#include "platform/SkinPictures.h"
 #include "platform/Widgets.h"
 #include "store/GroupSession.h"
 #include "store/ProgramValues.h"
@@ -47,8 +48,9 @@ ModeTexts mode_texts(ListMode mode) {
 
 } // namespace
 
-QuestionListWindow::QuestionListWindow(store::GroupSession& session, QWidget* parent)
-    : QDialog(parent, Qt::Window), m_catalogue(session.catalogue()),
+QuestionListWindow::QuestionListWindow(store::GroupSession& session,
+                                       const store::ProgramValues& values, QWidget* parent)
+    : QDialog(parent, Qt::Window), m_values(values), m_catalogue(session.catalogue()),
       m_sort_order(authoring::default_question_order) {
     setObjectName(QStringLiteral("frmKeys"));
     setMinimumSize(470, 300);
@@ -84,6 +86,11 @@ void QuestionListWindow::build_controls() {
                           QStringLiteral("Get help on this screen"));
     btnCancel = make_button(this, "btnCancel", QStringLiteral("&Cancel"),
                             QStringLiteral("Close this window"));
+    platform::SkinPictures::ask({{btnNew, platform::SkinPicture::New},
+                                 {btnModify, platform::SkinPicture::Modify},
+                                 {btnDelete, platform::SkinPicture::Delete},
+                                 {btnCancel, platform::SkinPicture::Cancel},
+                                 {btnHelp, platform::SkinPicture::Help}});
     btnNew->setDefault(true);
     build_csv_button();
 
@@ -102,7 +109,7 @@ void QuestionListWindow::build_controls() {
     connect(btnModify, &QPushButton::clicked, this, &QuestionListWindow::btnModifyClick);
     connect(btnDelete, &QPushButton::clicked, this, &QuestionListWindow::btnDeleteClick);
     connect(btnHelp, &QPushButton::clicked, this,
-            [this] { platform::show_help(app::program_folder, m_help_context); });
+            [this] { platform::show_help(m_values.program_folder, m_help_context); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::close);
     connect(grdCustom, &QTableView::doubleClicked, this, &QuestionListWindow::grdCustomDblClick);
     connect(grdCustom, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -127,7 +134,7 @@ void QuestionListWindow::build_csv_button() {
             refill();
     });
     connect(export_, &QAction::triggered, this, [this] {
-        KeyCsvExchange::export_keys(this, m_catalogue, app::current_group_name());
+        KeyCsvExchange::export_keys(this, m_catalogue, m_values.current_group_name());
         refill();
     });
 }

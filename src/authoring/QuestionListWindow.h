@@ -12,6 +12,7 @@ class QuestionSortMenu;
 
 namespace store {
 class GroupCatalogue;
+struct ProgramValues;
 class GroupSession;
 } // namespace store
 
@@ -21,7 +22,8 @@ class GroupSession;
 class QuestionListWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit QuestionListWindow(store::GroupSession& session, QWidget* parent = nullptr);
+    explicit QuestionListWindow(store::GroupSession& session, const store::ProgramValues& values,
+                                QWidget* parent = nullptr);
 
     // Set before showing.
     void set_list_mode(authoring::ListMode mode) { m_mode = mode; }
@@ -58,6 +60,7 @@ private:
     void grdCustomDblClick();
     authoring::QuestionRow selected_row() const;
 
+    const store::ProgramValues& m_values;
     store::GroupCatalogue& m_catalogue;
     authoring::ListMode m_mode = authoring::ListMode::CustomKeys;
     QString m_sort_order;

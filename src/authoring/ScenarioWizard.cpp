@@ -6,6 +6,7 @@
 #include "platform/DefaultButton.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpViewer.h"
+#include "platform/SkinPictures.h"
 #include "platform/Widgets.h"
 #include "run/PictureBox.h"
 #include "run/PictureLoader.h"
@@ -76,10 +77,11 @@ void focus_selected(QLineEdit* edit) {
 }
 } // namespace
 
-ScenarioWizard::ScenarioWizard(store::GroupSession& session, QWidget* parent)
+ScenarioWizard::ScenarioWizard(store::GroupSession& session, const store::ProgramValues& values,
+                               QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      m_catalogue(session.catalogue()) {
+      m_values(values), m_catalogue(session.catalogue()) {
     setObjectName(QStringLiteral("frmScenedit"));
     setWindowTitle(QStringLiteral("Scenario Question Configuration"));
     setModal(true);
@@ -246,6 +248,9 @@ void ScenarioWizard::build_buttons() {
     btnSave = make_button(this, "btnSave", QStringLiteral("&Next  >"));
     btnFinish = make_button(this, "btnFinish", QStringLiteral("Save"));
     btnCancel = make_button(this, "btnCancel", QStringLiteral("&Cancel"));
+    platform::SkinPictures::ask({{btnFinish, platform::SkinPicture::Save},
+                                 {btnCancel, platform::SkinPicture::Cancel},
+                                 {btnHelp, platform::SkinPicture::Help}});
     btnFinish->hide();
     const int top = 398;
     btnHelp->setGeometry(4, top, 70, 28);
@@ -274,11 +279,11 @@ void ScenarioWizard::connect_controls() {
         authoring::new_category(this, *cmbType, authoring::CategoryList::Subcategory);
     });
     connect(btnHelp, &QPushButton::clicked, this,
-            [] { platform::show_help(app::program_folder, help_context); });
+            [this] { platform::show_help(m_values.program_folder, help_context); });
     connect(Label42, &QLabel::linkActivated, this,
-            [] { platform::show_help(app::program_folder, picture_help_context); });
+            [this] { platform::show_help(m_values.program_folder, picture_help_context); });
     connect(lblMorehelp, &QLabel::linkActivated, this,
-            [] { platform::show_help(app::program_folder, category_help_context); });
+            [this] { platform::show_help(m_values.program_folder, category_help_context); });
 }
 
 bool ScenarioWizard::eventFilter(QObject* watched, QEvent* event) {
@@ -379,7 +384,7 @@ void ScenarioWizard::fill_from_row(qint64 key) {
 
 void ScenarioWizard::fill_picture(const QString& imagepath, const QString& imagefile) {
     const store::PictureFile file =
-        store::picture_file(app::group_images_folder, imagepath, imagefile);
+        store::picture_file(m_values.group_images_folder, imagepath, imagefile);
     if (file.status == store::PictureStatus::None)
         return;
     m_stored_imagepath = imagepath;
@@ -563,8 +568,9 @@ bool ScenarioWizard::show_picture(const QString& file) {
 }
 
 void ScenarioWizard::grpPictureClick() {
-    const QString file = Dialogs::open_picture(
-        this, QStringLiteral("Choose a picture from supported types"), app::group_images_folder);
+    const QString file =
+        Dialogs::open_picture(this, QStringLiteral("Choose a picture from supported types"),
+                              m_values.group_images_folder);
     if (file.isEmpty())
         return;
     if (!show_picture(file)) {
@@ -579,13 +585,13 @@ void ScenarioWizard::grpPictureClick() {
 
 bool ScenarioWizard::picture_step() {
     if (m_picture_file.isEmpty() || m_picture_missing ||
-        authoring::inside_folder(app::group_images_folder, m_picture_file))
+        authoring::inside_folder(m_values.group_images_folder, m_picture_file))
         return true;
     return copy_into_images();
 }
 
 bool ScenarioWizard::copy_into_images() {
-    const QString images = QDir::toNativeSeparators(app::group_images_folder);
+    const QString images = QDir::toNativeSeparators(m_values.group_images_folder);
     Dialogs::message(this, QStringLiteral("Copying Picture"),
                      QStringLiteral("Your picture is being copied to \n\"") + images +
                          QStringLiteral("\" folder.\nThe system requires this to work "
@@ -593,7 +599,7 @@ bool ScenarioWizard::copy_into_images() {
                                         "name already exists.\nOnce copied you can delete your "
                                         "original if desired"),
                      MsgIcon::Information, platform::Ok);
-    QString target = authoring::copy_target(app::group_images_folder, m_picture_file);
+    QString target = authoring::copy_target(m_values.group_images_folder, m_picture_file);
     if (QFileInfo::exists(target) && !authoring::same_file_content(m_picture_file, target)) {
         target = chosen_copy_name(target);
         if (target.isEmpty()) {
@@ -622,7 +628,7 @@ QString ScenarioWizard::chosen_copy_name(const QString& target) {
     for (;;) {
         const QString chosen =
             Dialogs::save_picture(this, QStringLiteral("Save Picture As"), proposed);
-        if (chosen.isEmpty() || !authoring::inside_folder(app::group_images_folder, chosen))
+        if (chosen.isEmpty() || !authoring::inside_folder(m_values.group_images_folder, chosen))
             return {};
         if (!QFileInfo::exists(chosen) || authoring::same_file_content(m_picture_file, chosen))
             return chosen;
@@ -636,7 +642,7 @@ QString ScenarioWizard::chosen_copy_name(const QString& target) {
 
 void ScenarioWizard::refuse_copy() {
     error(QStringLiteral("Your picture must be copied to \n\"") +
-          QDir::toNativeSeparators(app::group_images_folder) +
+          QDir::toNativeSeparators(m_values.group_images_folder) +
           QStringLiteral("\" folder(or subfolder)\nfor the system to work properly.\n\nThis "
                          "question has not been saved!"));
 }
@@ -647,7 +653,7 @@ run::ScenarioQuestion ScenarioWizard::preview_question() const {
     q.optiontype = radSpecific->isChecked() ? QStringLiteral("K") : QStringLiteral("M");
     if (!m_picture_file.isEmpty() && !m_picture_missing) {
         const store::StoredPicture stored =
-            store::stored_picture(app::group_images_folder, m_picture_file);
+            store::stored_picture(m_values.group_images_folder, m_picture_file);
         q.imagepath = stored.imagepath;
         q.imagefile = stored.imagefile;
     }
@@ -706,7 +712,7 @@ ScenarioEntries ScenarioWizard::entries(const QString& name) {
         e.imagefile = m_stored_imagefile;
     } else if (!m_picture_file.isEmpty()) {
         const store::StoredPicture stored =
-            store::stored_picture(app::group_images_folder, m_picture_file);
+            store::stored_picture(m_values.group_images_folder, m_picture_file);
         e.imagepath = stored.imagepath;
         e.imagefile = stored.imagefile;
     }

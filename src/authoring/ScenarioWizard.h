@@ -22,6 +22,7 @@ class DefaultButton;
 
 namespace store {
 class GroupCatalogue;
+struct ProgramValues;
 class GroupSession;
 } // namespace store
 
@@ -32,7 +33,8 @@ class GroupSession;
 class ScenarioWizard : public QDialog {
     Q_OBJECT
 public:
-    explicit ScenarioWizard(store::GroupSession& session, QWidget* parent = nullptr);
+    explicit ScenarioWizard(store::GroupSession& session, const store::ProgramValues& values,
+                            QWidget* parent = nullptr);
 
     void set_new();
     // The question with this key, from the opener's list.
@@ -100,6 +102,7 @@ private:
     run::ScenarioQuestion preview_question() const;
     void error(const QString& text);
 
+    const store::ProgramValues& m_values;
     store::GroupCatalogue& m_catalogue;
     bool m_modify = false;
     qint64 m_key = 0;

@@ -7,8 +7,9 @@
 #include <QLineEdit>
 #include <QShowEvent>
 
-TestEditor::TestEditor(store::GroupSession& session, QWidget* parent)
-    : QDialog(parent), m_catalogue(session.catalogue()) {
+TestEditor::TestEditor(store::GroupSession& session, const store::ProgramValues& values,
+                       QWidget* parent)
+    : QDialog(parent), m_values(values), m_catalogue(session.catalogue()) {
     // Escape rejects without a close event; every way out ends in finished().
     connect(this, &QDialog::finished, this, &TestEditor::closed);
 }

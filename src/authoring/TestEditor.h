@@ -10,6 +10,7 @@ class QLineEdit;
 namespace store {
 class GroupCatalogue;
 class GroupSession;
+struct ProgramValues;
 } // namespace store
 
 // What the two test editors (by choices, by filter) share: the test they open for, its
@@ -30,7 +31,7 @@ signals:
     void closed();
 
 protected:
-    TestEditor(store::GroupSession& session, QWidget* parent);
+    TestEditor(store::GroupSession& session, const store::ProgramValues& values, QWidget* parent);
 
     void showEvent(QShowEvent* event) override;
     // Fills the window for m_test; the name it opens with is kept afterwards.
@@ -46,6 +47,7 @@ protected:
     // Focuses the field at fault, the name selected whole.
     void focus_field(QWidget* field);
 
+    const store::ProgramValues& m_values;
     store::GroupCatalogue& m_catalogue;
     store::TestRow m_test;
     bool m_change = false;

@@ -2,24 +2,47 @@
 
 #include "platform/KeyFilter.h"
 #include "platform/SystemKeys.h"
-#include "store/ProgramValues.h"
+
+#include <QGuiApplication>
 
 namespace keys {
 
 namespace {
 constexpr int vk_f4 = 115;
+// Written by taking and releasing only.
+bool held = false;
 } // namespace
 
 void take_keyboard(platform::KeyFilter& keys, QWidget* window) {
-    keys.attach();
+    take_keys(keys);
     platform::SystemKeys::off(window);
-    app::keyboard_captured = true;
+}
+
+void take_keys(platform::KeyFilter& keys) {
+    keys.attach();
+    held = true;
 }
 
 void release_keyboard(platform::KeyFilter& keys) {
     keys.detach();
     platform::SystemKeys::on();
-    app::keyboard_captured = false;
+    held = false;
+}
+
+bool keyboard_held() {
+    return held;
+}
+
+void give_back_while_away(QObject* context) {
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, context,
+                     [](Qt::ApplicationState state) {
+                         if (!held)
+                             return;
+                         if (state == Qt::ApplicationActive)
+                             platform::SystemKeys::off(platform::SystemKeys::owner());
+                         else
+                             platform::SystemKeys::on();
+                     });
 }
 
 bool closes_window(const platform::KeyStroke& stroke) {

@@ -3,7 +3,6 @@
 #include "keys/DesktopKeys.h"
 #include "keys/HeldKeyboard.h"
 #include "platform/SystemKeys.h"
-#include "store/ProgramValues.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -93,8 +92,7 @@ void KeyCaptureDialog::showEvent(QShowEvent* event) {
     m_capturing = true;
     m_capture.begin(lblSelected->text());
     show_selection();
-    m_keys.attach();
-    app::keyboard_captured = true;
+    keys::take_keys(m_keys);
 }
 
 bool KeyCaptureDialog::event(QEvent* event) {

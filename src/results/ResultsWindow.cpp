@@ -4,6 +4,7 @@
 #include "platform/HelpViewer.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
+#include "platform/SkinPictures.h"
 #include "platform/TextFile.h"
 #include "platform/Widgets.h"
 #include "results/ColumnWidths.h"
@@ -44,7 +45,8 @@ QLabel* value_box(QWidget* parent, const char* name, const QString& hint) {
 
 } // namespace
 
-ResultsWindow::ResultsWindow(QWidget* parent) : QDialog(parent) {
+ResultsWindow::ResultsWindow(const store::ProgramValues& values, QWidget* parent)
+    : QDialog(parent), m_values(values) {
     setObjectName(QStringLiteral("frmReport"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     resize(760, 520);
@@ -106,6 +108,9 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QDialog(parent) {
     btnHelp = platform::make_button(details, "btnHelp", QStringLiteral("&Help"));
     btnCancel = platform::make_button(details, "btnCancel", QStringLiteral("&Close"),
                                       QStringLiteral("Close the report window"));
+    platform::SkinPictures::ask({{btnReport, platform::SkinPicture::Print},
+                                 {btnCancel, platform::SkinPicture::Cancel},
+                                 {btnHelp, platform::SkinPicture::Help}});
     btnProgress = platform::make_button(details, "btnProgress", QStringLiteral("Pro&gress"),
                                         QStringLiteral("How this test has gone over time"));
     lblStatus = new QLabel(details);
@@ -121,7 +126,7 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QDialog(parent) {
     connect(btnReport, &QPushButton::clicked, this, &ResultsWindow::btnReportClick);
     connect(btnProgress, &QPushButton::clicked, this, &ResultsWindow::btnProgressClick);
     connect(btnHelp, &QPushButton::clicked, this,
-            [] { platform::show_help(app::program_folder, 12000); });
+            [this] { platform::show_help(m_values.program_folder, 12000); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::close);
     // Escape rejects without a close event; both end in finished().
     connect(this, &QDialog::finished, this, &ResultsWindow::window_closed);
@@ -222,7 +227,7 @@ void ResultsWindow::FormActivate() {
 
 void ResultsWindow::btnReportClick() {
     const QString template_file =
-        platform::resolve_path(app::program_folder, QStringLiteral("Reports/testrpt.htm"));
+        platform::resolve_path(m_values.program_folder, QStringLiteral("Reports/testrpt.htm"));
     if (!QFile::exists(template_file)) {
         Dialogs::message(this, QStringLiteral("Unable to print report!"),
                          QStringLiteral("The file \"") + template_file +
@@ -252,7 +257,7 @@ void ResultsWindow::btnReportClick() {
     values.stats = m_stats;
     values.rows = result_sheet.rows();
     values.logo_path =
-        platform::resolve_path(app::program_folder, QStringLiteral("Reports/logo.jpg"));
+        platform::resolve_path(m_values.program_folder, QStringLiteral("Reports/logo.jpg"));
     if (platform::write_lines(report_file(), results::build_report(lines, values, errors_only)))
         platform::shell_print(this, report_file());
 }

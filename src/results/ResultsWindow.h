@@ -11,12 +11,16 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 
+namespace store {
+struct ProgramValues;
+}
+
 // The results window: the run's result sheet and the statistics worked out from it, in
 // the user's locale; prints the report.
 class ResultsWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit ResultsWindow(QWidget* parent = nullptr);
+    explicit ResultsWindow(const store::ProgramValues& values, QWidget* parent = nullptr);
 
     // Shows the results of a run.
     void show_sheet(const results::ResultSheet& sheet);
@@ -48,6 +52,7 @@ private:
     void btnProgressClick();
 
     results::ResultSheet result_sheet;
+    const store::ProgramValues& m_values;
     std::optional<results::RunContext> m_run; // the run shown, when it is known
     QLabel* lblTestname = nullptr;
     QLabel* lblRun = nullptr;

@@ -34,10 +34,12 @@ QLabel* make_label(QWidget* parent, const char* name, const QString& family, int
 }
 } // namespace
 
-KeyTestWindow::KeyTestWindow(store::GroupSession& session, QWidget* parent)
+KeyTestWindow::KeyTestWindow(store::GroupSession& session, const store::ProgramValues& values,
+                             QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      m_session(session), m_keys(this, [this](const platform::KeyStroke& s) { on_key(s); }) {
+      m_values(values), m_session(session),
+      m_keys(this, [this](const platform::KeyStroke& s) { on_key(s); }) {
     setObjectName(QStringLiteral("frmTest"));
     // Placed by resizeEvent rather than a layout: a new question then repaints its label
     // and nothing else.
@@ -95,7 +97,8 @@ QList<run::KeyEntry> KeyTestWindow::question_entries() {
 
 void KeyTestWindow::show_instructions() {
     if (const auto notice = run::run_instructions(
-            this, QStringLiteral("key.rtf"), QStringLiteral("Key Test Instructions"),
+            this, m_values.program_folder, QStringLiteral("key.rtf"),
+            QStringLiteral("Key Test Instructions"),
             QStringLiteral("Instructions for key tests. Press enter to start the test.")))
         emit noticeRequested(*notice);
 }

@@ -10,6 +10,7 @@
 class QLabel;
 
 namespace store {
+struct ProgramValues;
 class GroupSession;
 }
 
@@ -19,7 +20,8 @@ class GroupSession;
 class KeyTestWindow : public QWidget, private run::KeyTestView {
     Q_OBJECT
 public:
-    explicit KeyTestWindow(store::GroupSession& session, QWidget* parent = nullptr);
+    explicit KeyTestWindow(store::GroupSession& session, const store::ProgramValues& values,
+                           QWidget* parent = nullptr);
     ~KeyTestWindow() override;
 
     // Shows the window and runs the test with these options.
@@ -55,6 +57,7 @@ private:
     void wrong_answer() override;
     void run_ended(const results::ResultSheet& sheet) override;
 
+    const store::ProgramValues& m_values;
     store::GroupSession& m_session;
     run::RunOptions m_options;
     run::KeyTestRun m_run{*this, this};

@@ -3,16 +3,16 @@
 #include "platform/Dialogs.h"
 #include "platform/DisplayPlatform.h"
 #include "platform/Paths.h"
-#include "store/ProgramValues.h"
 
 #include <QFile>
 #include <QGuiApplication>
 
 namespace run {
 
-std::optional<platform::Notice> run_instructions(QWidget* runner, const QString& file_name,
-                                                 const QString& caption, const QString& heading) {
-    const QString file = platform::resolve_path(app::program_folder, file_name);
+std::optional<platform::Notice> run_instructions(QWidget* runner, const QString& program_folder,
+                                                 const QString& file_name, const QString& caption,
+                                                 const QString& heading) {
+    const QString file = platform::resolve_path(program_folder, file_name);
     const QString note = platform::desktop_shortcuts_note(QGuiApplication::platformName());
     if (QFile::exists(file))
         return platform::Notice{file, caption, heading, false, note};

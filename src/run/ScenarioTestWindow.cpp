@@ -46,10 +46,12 @@ QString choice_default(int number) {
 } // namespace
 
 // No minimise: nothing would be left on the screen of a run that holds the keyboard.
-ScenarioTestWindow::ScenarioTestWindow(store::GroupSession& session, QWidget* parent)
+ScenarioTestWindow::ScenarioTestWindow(store::GroupSession& session,
+                                       const store::ProgramValues& values, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
-      m_session(session), m_keys(this, [this](const platform::KeyStroke& s) { on_key(s); }) {
+      m_values(values), m_session(session),
+      m_keys(this, [this](const platform::KeyStroke& s) { on_key(s); }) {
     setObjectName(QStringLiteral("frmTestscen"));
     build_controls();
     set_defaults();
@@ -195,7 +197,8 @@ bool ScenarioTestWindow::plan_has_questions(const run::ScenarioPlan& plan) {
 
 void ScenarioTestWindow::show_instructions() {
     if (const auto notice = run::run_instructions(
-            this, QStringLiteral("scenario.rtf"), QStringLiteral("Scenario Test Instructions"),
+            this, m_values.program_folder, QStringLiteral("scenario.rtf"),
+            QStringLiteral("Scenario Test Instructions"),
             QStringLiteral("Instructions for the \"") + m_options.test_name +
                 QStringLiteral("\" scenario test. Press enter to start the test.")))
         emit noticeRequested(*notice);
@@ -224,7 +227,7 @@ void ScenarioTestWindow::show_choices(const QStringList& texts) {
 
 void ScenarioTestWindow::show_picture(const run::ScenarioQuestion& question) {
     const store::PictureFile file =
-        store::picture_file(app::group_images_folder, question.imagepath, question.imagefile);
+        store::picture_file(m_values.group_images_folder, question.imagepath, question.imagefile);
     if (file.status == store::PictureStatus::None) {
         imgPicture->clear();
         return;
@@ -240,7 +243,7 @@ void ScenarioTestWindow::show_picture(const run::ScenarioQuestion& question) {
 
 void ScenarioTestWindow::prepare_picture(const run::ScenarioQuestion& next) {
     const store::PictureFile file =
-        store::picture_file(app::group_images_folder, next.imagepath, next.imagefile);
+        store::picture_file(m_values.group_images_folder, next.imagepath, next.imagefile);
     if (file.status == store::PictureStatus::Found)
         m_pictures.prepare(file.path, picture_room());
 }

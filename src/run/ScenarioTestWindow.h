@@ -19,6 +19,7 @@ struct ScenarioPlan;
 }
 
 namespace store {
+struct ProgramValues;
 class GroupSession;
 }
 
@@ -31,7 +32,8 @@ public:
     // The questions are those the options window left selected in the session's query;
     // the window's own query on the session's connection looks up the custom keys of
     // key-answer questions.
-    explicit ScenarioTestWindow(store::GroupSession& session, QWidget* parent = nullptr);
+    explicit ScenarioTestWindow(store::GroupSession& session, const store::ProgramValues& values,
+                                QWidget* parent = nullptr);
     ~ScenarioTestWindow() override;
 
     // Shows the window and runs the test with these options.
@@ -93,6 +95,7 @@ private:
     QGroupBox* grpReason = nullptr;
     QLabel* lblReason = nullptr;
 
+    const store::ProgramValues& m_values;
     store::GroupSession& m_session;
     run::RunOptions m_options;
     run::ScenarioTestRun m_run{*this, this};

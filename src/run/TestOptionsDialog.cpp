@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/HelpViewer.h"
+#include "platform/SkinPictures.h"
 #include "platform/Widgets.h"
 #include "store/GroupFolders.h"
 #include "store/GroupMessages.h"
@@ -30,8 +31,9 @@ void set_spin(QSpinBox* spin, int step, int min, int max, int value) {
 }
 } // namespace
 
-TestOptionsDialog::TestOptionsDialog(store::GroupSession& session, QWidget* parent)
-    : QDialog(parent), m_catalogue(session.catalogue()) {
+TestOptionsDialog::TestOptionsDialog(store::GroupSession& session,
+                                     const store::ProgramValues& values, QWidget* parent)
+    : QDialog(parent), m_values(values), m_catalogue(session.catalogue()) {
     setObjectName(QStringLiteral("frmTestoptions"));
     auto* layout = new QVBoxLayout(this);
     lblRunas = new QLabel(this);
@@ -93,6 +95,9 @@ TestOptionsDialog::TestOptionsDialog(store::GroupSession& session, QWidget* pare
     btnCancel = platform::make_button(this, "btnCancel", QStringLiteral("&Cancel"),
                                       QStringLiteral("Cancel this test and close this window"));
     btnHelp = platform::make_button(this, "btnHelp", QStringLiteral("&Help"), QString());
+    platform::SkinPictures::ask({{btnRun, platform::SkinPicture::Run},
+                                 {btnCancel, platform::SkinPicture::Cancel},
+                                 {btnHelp, platform::SkinPicture::Help}});
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton* b : {btnRun, btnCancel, btnHelp})
@@ -107,7 +112,7 @@ TestOptionsDialog::TestOptionsDialog(store::GroupSession& session, QWidget* pare
     // Escape rejects without a close event; every way out ends in finished().
     connect(this, &QDialog::finished, this, &TestOptionsDialog::closed);
     connect(btnHelp, &QPushButton::clicked, this,
-            [] { platform::show_help(app::program_folder, 1020); });
+            [this] { platform::show_help(m_values.program_folder, 1020); });
 
     // FormCreate
     lblTests->hide();
@@ -194,7 +199,7 @@ bool TestOptionsDialog::refresh_numtests() {
 
 void TestOptionsDialog::set_run_order() {
     QString unread;
-    m_in_order = store::run_in_order(app::group_file(QStringLiteral("category.cfg")),
+    m_in_order = store::run_in_order(m_values.group_file(QStringLiteral("category.cfg")),
                                      QString::number(m_test.key), &unread);
     if (!unread.isEmpty())
         Dialogs::message(this, QStringLiteral("Warning"),

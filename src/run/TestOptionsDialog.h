@@ -13,6 +13,7 @@ class QSpinBox;
 
 namespace store {
 class GroupCatalogue;
+struct ProgramValues;
 class GroupSession;
 } // namespace store
 
@@ -22,7 +23,8 @@ class GroupSession;
 class TestOptionsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TestOptionsDialog(store::GroupSession& session, QWidget* parent = nullptr);
+    explicit TestOptionsDialog(store::GroupSession& session, const store::ProgramValues& values,
+                               QWidget* parent = nullptr);
 
     // Shows the window for this test.
     void open_for(const store::TestRow& test);
@@ -57,6 +59,7 @@ private:
     void set_run_order();
     void show_run_count();
 
+    const store::ProgramValues& m_values;
     store::GroupCatalogue& m_catalogue;
     store::TestRow m_test;
     run::RunOptions m_options; // the selected questions, until Run completes them

@@ -36,7 +36,8 @@ void set_text_colour(QLabel* label, const QColor& colour) {
 }
 } // namespace
 
-AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
+AboutBox::AboutBox(const store::ProgramValues& values, QWidget* parent)
+    : QDialog(parent), m_values(values) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About Brevik 2.0"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
@@ -84,7 +85,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
 
     // FormCreate
     setMask(QRegion(0, 0, width(), height()) & QRegion(30, 30, 470, 320, QRegion::Ellipse));
-    const QString logo = platform::resolve_path(app::program_folder,
+    const QString logo = platform::resolve_path(m_values.program_folder,
                                                 QStringLiteral("skins/default/images/logo.jpg"));
     if (QFile::exists(logo)) {
         m_background = Qt::white;
@@ -93,7 +94,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
         set_text_colour(Version, Qt::black);
         set_text_colour(Label2, Qt::black);
         set_text_colour(Copyright, Qt::blue);
-        Version->setText(QStringLiteral("Version ") + app::version_dotted);
+        Version->setText(QStringLiteral("Version ") + m_values.version_dotted);
     } else {
         m_background = Qt::black;
         set_text_colour(ProductName, Qt::white);
@@ -127,7 +128,8 @@ void AboutBox::advance(int step) {
 }
 
 void AboutBox::CopyrightClick() {
-    const QString file = platform::resolve_path(app::program_folder, QStringLiteral("copyrt.rtf"));
+    const QString file =
+        platform::resolve_path(m_values.program_folder, QStringLiteral("copyrt.rtf"));
     if (QFile::exists(file))
         emit noticeRequested(
             {file, QStringLiteral("Copyright"), QStringLiteral("Brevik Copyright."), false});

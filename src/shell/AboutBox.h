@@ -9,11 +9,15 @@
 class QLabel;
 class QProgressBar;
 
+namespace store {
+struct ProgramValues;
+}
+
 // The elliptical About box; a second instance is the splash with a progress bar.
 class AboutBox : public QDialog {
     Q_OBJECT
 public:
-    explicit AboutBox(QWidget* parent = nullptr);
+    explicit AboutBox(const store::ProgramValues& values, QWidget* parent = nullptr);
 
     // Shows this instance as the splash, its progress bar at zero.
     void show_as_splash();
@@ -41,6 +45,7 @@ private:
     QLabel* Label2 = nullptr;
     QLabel* Copyright = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
+    const store::ProgramValues& m_values;
     QColor m_background;
     QSet<int> m_pressed; // keys that went down while the box was shown
 };

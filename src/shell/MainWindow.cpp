@@ -1,14 +1,13 @@
 #include "shell/MainWindow.h"
 
-#include "platform/CopyIntoPlace.h"
+#include "keys/HeldKeyboard.h"
 #include "platform/DefaultButton.h"
 #include "platform/Dialogs.h"
-#include "platform/FileOps.h"
 #include "platform/HelpViewer.h"
 #include "platform/HintSwitch.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
-#include "platform/SystemKeys.h"
+#include "platform/SkinPictures.h"
 #include "platform/Widgets.h"
 #include "shell/ShellText.h"
 #include "shell/TestListModel.h"
@@ -51,9 +50,10 @@ QAction* add_item(QMenu* menu, const char* name, const QString& caption, const Q
 const QString general = QStringLiteral("General");
 } // namespace
 
-MainWindow::MainWindow(store::GroupSession& session, QWidget* parent)
-    : QMainWindow(parent), m_session(session), ADOConnection1(session.ADOConnection1),
-      m_catalogue(session.catalogue()) {
+MainWindow::MainWindow(store::GroupSession& session, const store::ProgramValues& values,
+                       QWidget* parent)
+    : QMainWindow(parent), m_session(session), m_values(values),
+      ADOConnection1(session.ADOConnection1), m_catalogue(session.catalogue()) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Brevik"));
     build_controls();
@@ -62,29 +62,9 @@ MainWindow::MainWindow(store::GroupSession& session, QWidget* parent)
     fit_minimum_size();
     resize(510, 427);
 
-    // FormCreate
-    app::first_activation = true;
-    app::test_sort_order = QStringLiteral("testname ASC");
-    app::skin_folder =
-        platform::resolve_path(app::program_folder, QStringLiteral("Skins/Default/"));
     // The logo comes with the skin, on the first activation.
     cmbTest->setCurrentIndex(0);
-    set_testtype(general);
-    if (!open_group(app::current_group))
-        return;
-    cmbTestChange();
-    app::keyboard_captured = false;
-    // While a window holds the keyboard, switching to another program gives the
-    // desktop's own key combinations back, and coming back takes them again.
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState state) {
-        if (!app::keyboard_captured)
-            return;
-        if (state == Qt::ApplicationActive)
-            platform::SystemKeys::off(platform::SystemKeys::owner());
-        else
-            platform::SystemKeys::on();
-    });
-    m_created = true;
+    keys::give_back_while_away(this);
 }
 
 MainWindow::~MainWindow() = default;
@@ -162,12 +142,19 @@ void MainWindow::build_controls() {
     // Exit shares the row of the test buttons, apart from them: the list keeps the height.
     btnExit = make_button(grpAvailable, "btnExit", QStringLiteral("&Exit"),
                           QStringLiteral("Exit Brevik"));
+    platform::SkinPictures::ask({{btnRun, platform::SkinPicture::Run},
+                                 {btnNew, platform::SkinPicture::New},
+                                 {btnModify, platform::SkinPicture::Modify},
+                                 {btnDelete, platform::SkinPicture::Delete},
+                                 {btnExit, platform::SkinPicture::Exit},
+                                 {Image1, platform::SkinPicture::Logo}});
     buttons->addSpacing(12);
     buttons->addWidget(btnExit);
     layout->addWidget(grpAvailable, 1);
     platform::DefaultButton::install(this, btnRun);
 
-    connect(cmbUse, &QComboBox::activated, this, [this] { cmbUseChange(); });
+    connect(cmbUse, &QComboBox::activated, this,
+            [this] { emit groupChosen(cmbUse->currentText()); });
     connect(chkKey, &QRadioButton::clicked, this, &MainWindow::chkKeyClick);
     connect(chkScenario, &QRadioButton::clicked, this, &MainWindow::chkKeyClick);
     connect(btnRun, &QPushButton::clicked, this, &MainWindow::btnRunClick);
@@ -214,7 +201,8 @@ void MainWindow::build_menus() {
             &QAction::triggered, this, &MainWindow::exportGroupRequested);
     DeleteCategory1 =
         add_item(mnuCategory, "DeleteCategory1", QStringLiteral("Delete Current Test Group"));
-    connect(DeleteCategory1, &QAction::triggered, this, &MainWindow::DeleteCategory1Click);
+    connect(DeleteCategory1, &QAction::triggered, this,
+            [this] { emit groupDeleteRequested(group_name()); });
     QAction* prefs = add_item(mnuCategory, "CurrentCategoryPreferences1",
                               QStringLiteral("Current Group Preferences"));
     prefs->setEnabled(false);
@@ -250,12 +238,12 @@ void MainWindow::build_menus() {
     help->setObjectName(QStringLiteral("Help1"));
     connect(add_item(help, "OnThisPage1", QStringLiteral("On This Screen"),
                      QStringLiteral("Help on the Main screen")),
-            &QAction::triggered, this, [] { platform::show_help(app::program_folder, 1); });
+            &QAction::triggered, this, [this] { platform::show_help(m_values.program_folder, 1); });
     connect(add_item(help, "Contents1", QStringLiteral("Contents"),
                      QStringLiteral("Go to the table of contents")),
-            &QAction::triggered, this, [] { platform::show_help(app::program_folder, 0); });
+            &QAction::triggered, this, [this] { platform::show_help(m_values.program_folder, 0); });
     connect(add_item(help, "HelpIndex1", QStringLiteral("Index/Search")), &QAction::triggered, this,
-            [] { platform::show_help(app::program_folder, 7); });
+            [this] { platform::show_help(m_values.program_folder, 7); });
     connect(
         add_item(help, "About1", QStringLiteral("About Brevik"), QStringLiteral("About Brevik")),
         &QAction::triggered, this, &MainWindow::aboutRequested);
@@ -367,7 +355,7 @@ void MainWindow::list_tests(const QString& order) {
 }
 
 void MainWindow::cmbTestChange() {
-    list_tests(app::test_sort_order);
+    list_tests(m_sort_order);
     grpAvailable->setTitle(QStringLiteral("&All ") + group_name() + ' ' + kind_text());
     setWindowTitle(shell::main_caption(group_name(), kind_text()));
 }
@@ -387,7 +375,7 @@ void MainWindow::chkKeyClick() {
 }
 
 void MainWindow::sort_by(const QString& order) {
-    app::test_sort_order = order;
+    m_sort_order = order;
     list_tests(order);
 }
 
@@ -444,144 +432,16 @@ void MainWindow::btnDeleteClick() {
 
 // ---- groups -------------------------------------------------------------------------
 
-void MainWindow::set_testtype(const QString& name) {
-    QStringList groups = store::list_group_folders(app::program_folder);
-    groups.sort(Qt::CaseInsensitive);
+void MainWindow::show_groups(const QStringList& names, const QString& chosen) {
     cmbUse->clear();
-    cmbUse->addItems(groups);
-    int index = cmbUse->findText(name, Qt::MatchFixedString | Qt::MatchCaseSensitive);
-    if (index < 0)
-        index = cmbUse->findText(general, Qt::MatchFixedString);
-    cmbUse->setCurrentIndex(index);
-    app::current_group = cmbUse->currentText() + '/';
+    cmbUse->addItems(names);
+    cmbUse->setCurrentIndex(int(names.indexOf(chosen)));
 }
 
-bool MainWindow::open_group(const QString& group) {
-    m_session.close();
-    const QString file =
-        platform::resolve_path(app::program_folder, group + QStringLiteral("hotdrill.kbt"));
-    if (!ADOConnection1.open(file)) {
-        handle_unopenable(group);
-        return false;
-    }
-    app::current_group = group;
-    app::group_images_folder = app::program_folder + group + QStringLiteral("images/");
-    DeleteCategory1->setEnabled(group.compare(general + '/', Qt::CaseInsensitive) != 0);
-    return true;
-}
-
-void MainWindow::handle_unopenable(const QString& group) {
-    const store::DatabaseCheck check = ADOConnection1.last_check();
-    const bool is_general = group.compare(general + '/', Qt::CaseInsensitive) == 0;
-    const QString folder = app::program_folder + group;
-    if (check.problem == store::DatabaseProblem::Unreadable) {
-        report_unopenable(group, store::unreadable_group_message(folder, check.detail));
-        return;
-    }
-    if (check.problem == store::DatabaseProblem::ReadOnly) {
-        report_unopenable(group, store::read_only_group_message(folder, check.detail));
-        return;
-    }
-    if (check.problem == store::DatabaseProblem::NotGroup && !is_general) {
-        report_unopenable(group, store::not_a_group_message(folder, check.detail));
-        return;
-    }
-    if (is_general) {
-        if (app::first_activation) {
-            const QString file =
-                platform::resolve_path(app::program_folder, group + QStringLiteral("hotdrill.kbt"));
-            Dialogs::message(this, QStringLiteral("Critical Error"),
-                             shell::general_unopenable_message(check.problem, file), MsgIcon::Error,
-                             platform::Ok);
-            platform::shell_open(nullptr, app::web_base + QStringLiteral("system/"));
-        } else {
-            Dialogs::message(this, QStringLiteral("Critical Error"),
-                             QStringLiteral("Critical Error!!!\n\"General\" test group is "
-                                            "corrupted!\nPlease see help error messages"),
-                             MsgIcon::Error, platform::Ok);
-        }
-        end_program();
-        return;
-    }
-    const QString text =
-        app::program_folder + group + '\n' +
-        QStringLiteral("Test group is missing or is corrupted! Unable to proceed!") + '\n' +
-        QStringLiteral("Do you want to delete this test group?") + '\n' +
-        QStringLiteral("We suggest you do to keep BRV clean.");
-    if (Dialogs::message(this, QStringLiteral("Corrupt Test Group"), text, MsgIcon::Error,
-                         platform::Yes | platform::No, platform::No) == platform::Yes)
-        DeleteCategory1Click();
-    // No database may stay closed: after No, or after Yes and a cancelled deletion,
-    // "General" is opened and selected.
-    if (!m_ended && !ADOConnection1.is_open())
-        open_general_after_failure();
-}
-
-// A permission problem or a foreign database is no reason to delete anything: say what it
-// is, and carry on with "General", or end when "General" itself cannot be opened.
-void MainWindow::report_unopenable(const QString& group, const store::Message& message) {
-    const bool is_general = group.compare(general + '/', Qt::CaseInsensitive) == 0;
-    Dialogs::message(this, is_general ? QStringLiteral("Critical Error") : message.caption,
-                     message.text, MsgIcon::Error, platform::Ok);
-    if (is_general)
-        end_program();
-    else
-        open_general_after_failure();
-}
-
-void MainWindow::open_general_after_failure() {
-    set_testtype(general);
-    open_group(general + '/');
-}
-
-void MainWindow::end_program() {
-    m_ended = true;
-    m_session.close();
-    hide();
-    QCoreApplication::exit(1);
-}
-
-void MainWindow::cmbUseChange() {
-    if (!open_group(cmbUse->currentText() + '/') && m_ended)
-        return;
-    // Copied from the template when missing; an existing file is never overwritten.
-    const QString cfg = app::group_file(QStringLiteral("category.cfg"));
-    if (!QFile::exists(cfg))
-        platform::copy_into_place(
-            platform::resolve_path(app::program_folder, QStringLiteral("blank/category.cfg")), cfg);
+void MainWindow::show_open_group(const QString& name) {
+    cmbUse->setCurrentIndex(cmbUse->findText(name, Qt::MatchFixedString | Qt::MatchCaseSensitive));
+    DeleteCategory1->setEnabled(name.compare(general, Qt::CaseInsensitive) != 0);
     cmbTestChange();
-    const QString describe = app::group_file(QStringLiteral("describe.txt"));
-    if (QFile::exists(describe))
-        emit noticeRequested({describe, group_name() + QStringLiteral(" Group Description"),
-                              QStringLiteral("Here is some important information related to the ") +
-                                  group_name() +
-                                  QStringLiteral(" group. We recommend reading at least once."),
-                              true});
-}
-
-void MainWindow::DeleteCategory1Click() {
-    const QString group = cmbUse->currentText();
-    if (group.compare(general, Qt::CaseInsensitive) == 0 || group.isEmpty())
-        return;
-    const QString text = QStringLiteral("Are you sure you want to delete the \"") + group +
-                         QStringLiteral("\" Test Group?") + QStringLiteral("\n\n") +
-                         QStringLiteral("When deleted the group goes to your Trash.") + '\n' +
-                         QStringLiteral("You can restore deleted groups from the Trash.");
-    if (Dialogs::message(this, QStringLiteral("Confirm Delete"), text, MsgIcon::Question,
-                         platform::Ok | platform::Cancel, platform::Cancel) != platform::Ok)
-        return;
-    set_testtype(general);
-    cmbUseChange();
-    if (m_ended)
-        return;
-    const platform::Result trashed =
-        platform::recycle_file(platform::resolve_path(app::program_folder, group));
-    if (!trashed) {
-        const store::Message message = store::trash_failed_message(
-            QStringLiteral("The test group \"") + group + '"', trashed.error);
-        Dialogs::message(this, message.caption, message.text, MsgIcon::Error, platform::Ok);
-    }
-    set_testtype(general);
 }
 
 void MainWindow::questions_counted(int count) {
@@ -611,7 +471,7 @@ bool MainWindow::event(QEvent* event) {
     else if (event->type() == QEvent::Show && normal && m_left_at && windowHandle())
         windowHandle()->setPosition(*m_left_at);
     const bool handled = QMainWindow::event(event);
-    if (event->type() == QEvent::Paint && app::first_activation && !m_activation_queued) {
+    if (event->type() == QEvent::Paint && m_values.first_activation && !m_activation_queued) {
         m_activation_queued = true;
         QMetaObject::invokeMethod(this, &MainWindow::FormActivate, Qt::QueuedConnection);
     }
@@ -619,12 +479,11 @@ bool MainWindow::event(QEvent* event) {
 }
 
 void MainWindow::FormActivate() {
-    if (!app::first_activation)
+    if (!m_values.first_activation)
         return;
-    app::first_activation = false;
     emit skinRequested();
     const QString welcome =
-        platform::resolve_path(app::program_folder, QStringLiteral("welcome.rtf"));
+        platform::resolve_path(m_values.program_folder, QStringLiteral("welcome.rtf"));
     if (QFile::exists(welcome))
         emit noticeRequested({welcome, QStringLiteral("Welcome to BRV 2.0"),
                               QStringLiteral("Welcome to Brevik(BRV) Version 2.0"), true});
@@ -655,13 +514,14 @@ void MainWindow::ShowHints1Click() {
 }
 
 void MainWindow::CheckWebforUpdatesClick() {
-    platform::shell_open(this, shell::update_address(app::web_base, app::version_digits));
+    platform::shell_open(this, shell::update_address(m_values.web_base, m_values.version_digits));
 }
 
 void MainWindow::ReleaseNotes1Click() {
-    platform::shell_open(this, shell::release_notes_address(app::web_base, app::version_digits));
+    platform::shell_open(this,
+                         shell::release_notes_address(m_values.web_base, m_values.version_digits));
 }
 
 void MainWindow::optCalderinClick() {
-    platform::shell_open(this, app::web_base);
+    platform::shell_open(this, m_values.web_base);
 }

@@ -18,6 +18,7 @@ class QTableView;
 class TestListModel;
 
 namespace store {
+struct ProgramValues;
 class Connection;
 class GroupCatalogue;
 class GroupSession;
@@ -25,21 +26,19 @@ struct Message;
 } // namespace store
 
 // The main window: the group chooser, the test list of the open group and the menus.
-// It opens and switches the group of the session it is given. What the user asks for
-// elsewhere (run, edit, new group, About) it announces; the windows' owner answers.
+// It shows the groups and the open group it is told of. What the user asks for (another
+// group, run, edit, new group, About) it announces; the windows' owner answers.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(store::GroupSession& session, QWidget* parent = nullptr);
+    MainWindow(store::GroupSession& session, const store::ProgramValues& values,
+               QWidget* parent = nullptr);
     ~MainWindow() override;
-
-    // False when the create step could not open "General": the program must end.
-    bool created() const { return m_created; }
-    // True once a critical error ended the program.
-    bool ended() const { return m_ended; }
 
     // Test list.
     void list_tests(const QString& order);
+    // The order the list was last filled in, as an ORDER BY clause.
+    QString sort_order() const { return m_sort_order; }
     void cmbTestChange();
     bool test_name_exists(const QString& name) const;
     // The selected test, or a row with key 0 when the list has none.
@@ -50,10 +49,9 @@ public:
     QString kind_text() const;
 
     // Groups.
-    void set_testtype(const QString& name);
-    bool open_group(const QString& group);
-    void cmbUseChange();
-    void DeleteCategory1Click();
+    void show_groups(const QStringList& names, const QString& chosen);
+    // The open group's tests, in the list; "General" cannot be deleted.
+    void show_open_group(const QString& name);
     QString group_name() const;
     QStringList group_names() const;
 
@@ -62,6 +60,9 @@ public:
     void questions_counted(int count);
 
 signals:
+    // Another group picked in the group list, or the open one to be deleted.
+    void groupChosen(const QString& name);
+    void groupDeleteRequested(const QString& name);
     void runRequested(const store::TestRow& test);
     // A test editor for a new test of the listed kind (change false) or for the given one.
     void choiceEditRequested(const store::TestRow& test, bool change);
@@ -103,19 +104,15 @@ private:
     void build_menus();
     void build_popups();
     void fit_minimum_size();
-    void handle_unopenable(const QString& group);
-    void report_unopenable(const QString& group, const store::Message& message);
     bool selected_key_sound();
-    void open_general_after_failure();
-    void end_program();
     void set_buttons(bool has_tests);
     store::TestRow new_test() const;
 
     store::GroupSession& m_session;
+    const store::ProgramValues& m_values;
+    QString m_sort_order = QStringLiteral("testname ASC");
     store::Connection& ADOConnection1;
     store::GroupCatalogue& m_catalogue;
-    bool m_created = false;
-    bool m_ended = false;
     bool m_activation_queued = false;
     // Where the window was when it last stepped aside (its client area's corner).
     std::optional<QPoint> m_left_at;

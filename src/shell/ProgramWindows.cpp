@@ -10,6 +10,7 @@
 #include "keys/KeyCaptureDialog.h"
 #include "platform/Dialogs.h"
 #include "platform/NoticeDialog.h"
+#include "platform/Paths.h"
 #include "platform/PendingWindow.h"
 #include "platform/RandomSource.h"
 #include "platform/WindowRules.h"
@@ -20,6 +21,7 @@
 #include "run/TestOptionsDialog.h"
 #include "shell/AboutBox.h"
 #include "shell/GroupExchange.h"
+#include "shell/GroupSwitcher.h"
 #include "shell/MainWindow.h"
 #include "shell/ShellText.h"
 #include "shell/Skin.h"
@@ -31,8 +33,10 @@
 #include <QTimer>
 #include <utility>
 
-ProgramWindows::ProgramWindows() {
+ProgramWindows::ProgramWindows(store::ProgramValues values) : m_values(std::move(values)) {
     platform::WindowRules::install();
+    m_values.skin_folder =
+        platform::resolve_path(m_values.program_folder, QStringLiteral("Skins/Default/"));
     // Set before the main window opens its first group.
     QObject::connect(&m_session, &store::GroupSession::engineError, [this](const QString& message) {
         // Above the splash while it stays on top during start-up.
@@ -51,7 +55,7 @@ ProgramWindows::~ProgramWindows() = default;
 bool ProgramWindows::build(const std::function<void(int)>& progress) {
     m_build_progress = progress;
     // The splash goes whatever happens below.
-    m_splash = std::make_unique<AboutBox>();
+    m_splash = std::make_unique<AboutBox>(m_values);
     m_splash->show_as_splash();
     const bool built = build_main();
     if (built)
@@ -74,14 +78,17 @@ void ProgramWindows::advance() {
 bool ProgramWindows::build_main() {
     platform::RandomSource::seed(quint32(QDateTime::currentMSecsSinceEpoch()));
     advance();
-    m_main = std::make_unique<MainWindow>(m_session);
-    if (!m_main->created())
+    m_main = std::make_unique<MainWindow>(m_session, m_values);
+    m_groups = std::make_unique<shell::GroupSwitcher>(m_session, m_values, m_main.get());
+    wire_groups();
+    if (!m_groups->open_first())
         return false;
     wire_exchange();
     // The first activation dresses every window: by then they all exist.
     QObject::connect(m_main.get(), &MainWindow::skinRequested, m_main.get(), [this] {
+        m_values.first_activation = false;
         build_rest();
-        shell::apply_skin(app::skin_folder, windows());
+        shell::apply_skin(m_values.skin_folder, windows());
     });
     return true;
 }
@@ -91,34 +98,33 @@ void ProgramWindows::build_rest() {
         return;
     advance();
     m_history = std::make_unique<results::HistoryStore>(
-        results::HistoryStore::file_in(app::program_folder));
-    m_results = std::make_unique<ResultsWindow>();
+        results::HistoryStore::file_in(m_values.program_folder));
+    m_results = std::make_unique<ResultsWindow>(m_values);
     advance();
-    m_key_test = std::make_unique<KeyTestWindow>(m_session);
+    m_key_test = std::make_unique<KeyTestWindow>(m_session, m_values);
     advance();
-    m_questions = std::make_unique<QuestionListWindow>(m_session);
+    m_questions = std::make_unique<QuestionListWindow>(m_session, m_values);
     advance();
-    m_key_editor = std::make_unique<CustomKeyEditor>(m_session);
+    m_key_editor = std::make_unique<CustomKeyEditor>(m_session, m_values);
     advance();
-    m_choice_editor = std::make_unique<ChoiceTestEditor>(m_session);
+    m_choice_editor = std::make_unique<ChoiceTestEditor>(m_session, m_values);
     advance();
-    m_filter_editor = std::make_unique<FilterTestEditor>(m_session);
+    m_filter_editor = std::make_unique<FilterTestEditor>(m_session, m_values);
     advance();
-    m_scenario_wizard = std::make_unique<ScenarioWizard>(m_session);
+    m_scenario_wizard = std::make_unique<ScenarioWizard>(m_session, m_values);
     advance();
-    m_scenario_test = std::make_unique<ScenarioTestWindow>(m_session);
+    m_scenario_test = std::make_unique<ScenarioTestWindow>(m_session, m_values);
     advance();
-    m_new_group = std::make_unique<NewGroupDialog>();
+    m_new_group = std::make_unique<NewGroupDialog>(m_values);
     advance();
-    m_options = std::make_unique<TestOptionsDialog>(m_session);
+    m_options = std::make_unique<TestOptionsDialog>(m_session, m_values);
     advance();
     m_key_capture = std::make_unique<KeyCaptureDialog>();
     advance();
     m_notice = std::make_unique<NoticeDialog>();
     advance();
     m_splash.reset();
-    m_about = std::make_unique<AboutBox>();
-    m_progress = std::make_unique<ProgressWindow>(*m_history);
+    m_about = std::make_unique<AboutBox>(m_values);
     wire();
 }
 
@@ -135,15 +141,30 @@ QList<QWidget*> ProgramWindows::windows() const {
     return built;
 }
 
-QWidget* ProgramWindows::window(const QString& name) const {
+QWidget* ProgramWindows::window(const QString& name) {
+    if (name == QLatin1String("frmProgress") && m_about)
+        return &progress();
     for (QWidget* w : windows())
         if (w->objectName() == name)
             return w;
     return nullptr;
 }
 
+// The main window shows the groups as the switcher finds them.
+void ProgramWindows::wire_groups() {
+    MainWindow* main = m_main.get();
+    shell::GroupSwitcher* groups = m_groups.get();
+    QObject::connect(groups, &shell::GroupSwitcher::groupsListed, main, &MainWindow::show_groups);
+    QObject::connect(groups, &shell::GroupSwitcher::groupOpened, main,
+                     &MainWindow::show_open_group);
+    QObject::connect(groups, &shell::GroupSwitcher::programEnded, main, &QWidget::hide);
+    QObject::connect(main, &MainWindow::groupChosen, groups, &shell::GroupSwitcher::open_chosen);
+    QObject::connect(main, &MainWindow::groupDeleteRequested, groups,
+                     &shell::GroupSwitcher::delete_group);
+}
+
 void ProgramWindows::show_main_unless_ended() {
-    if (!m_main->ended())
+    if (!m_groups->ended())
         m_main->show();
 }
 
@@ -174,11 +195,10 @@ void ProgramWindows::wire() {
         m_about.get(), &AboutBox::noticeRequested, m_notice.get(),
         [this](const platform::Notice& n) { m_notice->show_notice(n, m_about.get()); });
     QObject::connect(m_new_group.get(), &NewGroupDialog::noticeRequested, m_notice.get(), notice);
-    QObject::connect(m_new_group.get(), &NewGroupDialog::groupCreated, m_main.get(),
-                     [this](const QString& name) {
-                         m_main->set_testtype(name);
-                         m_main->cmbUseChange();
-                     });
+    QObject::connect(m_new_group.get(), &NewGroupDialog::groupCreated, m_groups.get(),
+                     &shell::GroupSwitcher::switch_to);
+    QObject::connect(m_groups.get(), &shell::GroupSwitcher::noticeRequested, m_notice.get(),
+                     notice);
 }
 
 void ProgramWindows::wire_main() {
@@ -220,21 +240,18 @@ void ProgramWindows::wire_main() {
 
 // Import and export need only the main window, so they work from its first moment.
 void ProgramWindows::wire_exchange() {
-    m_exchange = std::make_unique<shell::GroupExchange>(m_main.get(), app::program_folder);
+    m_exchange = std::make_unique<shell::GroupExchange>(m_main.get(), m_values.program_folder);
     QObject::connect(m_main.get(), &MainWindow::exportGroupRequested, m_exchange.get(),
                      [this] { m_exchange->export_group(m_main->group_name()); });
     QObject::connect(m_main.get(), &MainWindow::importGroupRequested, m_exchange.get(),
                      [this] { m_exchange->import_group(m_main->group_name()); });
     // Selected and opened as a group the user switches to.
-    QObject::connect(m_exchange.get(), &shell::GroupExchange::groupImported, m_main.get(),
-                     [this](const QString& name) {
-                         m_main->set_testtype(name);
-                         m_main->cmbUseChange();
-                     });
+    QObject::connect(m_exchange.get(), &shell::GroupExchange::groupImported, m_groups.get(),
+                     [this](const QString& name) { m_groups->switch_to(name); });
 }
 
 void ProgramWindows::import_group_file(const QString& file) {
-    if (m_exchange && !m_main->ended())
+    if (m_exchange && !m_groups->ended())
         m_exchange->import_file(file, m_main->group_name());
 }
 
@@ -277,7 +294,7 @@ void ProgramWindows::wire_run() {
     QObject::connect(
         m_options.get(), &TestOptionsDialog::runRequested, m_key_test.get(),
         [this](const run::RunOptions& options) {
-            m_run = {app::current_group_name(),
+            m_run = {m_values.current_group_name(),
                      m_test.key,
                      options.test_name,
                      options.key_test ? QStringLiteral("Keyboard") : QStringLiteral("Scenario"),
@@ -330,16 +347,26 @@ void ProgramWindows::wire_scenario_run() {
 }
 
 void ProgramWindows::wire_history() {
-    QObject::connect(m_main.get(), &MainWindow::progressRequested, m_progress.get(), [this] {
-        show_progress(app::current_group_name(), m_main->selected_test().key);
+    QObject::connect(m_main.get(), &MainWindow::progressRequested, m_main.get(), [this] {
+        show_progress(m_values.current_group_name(), m_main->selected_test().key);
         m_main->hide();
     });
-    QObject::connect(m_results.get(), &ResultsWindow::progressRequested, m_progress.get(),
+    QObject::connect(m_results.get(), &ResultsWindow::progressRequested, m_results.get(),
                      [this](const QString& group, int test_key) {
                          m_results_behind_progress = true;
                          m_results->hide();
                          show_progress(group, test_key);
                      });
+}
+
+// The progress window and the charts module it loads are built when first asked for, and
+// dressed as the windows built at the start.
+ProgressWindow& ProgramWindows::progress() {
+    if (m_progress)
+        return *m_progress;
+    m_progress = std::make_unique<ProgressWindow>(*m_history);
+    if (!m_values.first_activation)
+        shell::dress_windows({m_progress.get()});
     QObject::connect(m_progress.get(), &ProgressWindow::practiceRequested, m_options.get(),
                      [this](const results::PracticeRequest& request) { practice(request); });
     // Opened from the main window it takes its place; over the results it returns to them.
@@ -353,6 +380,7 @@ void ProgramWindows::wire_history() {
                 return;
         show_main_unless_ended();
     });
+    return *m_progress;
 }
 
 // Every finished run is kept once, when its runner announces its end, after its results
@@ -368,8 +396,8 @@ void ProgramWindows::run_finished(const results::ResultSheet& sheet) {
 }
 
 void ProgramWindows::show_progress(const QString& group, int test_key) {
-    m_progress->set_open_group(app::current_group_name());
-    m_progress->show_test(group, test_key);
+    progress().set_open_group(m_values.current_group_name());
+    progress().show_test(group, test_key);
 }
 
 // The questions due, through the options window, the runner and the results window like

@@ -5,11 +5,16 @@
 #include "results/HistoryRecord.h"
 #include "results/HistoryStore.h"
 #include "store/GroupSession.h"
+#include "store/ProgramValues.h"
 #include "store/TestRow.h"
 
 #include <QList>
 #include <functional>
 #include <memory>
+
+namespace shell {
+class GroupSwitcher;
+}
 
 class AboutBox;
 class ChoiceTestEditor;
@@ -32,12 +37,12 @@ namespace shell {
 class GroupExchange;
 }
 
-// Every window of the program, each built once in the start-up order, and the open
-// group's session they share. The windows announce what happened; this is the one
-// place that decides which window shows next.
+// Every window of the program, each built once in the start-up order, the open group's
+// session they share and the program-wide values they read. The windows announce what
+// happened; this is the one place that decides which window shows next.
 class ProgramWindows {
 public:
-    ProgramWindows();
+    explicit ProgramWindows(store::ProgramValues values);
     ~ProgramWindows();
     ProgramWindows(const ProgramWindows&) = delete;
     ProgramWindows& operator=(const ProgramWindows&) = delete;
@@ -52,19 +57,23 @@ public:
 
     // In start-up order; only those built so far.
     QList<QWidget*> windows() const;
-    // A window by its name ("Form1", "frmTest", ...), or null.
-    QWidget* window(const QString& name) const;
+    // A window by its name ("Form1", "frmTest", ...), or null. Asking for the progress
+    // window once the start is over builds it.
+    QWidget* window(const QString& name);
 
     store::GroupSession& session() { return m_session; }
     // Imports a group archive (command line, a later start, a double click) and opens
     // the imported group.
     void import_group_file(const QString& file);
+    store::ProgramValues& values() { return m_values; }
     MainWindow& main() { return *m_main; }
+    shell::GroupSwitcher& groups() { return *m_groups; }
 
 private:
     void advance();
     void build_rest();
     void wire();
+    void wire_groups();
     void wire_main();
     void wire_exchange();
     void wire_run();
@@ -77,9 +86,11 @@ private:
     bool show_notice(const platform::Notice& notice);
     void wire_history();
     void run_finished(const results::ResultSheet& sheet);
+    ProgressWindow& progress();
     void show_progress(const QString& group, int test_key);
     void practice(const results::PracticeRequest& request);
 
+    store::ProgramValues m_values;
     store::GroupSession m_session;
     std::unique_ptr<results::HistoryStore> m_history;
     store::TestRow m_test;     // the test being run
@@ -92,6 +103,7 @@ private:
     std::unique_ptr<AboutBox> m_splash;
     std::unique_ptr<MainWindow> m_main;
     std::unique_ptr<shell::GroupExchange> m_exchange;
+    std::unique_ptr<shell::GroupSwitcher> m_groups;
     std::unique_ptr<ResultsWindow> m_results;
     std::unique_ptr<KeyTestWindow> m_key_test;
     std::unique_ptr<QuestionListWindow> m_questions;

@@ -7,8 +7,10 @@ class QWidget;
 
 namespace shell {
 
-// Dresses every window: the skin's button pictures and the main window's logo where they
-// exist, then the common colours and font.
+// Dresses the program: the skin's pictures go to every control that asked for one, and the
+// given windows take the common colours and font.
 void apply_skin(const QString& skin_folder, const QList<QWidget*>& windows);
+// The colours and font alone, for a window built after the others.
+void dress_windows(const QList<QWidget*>& windows);
 
 } // namespace shell

@@ -10,7 +10,6 @@
 #include "shell/ProgramWindows.h"
 #include "shell/SingleInstance.h"
 #include "store/ProgramFolder.h"
-#include "store/ProgramValues.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,24 +19,10 @@ namespace shell {
 
 namespace {
 
-void set_version() {
-    const QStringList parts = program_version().split('.');
-    app::version_dotted = parts.join('.');
-    app::version_digits = parts.join(QString());
-}
-
-void set_values_for(const QString& program_folder) {
-    app::program_folder = program_folder;
-    set_version();
-    app::web_base =
-        qEnvironmentVariable("BREVIK_WEB_SITE", QStringLiteral("https://brevik.example.com")) +
-        QStringLiteral("/brv/?");
-}
-
 // Puts back what the program folder lacks; only ever done by the copy that holds the folder.
-void restore_program_files() {
+void restore_program_files(const QString& program_folder) {
     const QString restored = store::restored_files_message(
-        store::restore_shipped_files(app::program_folder, store::shipped_program_folder()));
+        store::restore_shipped_files(program_folder, store::shipped_program_folder()));
     if (!restored.isEmpty())
         platform::Dialogs::message(nullptr, QStringLiteral("Brevik"), restored,
                                    platform::MsgIcon::Information, platform::Ok);
@@ -50,14 +35,25 @@ void stop_message(const QString& text) {
 
 } // namespace
 
-bool set_program_values(const QStringList& arguments) {
+store::ProgramValues values_for(const QString& program_folder) {
+    store::ProgramValues values;
+    values.program_folder = program_folder;
+    const QStringList parts = program_version().split('.');
+    values.version_dotted = parts.join('.');
+    values.version_digits = parts.join(QString());
+    values.web_base =
+        qEnvironmentVariable("BREVIK_WEB_SITE", QStringLiteral("https://brevik.example.com")) +
+        QStringLiteral("/brv/?");
+    return values;
+}
+
+std::optional<store::ProgramValues> program_values(const QStringList& arguments) {
     const store::ProgramFolderChoice choice =
         store::take_program_folder(arguments, store::shipped_program_folder());
     if (choice.folder.isEmpty())
-        return false;
-    set_values_for(choice.folder);
-    restore_program_files();
-    return true;
+        return std::nullopt;
+    restore_program_files(choice.folder);
+    return values_for(choice.folder);
 }
 
 void set_application_identity() {
@@ -85,21 +81,21 @@ int run_program(QApplication& app, const QString& import_file) {
                                     "DIR, or the environment variable BREVIK_PROGRAM_FOLDER."));
         return 2;
     }
-    set_values_for(choice.folder);
-    SingleInstance instance(app::program_folder);
+    store::ProgramValues values = values_for(choice.folder);
+    SingleInstance instance(values.program_folder);
     if (!instance.claim()) {
         if (import_file.isEmpty() ? instance.ask_holder_to_front()
                                   : instance.hand_over_import(import_file))
             return 0;
         std::fprintf(stderr,
                      "brevik: another copy holds the program folder %s but does not answer\n",
-                     qPrintable(app::program_folder));
+                     qPrintable(values.program_folder));
         return 1;
     }
     // Claimed: a start that waited for this one's first copy now finds it taken.
     choice.making.reset();
-    restore_program_files();
-    ProgramWindows windows;
+    restore_program_files(values.program_folder);
+    ProgramWindows windows(std::move(values));
     if (!windows.build_main())
         return 1;
     windows.main().show();

@@ -1,14 +1,19 @@
 #pragma once
 
+#include "store/ProgramValues.h"
+
 #include <QStringList>
+#include <optional>
 
 class QApplication;
 
 namespace shell {
 
-// Sets the program-wide values that every window reads: folders, version, web address.
-// False when no program folder could be had.
-bool set_program_values(const QStringList& arguments);
+// The program-wide values of a program folder: folders, version, web address.
+store::ProgramValues values_for(const QString& program_folder);
+// The same for the program folder the arguments choose, once what the folder lacks is put
+// back; none when no program folder could be had.
+std::optional<store::ProgramValues> program_values(const QStringList& arguments);
 
 // The application's name. No display name is set: the window system would append it to
 // every window and message box title, and the program sets its titles in full.

@@ -6,6 +6,7 @@
 #include "platform/KeyFilter.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
+#include "platform/SkinPictures.h"
 #include "platform/Widgets.h"
 #include "store/GroupFolders.h"
 #include "store/GroupMessages.h"
@@ -28,7 +29,8 @@ const QString blank_template = QStringLiteral("Blank Template");
 
 } // namespace
 
-NewGroupDialog::NewGroupDialog(QWidget* parent) : QDialog(parent) {
+NewGroupDialog::NewGroupDialog(const store::ProgramValues& values, QWidget* parent)
+    : QDialog(parent), m_values(values) {
     setObjectName(QStringLiteral("frmDatasource"));
     setWindowTitle(QStringLiteral("New Test Group"));
     auto* layout = new QVBoxLayout(this);
@@ -74,16 +76,20 @@ NewGroupDialog::NewGroupDialog(QWidget* parent) : QDialog(parent) {
     btnCancel =
         platform::make_button(this, "btnCancel", QStringLiteral("&Cancel"),
                               QStringLiteral("Cancel creating test group and close window"));
+    platform::SkinPictures::ask({{btnCreate, platform::SkinPicture::Save},
+                                 {btnCheckweb, platform::SkinPicture::Web},
+                                 {btnCancel, platform::SkinPicture::Cancel},
+                                 {btnHelp, platform::SkinPicture::Help}});
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {btnCheckweb, btnCreate, btnHelp, btnCancel})
         buttons->addWidget(b);
     layout->addLayout(buttons);
 
     connect(btnCheckweb, &QPushButton::clicked, this,
-            [this] { platform::shell_open(this, app::web_base + QStringLiteral("groups/")); });
+            [this] { platform::shell_open(this, m_values.web_base + QStringLiteral("groups/")); });
     connect(btnCreate, &QPushButton::clicked, this, &NewGroupDialog::btnCreateClick);
     connect(btnHelp, &QPushButton::clicked, this,
-            [] { platform::show_help(app::program_folder, 1030); });
+            [this] { platform::show_help(m_values.program_folder, 1030); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(this, &QDialog::finished, this, &NewGroupDialog::closed);
 }
@@ -144,7 +150,7 @@ void NewGroupDialog::btnCreateClick() {
     txtCategory->setText(name);
     const bool from_blank = cmbNew->currentText() == blank_template;
     const QString source = from_blank ? QStringLiteral("Blank") : cmbNew->currentText();
-    const QString target = app::program_folder + name;
+    const QString target = m_values.program_folder + name;
     if (!copy_template(source, name))
         return;
     const QString copied_description =
@@ -152,7 +158,7 @@ void NewGroupDialog::btnCreateClick() {
     if (QFile::exists(copied_description))
         platform::recycle_file(copied_description);
     const QString blank_notice =
-        platform::resolve_path(app::program_folder, QStringLiteral("Blank/describe.txt"));
+        platform::resolve_path(m_values.program_folder, QStringLiteral("Blank/describe.txt"));
     if (from_blank && QFile::exists(blank_notice))
         emit noticeRequested(
             {blank_notice, QStringLiteral("Using Blank Template"),
@@ -166,7 +172,7 @@ void NewGroupDialog::btnCreateClick() {
 // The group appears whole or not at all, and never merges into a folder another Brevik
 // made under the same name meanwhile; a failure says why and changes nothing.
 bool NewGroupDialog::copy_template(const QString& source, const QString& name) {
-    const platform::Result copied = store::copy_group(app::program_folder, source, name);
+    const platform::Result copied = store::copy_group(m_values.program_folder, source, name);
     if (copied)
         return true;
     refuse(store::group_not_created_message(name, copied.error).text, false);

@@ -9,12 +9,16 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
+namespace store {
+struct ProgramValues;
+}
+
 // The new-group window: a new group is a copy of an existing group or of the Blank
 // template under a new folder name.
 class NewGroupDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit NewGroupDialog(QWidget* parent = nullptr);
+    explicit NewGroupDialog(const store::ProgramValues& values, QWidget* parent = nullptr);
 
     // The groups offered as templates, besides the Blank template.
     void set_groups(const QStringList& groups) { m_groups = groups; }
@@ -36,6 +40,7 @@ private:
     void refuse(const QString& message, bool focus_template);
     bool copy_template(const QString& source, const QString& name);
 
+    const store::ProgramValues& m_values;
     QStringList m_groups;
     QLineEdit* txtCategory = nullptr;
     QComboBox* cmbNew = nullptr;

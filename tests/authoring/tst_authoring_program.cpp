@@ -38,7 +38,7 @@ public:
         add_group("Desk");
         if (!build())
             qFatal("program not built");
-        app::first_activation = false;
+        values().first_activation = false;
         main().show();
         switch_to("Desk");
         Dialogs::clear();
@@ -161,7 +161,7 @@ void TestAuthoringProgram::scenario_question_made_previewed_and_run_with_its_pic
     QImage image(30, 20, QImage::Format_RGB32);
     image.fill(Qt::green);
     QVERIFY(image.save(picture));
-    QDir().mkpath(app::group_images_folder);
+    QDir().mkpath(f.values().group_images_folder);
     f.open_list("Scenario2");
     Dialogs::answer_modal([&](QDialog* w) {
         auto* step = w->findChild<QPushButton*>("btnSave");
@@ -199,7 +199,7 @@ void TestAuthoringProgram::scenario_question_made_previewed_and_run_with_its_pic
     QTRY_VERIFY(saved);
     auto* list = f.control<QTableView>("frmKeys", "grdCustom");
     QCOMPARE(cell_text(list, 0, 1), QString("Gap chart"));
-    QVERIFY(QFile::exists(app::group_images_folder + "gap chart.png"));
+    QVERIFY(QFile::exists(f.values().group_images_folder + "gap chart.png"));
     const QString key = cell_text(list, 0, 0);
     f.control<QPushButton>("frmKeys", "btnCancel")->click();
 

@@ -74,8 +74,8 @@ void type_name(ShellFixture& f, const QString& name) {
     QTest::keyClicks(field, name);
 }
 
-QString run_order(int key) {
-    return platform::ProfileFile(app::group_file("category.cfg"))
+QString run_order(ShellFixture& f, int key) {
+    return platform::ProfileFile(f.values().group_file("category.cfg"))
         .read_string("runas", "X" + QString::number(key), "none");
 }
 
@@ -97,14 +97,15 @@ int ordered_test(ShellFixture& f) {
         !select_test(f, "Ordered"))
         return 0;
     const int key = f.main().selected_test().key;
-    return store::write_run_order(app::group_file("category.cfg"), QString::number(key), true) ? key
-                                                                                               : 0;
+    return store::write_run_order(f.values().group_file("category.cfg"), QString::number(key), true)
+               ? key
+               : 0;
 }
 
 // Settings that cannot be written or read: "full" (the next write fails as on a full
 // disk), "folder" (category.cfg became a folder), "large" (a 2 MB file that says "Y").
-void spoil_settings(const QString& how, int key) {
-    const QString cfg = app::group_file("category.cfg");
+void spoil_settings(ShellFixture& f, const QString& how, int key) {
+    const QString cfg = f.values().group_file("category.cfg");
     if (how == "full") {
         platform::FileFaults::arm(1, platform::FileFaults::Effect::Fail, platform::FileOp::Write);
     } else if (how == "folder") {
@@ -167,7 +168,7 @@ void TestChoiceEditor::creates_modifies_and_renames_a_test() {
     const store::TestRow first = f.main().selected_test();
     QCOMPARE(first.tests, QString("3,1,3,5"));
     QCOMPARE(first.numtests, 4);
-    QCOMPARE(run_order(first.key), QString("Y"));
+    QCOMPARE(run_order(f, first.key), QString("Y"));
 
     click(&f.main(), "btnModify");
     QCOMPARE(control<QLineEdit>(f, "txtName")->text(), QString("Bob's drill"));
@@ -193,10 +194,10 @@ void TestChoiceEditor::creates_modifies_and_renames_a_test() {
     const store::TestRow second = f.main().selected_test();
     QVERIFY(second.key > first.key);
     QCOMPARE(second.tests, QString("1,3,3,5"));
-    QCOMPARE(run_order(second.key), QString("none"));
+    QCOMPARE(run_order(f, second.key), QString("none"));
     QVERIFY(select_test(f, "Bob's drill"));
     QCOMPARE(f.main().selected_test().tests, QString("3,1,3,5"));
-    QCOMPARE(run_order(first.key), QString("Y"));
+    QCOMPARE(run_order(f, first.key), QString("Y"));
 
     click(&f.main(), "btnModify");
     pick(control<QComboBox>(f, "cmbTesttype"), 0);
@@ -206,7 +207,7 @@ void TestChoiceEditor::creates_modifies_and_renames_a_test() {
     QVERIFY(!select_test(f, "Bob's drill"));
     QVERIFY(select_test(f, "Renamed drill"));
     QCOMPARE(f.main().selected_test().key, first.key);
-    QCOMPARE(run_order(first.key), QString("N"));
+    QCOMPARE(run_order(f, first.key), QString("N"));
 }
 
 void TestChoiceEditor::reads_back_the_stored_list_data() {
@@ -490,8 +491,8 @@ void TestChoiceEditor::an_order_that_cannot_be_stored_is_told() {
     click(&f.main(), "btnModify");
     add(f, "4");
     pick(control<QComboBox>(f, "cmbTesttype"), 0); // random order from now on
-    spoil_settings(how, key);
-    const QByteArray settings_before = file_content(app::group_file("category.cfg"));
+    spoil_settings(f, how, key);
+    const QByteArray settings_before = file_content(f.values().group_file("category.cfg"));
     click(editor(f), "btnSave");
     platform::FileFaults::disarm();
     const auto shown = Dialogs::shown_of("message");
@@ -499,16 +500,16 @@ void TestChoiceEditor::an_order_that_cannot_be_stored_is_told() {
     QCOMPARE(shown[0].caption, QString("Warning"));
     QVERIFY2(shown[0].text.startsWith("The test was saved, but its question order could not be "
                                       "stored: " +
-                                      app::group_file("category.cfg") + ": "),
+                                      f.values().group_file("category.cfg") + ": "),
              qPrintable(shown[0].text));
     QVERIFY2(shown[0].text.contains(reason), qPrintable(shown[0].text));
     QCOMPARE(shown[0].icon, platform::MsgIcon::Warning);
     QVERIFY(!editor(f)->isVisible());
     QVERIFY(select_test(f, "Ordered"));
     QCOMPARE(f.main().selected_test().tests, QString("1,2,3,4"));
-    QCOMPARE(file_content(app::group_file("category.cfg")), settings_before);
+    QCOMPARE(file_content(f.values().group_file("category.cfg")), settings_before);
     if (how == "full")
-        QCOMPARE(run_order(key), QString("Y"));
+        QCOMPARE(run_order(f, key), QString("Y"));
 }
 
 // However large the settings file, Run reads at most its limit, says why the order is
@@ -517,7 +518,7 @@ void TestChoiceEditor::settings_that_cannot_be_read_are_told_on_run() {
     ShellFixture f;
     const int key = ordered_test(f);
     QVERIFY(key > 0);
-    spoil_settings("large", key);
+    spoil_settings(f, "large", key);
     click(&f.main(), "btnRun");
     QVERIFY(f.window("frmTestoptions")->isVisible());
     QCOMPARE(last_message_caption(), QString("Warning"));

@@ -17,6 +17,7 @@
 #include "store/Command.h"
 #include "store/Connection.h"
 #include "store/GroupSession.h"
+#include "store/ProgramValues.h"
 #include "store/Query.h"
 #include "store/QuestionStatements.h"
 #include "store/Schema.h"
@@ -142,9 +143,10 @@ public:
     store::GroupSession session;
     store::Connection& connection = session.ADOConnection1;
     store::Command& command = session.ADOCommand1;
+    store::ProgramValues values;
     KeyCaptureDialog capture;
-    CustomKeyEditor editor{session};
-    QuestionListWindow list{session};
+    CustomKeyEditor editor{session, values};
+    QuestionListWindow list{session, values};
 };
 
 // Editor controls, for the handlers that drive the modal editor.

@@ -74,12 +74,12 @@ public:
     Group() {
         Dialogs::set_scripted(true);
         Dialogs::clear();
-        app::program_folder = dir.path() + "/";
-        app::current_group = "General/";
-        app::group_images_folder = app::program_folder + "General/images/";
-        QDir().mkpath(app::group_images_folder);
+        values.program_folder = dir.path() + "/";
+        values.current_group = "General/";
+        values.group_images_folder = values.program_folder + "General/images/";
+        QDir().mkpath(values.group_images_folder);
         QDir().mkpath(outside());
-        const QString file = app::program_folder + "General/hotdrill.kbt";
+        const QString file = values.program_folder + "General/hotdrill.kbt";
         test_support::make_group_database(file);
         if (!session.ADOConnection1.open(file))
             qFatal("group database not opened");
@@ -147,15 +147,16 @@ public:
         auto* grid = control<QTableView>(&list, "grdCustom");
         grid->selectRow(int(listed_names().indexOf(name)));
     }
-    QStringList images() { return QDir(app::group_images_folder).entryList(QDir::Files); }
+    QStringList images() { return QDir(values.group_images_folder).entryList(QDir::Files); }
 
     QTemporaryDir dir;
     store::GroupSession session;
+    store::ProgramValues values;
     KeyCaptureDialog capture;
-    CustomKeyEditor editor{session};
-    QuestionListWindow list{session};
-    ScenarioWizard wizard{session};
-    ScenarioTestWindow runner{session};
+    CustomKeyEditor editor{session, values};
+    QuestionListWindow list{session, values};
+    ScenarioWizard wizard{session, values};
+    ScenarioTestWindow runner{session, values};
 };
 
 // The wizard's controls, for the handlers that drive it while it is shown modally.
@@ -317,7 +318,7 @@ void TestScenarioWizard::multiple_choice_question_with_picture() {
                                           "Sell \\ now", "Wait", "", "", situation, "Gap & go"}));
     QCOMPARE(g.images(), QStringList{"Bob's chärt \"1\".png"});
     const store::PictureFile file =
-        store::picture_file(app::group_images_folder, rows[0][5], rows[0][6]);
+        store::picture_file(g.values.group_images_folder, rows[0][5], rows[0][6]);
     QVERIFY(file.status == store::PictureStatus::Found);
     QVERIFY(!QImage(file.path).isNull());
     QCOMPARE(g.listed_names(), QStringList{"Bob's chart"});
@@ -499,10 +500,10 @@ void TestScenarioWizard::picture_copy_rules() {
     QFETCH(QString, used);
     QFETCH(bool, asked);
     Group g;
-    QDir().mkpath(app::group_images_folder + "charts");
+    QDir().mkpath(g.values.group_images_folder + "charts");
     const QString picture = g.outside() + "chart.png";
     write_picture(picture, Qt::red);
-    const QString target = app::group_images_folder + "chart.png";
+    const QString target = g.values.group_images_folder + "chart.png";
     if (!existing.isEmpty())
         write_picture(target, existing == "same" ? Qt::red : Qt::blue);
     const QByteArray before = bytes_of(target);
@@ -511,7 +512,7 @@ void TestScenarioWizard::picture_copy_rules() {
         Dialogs::answer_file(picture);
         w.button("btnPicture")->click();
         if (!save_as.isEmpty())
-            Dialogs::answer_file(app::program_folder + "General/" + save_as);
+            Dialogs::answer_file(g.values.program_folder + "General/" + save_as);
         w.next();
         const auto saves = Dialogs::shown_of("save");
         QCOMPARE(!saves.isEmpty(), asked);
@@ -523,7 +524,7 @@ void TestScenarioWizard::picture_copy_rules() {
             return;
         }
         QCOMPARE(w.page(), QString("grpScenario"));
-        const QString path = app::program_folder + "General/" + used;
+        const QString path = g.values.program_folder + "General/" + used;
         QCOMPARE(control<QGroupBox>(w.w, "grpPicture")->title(), "Picture " + path);
         QCOMPARE(bytes_of(path), bytes_of(picture));
     });
@@ -646,7 +647,7 @@ void TestScenarioWizard::missing_stored_picture_is_kept() {
         auto* picture = control<PictureBox>(w.w, "imgPicture");
         QVERIFY(picture->image().isNull());
         QCOMPARE(picture->note(),
-                 ScenarioWizard::picture_missing_text(app::group_images_folder + "gone.jpg"));
+                 ScenarioWizard::picture_missing_text(g.values.group_images_folder + "gone.jpg"));
         for (int p = 1; p < 7; ++p)
             w.next();
         w.button("btnFinish")->click();
@@ -773,14 +774,14 @@ void TestScenarioWizard::taken_picture_name_is_said_before_asking_again() {
     Group g;
     const QString picture = g.outside() + "chart.png";
     write_picture(picture, Qt::red);
-    write_picture(app::group_images_folder + "chart.png", Qt::blue);
-    write_picture(app::group_images_folder + "other.png", Qt::green);
+    write_picture(g.values.group_images_folder + "chart.png", Qt::blue);
+    write_picture(g.values.group_images_folder + "other.png", Qt::green);
     from_list(g, "btnNew", [&](Wizard& w) {
         w.next();
         Dialogs::answer_file(picture);
         w.button("btnPicture")->click();
-        Dialogs::answer_file(app::group_images_folder + "other.png");
-        Dialogs::answer_file(app::group_images_folder + "chart 2.png");
+        Dialogs::answer_file(g.values.group_images_folder + "other.png");
+        Dialogs::answer_file(g.values.group_images_folder + "chart 2.png");
         w.next();
         QCOMPARE(w.page(), QString("grpScenario"));
     });
@@ -788,12 +789,12 @@ void TestScenarioWizard::taken_picture_name_is_said_before_asking_again() {
     for (const platform::ShownDialog& d : Dialogs::shown())
         if (d.kind == "save" || (d.kind == "message" && d.caption != "Copying Picture"))
             asked << d.kind + ": " + d.text;
-    QCOMPARE(asked, (QStringList{"save: " + app::group_images_folder + "chart.png",
+    QCOMPARE(asked, (QStringList{"save: " + g.values.group_images_folder + "chart.png",
                                  "message: A different picture named \"other.png\" is already in "
                                  "the images folder. Choose another name.",
-                                 "save: " + app::group_images_folder + "other.png"}));
+                                 "save: " + g.values.group_images_folder + "other.png"}));
     QCOMPARE(Dialogs::shown_of("message")[1].caption, QString("Save Picture As"));
-    QCOMPARE(bytes_of(app::group_images_folder + "chart 2.png"), bytes_of(picture));
+    QCOMPARE(bytes_of(g.values.group_images_folder + "chart 2.png"), bytes_of(picture));
     QCOMPARE(g.images(), (QStringList{"chart 2.png", "chart.png", "other.png"}));
 }
 

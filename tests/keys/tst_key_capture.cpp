@@ -1,10 +1,10 @@
 #include "support/KeyScript.h"
 
 #include "keys/DesktopKeys.h"
+#include "keys/HeldKeyboard.h"
 #include "keys/KeyCaptureDialog.h"
 #include "keys/KeyRecorder.h"
 #include "platform/Dialogs.h"
-#include "store/ProgramValues.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -130,14 +130,14 @@ void TestKeyCapture::capture() {
     bool captured_while_open = false;
     QString note;
     Dialogs::answer_modal([&](QDialog* shown) {
-        captured_while_open = app::keyboard_captured;
+        captured_while_open = keys::keyboard_held();
         play(shown, keys);
         note = desktop->text();
     });
     Dialogs::show_modal(&window);
 
     QVERIFY(captured_while_open);
-    QVERIFY(!app::keyboard_captured);
+    QVERIFY(!keys::keyboard_held());
     QCOMPARE(selected->text(), label);
     if (!trainable)
         QCOMPARE(note, keys::not_trainable_note());

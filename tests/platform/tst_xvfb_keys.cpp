@@ -11,6 +11,7 @@
 #include "run/KeyTestWindow.h"
 #include "run/ScenarioTestRun.h"
 #include "store/GroupSession.h"
+#include "store/ProgramValues.h"
 #include "support/XvfbKeyboard.h"
 
 using namespace test_support;
@@ -183,7 +184,8 @@ void TestXvfbKeys::held_wrong_key_is_one_error() {
 // (16), and a size that cannot change.
 void TestXvfbKeys::key_test_window_offers_only_a_close_box() {
     store::GroupSession session;
-    KeyTestWindow window(session);
+    store::ProgramValues values;
+    KeyTestWindow window(session, values);
     const QString id = QString::number(window.winId());
     QString motif, hints;
     read_tool("xprop", {"-id", id, "_MOTIF_WM_HINTS"}, motif);

@@ -27,13 +27,14 @@ void TestResultsWindow::report_pdf_goes_to_documents_then_the_last_folder() {
     qputenv("XDG_CONFIG_HOME", (home + "/.config").toUtf8());
     QVERIFY(QDir().mkpath(home + "/Documents"));
     QVERIFY(QDir().mkpath(home + "/desk reports"));
-    app::program_folder = dir.filePath("program/");
+    store::ProgramValues values;
+    values.program_folder = dir.filePath("program/");
     QVERIFY(platform::copy_folder(qEnvironmentVariable("BREVIK_SHIPPED") + "/Reports",
-                                  app::program_folder + "Reports"));
+                                  values.program_folder + "Reports"));
     Dialogs::set_scripted(true);
     Dialogs::clear();
 
-    ResultsWindow window;
+    ResultsWindow window(values);
     results::ResultSheet sheet;
     sheet.sheet_begin_run(results::ResultSheet::key_test_title("Orders"));
     sheet.sheet_add_answer(1, {"Buy", 1200, 0, "", "", 1});

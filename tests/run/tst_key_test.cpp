@@ -4,6 +4,7 @@
 #include "support/KeyTestFixture.h"
 #include "support/ShellFixture.h"
 
+#include "keys/HeldKeyboard.h"
 #include "platform/Clock.h"
 #include "platform/RandomSource.h"
 #include "platform/Shell.h"
@@ -256,7 +257,7 @@ void TestKeyTest::closing_early_stops_the_time_limit() {
     QVERIFY(!f.timer()->isActive());
     QVERIFY(f.main().isVisible());
     QVERIFY(!f.results()->isVisible());
-    QVERIFY(!app::keyboard_captured);
+    QVERIFY(!keys::keyboard_held());
 }
 
 void TestKeyTest::in_order_test_cycles_through_the_window() {
@@ -584,7 +585,7 @@ void TestKeyTest::ways_out_record_nothing() {
     QVERIFY(!f.test_window()->isVisible());
     QVERIFY(f.main().isVisible());
     QVERIFY(!f.results()->isVisible());
-    QVERIFY(!app::keyboard_captured);
+    QVERIFY(!keys::keyboard_held());
     QCOMPARE(f.test_window()->sheet().rows().size(), 0);
 }
 

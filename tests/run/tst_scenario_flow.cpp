@@ -30,7 +30,7 @@ private slots:
 void TestScenarioFlow::run_ends_in_the_results_and_report() {
     ShellFixture f;
     QVERIFY(f.build());
-    app::first_activation = false;
+    f.values().first_activation = false;
     platform::RandomSource::seed(7);
     qint64 now = 5'000'000;
     platform::Clock::set_source([&now] { return now; });

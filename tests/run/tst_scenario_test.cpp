@@ -1,6 +1,7 @@
 #include "support/KeyScript.h"
 #include "support/KeySender.h"
 
+#include "keys/HeldKeyboard.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/FileOps.h"
@@ -47,13 +48,13 @@ public:
         const QString shipped = qEnvironmentVariable("BREVIK_SHIPPED") + '/';
         platform::copy_folder(shipped + "General", program + "General");
         QFile::copy(shipped + "scenario.rtf", program + "scenario.rtf");
-        app::program_folder = program;
-        app::current_group = "General/";
-        app::group_images_folder = program + "General/images/";
+        values.program_folder = program;
+        values.current_group = "General/";
+        values.group_images_folder = program + "General/images/";
         m_open = session.ADOConnection1.open(program + "General/hotdrill.kbt");
         platform::RandomSource::seed(7);
         platform::Clock::set_source([this] { return now; });
-        window = std::make_unique<ScenarioTestWindow>(session);
+        window = std::make_unique<ScenarioTestWindow>(session, values);
         QObject::connect(window.get(), &ScenarioTestWindow::noticeRequested,
                          [this](const platform::Notice& n) { notices << n; });
     }
@@ -134,6 +135,7 @@ public:
     }
 
     QString program;
+    store::ProgramValues values;
     store::GroupSession session;
     store::Command& command = session.ADOCommand1;
     QList<platform::Notice> notices;
@@ -237,7 +239,7 @@ void TestScenarioTest::multiple_choice_is_answered_in_its_slot() {
     QCOMPARE(sheet.rows()[0].error_details, QString());
     QCOMPARE(sheet.rows()[1].time_ms, qint64(1200));
     QCOMPARE(sheet.elapsed_ms(), qint64(3700));
-    QVERIFY(!app::keyboard_captured);
+    QVERIFY(!keys::keyboard_held());
 }
 
 void TestScenarioTest::practice_gives_up_after_two_wrong_answers_data() {
@@ -392,7 +394,7 @@ void TestScenarioTest::run_without_questions_goes_back() {
     QVERIFY(f.notices.isEmpty()); // no instructions
     QCOMPARE(closed.size(), 1);
     QCOMPARE(finished.size(), 0);
-    QVERIFY(!app::keyboard_captured);
+    QVERIFY(!keys::keyboard_held());
 }
 
 void TestScenarioTest::picture_shown_or_noted_data() {
@@ -417,11 +419,11 @@ void TestScenarioTest::picture_shown_or_noted() {
     QFETCH(QSize, size);
     ScenarioFixture f;
     QVERIFY(f.opened());
-    QFile junk(app::group_images_folder + "junk.jpg");
+    QFile junk(f.values.group_images_folder + "junk.jpg");
     QVERIFY(junk.open(QIODevice::WriteOnly));
     junk.write("not a picture");
     junk.close();
-    QVERIFY(QFile::copy(app::group_images_folder + "charts/breakout.jpg",
+    QVERIFY(QFile::copy(f.values.group_images_folder + "charts/breakout.jpg",
                         f.program + "General/outside.jpg"));
     const QString a = f.add({"Pictured", three, "r", imagepath, imagefile});
     const QString b = f.add({"Plain", three});
@@ -514,12 +516,12 @@ void TestScenarioTest::closing_early_stops_the_time_limit() {
     f.start(options(a, 5, false, true, 30000));
     auto* timer = f.window->findChild<QTimer*>("Timer1");
     QVERIFY(timer->isActive());
-    QVERIFY(app::keyboard_captured);
+    QVERIFY(keys::keyboard_held());
     f.window->close();
     QVERIFY(!timer->isActive());
     QCOMPARE(closed.size(), 1);
     QCOMPARE(finished.size(), 0);
-    QVERIFY(!app::keyboard_captured);
+    QVERIFY(!keys::keyboard_held());
 }
 
 void TestScenarioTest::preview_judges_no_key() {
@@ -649,7 +651,7 @@ void TestScenarioTest::ways_out_record_nothing() {
         f.window->show_preview(q);
     } else {
         f.start(options(a + "," + a + "," + a, 3, practice));
-        QVERIFY(app::keyboard_captured);
+        QVERIFY(keys::keyboard_held());
     }
     // Maximised in the window manager's way, so its title bar and close box stay on the
     // screen; no minimise, that would leave nothing of a run on the screen.
@@ -672,7 +674,7 @@ void TestScenarioTest::ways_out_record_nothing() {
     QCOMPARE(closed.size(), 1);
     QCOMPARE(finished.size(), 0);
     QVERIFY(!f.window->preview_mode());
-    QVERIFY(!app::keyboard_captured);
+    QVERIFY(!keys::keyboard_held());
     // Only the questions answered before: the keys that closed the window answer nothing.
     QCOMPARE(f.window->result_sheet().rows().size(), rows);
     for (const results::DetailRow& row : f.window->result_sheet().rows())
@@ -695,7 +697,7 @@ void TestScenarioTest::large_picture_is_scaled_to_fit() {
     for (int y = 0; y < big.height(); ++y)
         for (int x = big.width() / 2; x < big.width(); ++x)
             big.setPixelColor(x, y, Qt::blue);
-    QVERIFY(big.save(app::group_images_folder + "wide.png"));
+    QVERIFY(big.save(f.values.group_images_folder + "wide.png"));
     const QString a = f.add({"Wide", three, "r", "ROOT\\", "wide.png"});
     f.start(options(a, 1));
     auto* picture = f.control<PictureBox>("imgPicture");

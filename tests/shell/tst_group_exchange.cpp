@@ -83,7 +83,7 @@ void TestGroupExchange::export_then_import_under_another_name() {
     QCOMPARE(groups_of(f.program_folder), QStringList({"Desk", "Desk 2", "General"}));
     // Selected and opened.
     QCOMPARE(f.main().group_name(), "Desk 2");
-    QCOMPARE(app::current_group, "Desk 2/");
+    QCOMPARE(f.values().current_group, "Desk 2/");
     QCOMPARE(file_content(f.program_folder + "Desk 2/images/chart.png"), QByteArray(5000, 'p'));
     QCOMPARE(file_content(f.program_folder + "Desk 2/category.cfg"),
              file_content(f.program_folder + "Desk/category.cfg"));

@@ -2,6 +2,7 @@
 #include "support/TestList.h"
 
 #include "platform/FileFaults.h"
+#include "support/Controls.h"
 #include "support/CutShortChange.h"
 #include "support/ReadOnlyFolder.h"
 
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -75,6 +77,8 @@ class TestGroupTroubles : public QObject {
     Q_OBJECT
 private slots:
     void cleanup() { FileFaults::disarm(); }
+    void group_changes_are_announced_data();
+    void group_changes_are_announced();
     void missing_program_files_are_restored_and_told_once();
     void unreadable_group_is_not_called_corrupt();
     void read_only_group_is_not_called_corrupt_data();
@@ -96,6 +100,60 @@ private slots:
     void failed_group_copy_says_why();
 };
 
+void TestGroupTroubles::group_changes_are_announced_data() {
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<bool>("delete_it"); // by the menu, once it is open
+    QTest::addColumn<QStringList>("refused");
+    QTest::addColumn<QStringList>("opened");
+    QTest::addColumn<QString>("shown"); // in the group list at the end
+    QTest::newRow("sound") << "Desk" << false << QStringList() << QStringList{"Desk"} << "Desk";
+    QTest::newRow("no database") << "Broken" << false << QStringList{"Broken"}
+                                 << QStringList{"General"} << "General";
+    QTest::newRow("deleted") << "Desk" << true << QStringList() << QStringList{"Desk", "General"}
+                             << "General";
+}
+
+// The group list's pick reaches the group switcher, and the main window shows what the
+// switcher announces.
+void TestGroupTroubles::group_changes_are_announced() {
+    QFETCH(QString, group);
+    QFETCH(bool, delete_it);
+    QFETCH(QStringList, refused);
+    QFETCH(QStringList, opened);
+    QFETCH(QString, shown);
+    ShellFixture f;
+    f.add_group("Desk", "General");
+    QDir().mkpath(f.program_folder + "Broken/images");
+    QVERIFY(f.build());
+    f.values().first_activation = false;
+    f.main().show();
+    QSignalSpy refusals(&f.groups(), &shell::GroupSwitcher::groupRefused);
+    QSignalSpy openings(&f.groups(), &shell::GroupSwitcher::groupOpened);
+    Dialogs::clear();
+    if (!refused.isEmpty())
+        Dialogs::answer_message(platform::No); // keeps the broken group
+    auto* list = f.control<QComboBox>("Form1", "cmbUse");
+    pick(list, list->findText(group));
+    if (delete_it) {
+        Dialogs::answer_message(platform::Ok);
+        f.main().findChild<QAction*>("DeleteCategory1")->trigger();
+    }
+    const auto names = [](const QSignalSpy& spy) {
+        QStringList list;
+        for (const QList<QVariant>& args : spy)
+            list << args[0].toString();
+        return list;
+    };
+    QCOMPARE(names(refusals), refused);
+    QCOMPARE(names(openings), opened);
+    QCOMPARE(list->currentText(), shown);
+    QCOMPARE(f.values().current_group, shown + '/');
+    QCOMPARE(f.main().findChild<QAction*>("DeleteCategory1")->isEnabled(), shown != "General");
+    QCOMPARE(list->findText("Desk") >= 0, !delete_it);
+    QVERIFY(f.session().ADOConnection1.is_open());
+    QVERIFY(f.main().isVisible());
+}
+
 void TestGroupTroubles::missing_program_files_are_restored_and_told_once() {
     ShellFixture f;
     QVERIFY(QFile::remove(f.program_folder + "copyrt.rtf"));
@@ -108,11 +166,11 @@ void TestGroupTroubles::missing_program_files_are_restored_and_told_once() {
              QString("These files of the program were missing and have been restored from its "
                      "original copy:\nGeneral/hotdrill.kbt\nSkins/\ncopyrt.rtf"));
     QVERIFY(QFile::exists(f.program_folder + "Skins/Default/images/logo.jpg"));
-    QCOMPARE(app::current_group, QString("General/"));
+    QCOMPARE(f.values().current_group, QString("General/"));
 
     // The next start has nothing to tell.
     Dialogs::clear();
-    QVERIFY(shell::set_program_values({"brevik", "--program-folder", f.program_folder}));
+    QVERIFY(shell::program_values({"brevik", "--program-folder", f.program_folder}));
     QCOMPARE(Dialogs::shown_of("message").size(), 0);
 }
 
@@ -132,7 +190,7 @@ void TestGroupTroubles::unreadable_group_is_not_called_corrupt() {
     QVERIFY(!shown[0].text.contains("delete", Qt::CaseInsensitive));
     QCOMPARE(shown[0].buttons, int(platform::Ok));
     QVERIFY(QFile::exists(f.program_folder + "Locked/hotdrill.kbt"));
-    QCOMPARE(app::current_group, QString("General/"));
+    QCOMPARE(f.values().current_group, QString("General/"));
 }
 
 void TestGroupTroubles::read_only_group_is_not_called_corrupt_data() {
@@ -164,9 +222,9 @@ void TestGroupTroubles::read_only_group_is_not_called_corrupt() {
     QCOMPARE(shown[0].buttons, int(platform::Ok));
     QCOMPARE(entries(folder), before); // the journal still waits beside its database
     if (at_start)
-        QVERIFY(f.main().ended());
+        QVERIFY(f.groups().ended());
     else
-        QCOMPARE(app::current_group, QString("General/"));
+        QCOMPARE(f.values().current_group, QString("General/"));
     // Once writable, the group opens whole.
     read_only.reset();
     if (at_start)
@@ -174,7 +232,7 @@ void TestGroupTroubles::read_only_group_is_not_called_corrupt() {
     Dialogs::clear();
     f.switch_to(group);
     QCOMPARE(Dialogs::shown_of("message").size(), 0);
-    QCOMPARE(app::current_group, group + "/");
+    QCOMPARE(f.values().current_group, group + "/");
     QVERIFY(!QFile::exists(folder + "/hotdrill.kbt-journal"));
     QCOMPARE(grid_names(f).size(), test_rows(f.main()));
     QVERIFY(test_rows(f.main()) > 0);
@@ -205,10 +263,10 @@ void TestGroupTroubles::pipes_in_a_group_folder_never_block() {
     const auto shown = Dialogs::shown_of("message");
     if (file == "hotdrill.kbt") { // as a damaged database
         QCOMPARE(captions_of("message"), QStringList{"Corrupt Test Group"});
-        QCOMPARE(app::current_group, QString("General/"));
+        QCOMPARE(f.values().current_group, QString("General/"));
     } else {
         QCOMPARE(shown.size(), 0);
-        QCOMPARE(app::current_group, QString("Desk/"));
+        QCOMPARE(f.values().current_group, QString("Desk/"));
         QVERIFY(test_rows(f.main()) > 0);
     }
     if (file == "describe.txt")
@@ -243,7 +301,7 @@ void TestGroupTroubles::group_of_the_longest_name_goes_to_the_trash() {
     f.add_group(name, "General");
     QVERIFY(f.build());
     f.switch_to(name);
-    QCOMPARE(app::current_group, name + "/");
+    QCOMPARE(f.values().current_group, name + "/");
     Dialogs::clear();
     Dialogs::answer_message(platform::Ok);
     f.main().findChild<QAction*>("DeleteCategory1")->trigger();
@@ -378,14 +436,14 @@ void TestGroupTroubles::missing_test_table() {
     QVERIFY2(shown[0].text.contains("not a Brevik test group"), qPrintable(shown[0].text));
     if (at_start) {
         QCOMPARE(shown[0].caption, QString("Critical Error"));
-        QVERIFY(f.main().ended());
+        QVERIFY(f.groups().ended());
         return;
     }
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].caption, QString("Not a Test Group"));
     QVERIFY2(shown[0].text.contains("(it has no table tblTests)"), qPrintable(shown[0].text));
     QVERIFY(!shown[0].text.contains("delete", Qt::CaseInsensitive));
-    QCOMPARE(app::current_group, QString("General/"));
+    QCOMPARE(f.values().current_group, QString("General/"));
     for (const char* b : {"btnRun", "btnModify", "btnDelete"})
         QVERIFY2(main_button(f, b)->isEnabled(), b);
 }
@@ -465,7 +523,7 @@ void TestGroupTroubles::failed_group_copy_says_why() {
     QVERIFY2(shown[0].text.contains(why), qPrintable(shown[0].text));
     QVERIFY(still_open);
     QCOMPARE(f.main().group_names(), groups_before);
-    QCOMPARE(app::current_group, QString("General/"));
+    QCOMPARE(f.values().current_group, QString("General/"));
     if (cause == "taken")
         QCOMPARE(entries(f.program_folder + "desk"), QStringList{"hotdrill.kbt"});
     else

@@ -110,7 +110,7 @@ void TestGroups::create_from_group() {
     QVERIFY(QFile::exists(f.program_folder + folder + "/images/charts/trend.jpg"));
     QVERIFY(!QFile::exists(f.program_folder + folder + "/describe.txt"));
     QVERIFY(QFile::exists(f.program_folder + "General/describe.txt"));
-    QCOMPARE(app::current_group, folder + "/");
+    QCOMPARE(f.values().current_group, folder + "/");
     QCOMPARE(f.control<QComboBox>("Form1", "cmbUse")->currentText(), folder);
     QCOMPARE(f.main().windowTitle(), "Brevik 2.0 - " + folder + " Key Tests");
     QCOMPARE(captions_of("modal"), QStringList{"New Test Group"}); // no description of the copy
@@ -173,7 +173,7 @@ void TestGroups::refused_names() {
     QCOMPARE(shown[0].text, message);
     QVERIFY(still_open);
     QCOMPARE(QDir(f.program_folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot), before);
-    QCOMPARE(app::current_group, QString("General/"));
+    QCOMPARE(f.values().current_group, QString("General/"));
 }
 
 void TestGroups::failed_copy_leaves_no_group() {
@@ -199,7 +199,7 @@ void TestGroups::failed_copy_leaves_no_group() {
     QVERIFY(still_open);
     QVERIFY(!QFileInfo::exists(f.program_folder + "Desk"));
     QCOMPARE(groups->count(), group_count);
-    QCOMPARE(app::current_group, QString("General/"));
+    QCOMPARE(f.values().current_group, QString("General/"));
 }
 
 void TestGroups::create_from_blank_shows_notice() {
@@ -213,7 +213,7 @@ void TestGroups::create_from_blank_shows_notice() {
                      "reading at least once."));
     QVERIFY(!QFile::exists(f.program_folder + "Desk/describe.txt"));
     QVERIFY(QFile::exists(f.program_folder + "Blank/describe.txt"));
-    QCOMPARE(app::current_group, QString("Desk/"));
+    QCOMPARE(f.values().current_group, QString("Desk/"));
     // Empty tables: the no-tests message followed the switch.
     QVERIFY(Dialogs::shown_of("message").last().text.startsWith(
         "There are no Desk Key Tests defined."));
@@ -289,7 +289,7 @@ void TestGroups::about_box_and_notices() {
 
     // Without the skin logo the About box keeps its dark design look.
     QFile::remove(f.program_folder + "Skins/Default/images/logo.jpg");
-    AboutBox plain_box;
+    AboutBox plain_box(f.values());
     QCOMPARE(plain_box.findChild<QLabel*>("Version")->text(), QString("Version: 2.00.11"));
     QVERIFY(plain_box.findChild<QLabel*>("imgPicture")->pixmap().isNull());
 }
@@ -492,7 +492,7 @@ void TestGroups::about_box_texts_readable() {
     }
     QVERIFY(f.build());
     QWidget* about = f.window("AboutBox");
-    shell::apply_skin(app::skin_folder, {about});
+    shell::apply_skin(f.values().skin_folder, {about});
     about->show();
     int texts = 0;
     for (QLabel* label : about->findChildren<QLabel*>()) {

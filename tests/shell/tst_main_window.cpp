@@ -2,6 +2,8 @@
 #include "support/ShellFixture.h"
 #include "support/TestList.h"
 
+#include "platform/Paths.h"
+#include "platform/SkinPictures.h"
 #include "shell/ShellText.h"
 
 #include "store/GroupSession.h"
@@ -62,7 +64,7 @@ void run_sql(ShellFixture& f, const QString& sql) {
 // The main window shown as the user sees it, the welcome notice already answered.
 void show_main(ShellFixture& f) {
     f.main().show();
-    QTRY_VERIFY(!app::first_activation);
+    QTRY_VERIFY(!f.values().first_activation);
     f.main().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f.main()));
 }
@@ -91,12 +93,17 @@ QByteArray tree_digest(const QString& folder) {
 class TestMainWindow : public QObject {
     Q_OBJECT
 private slots:
+    // First: a module once loaded stays loaded in the process.
+    void progress_and_its_charts_are_built_on_first_use();
     void startup_builds_windows_in_order_behind_the_splash();
     void first_start_seeds_user_folder_and_leaves_shipped_alone();
     void general_missing_is_restored();
     void broken_general_ends_the_start_data();
     void broken_general_ends_the_start();
     void welcome_shows_at_first_activation_only();
+    void skin_pictures_reach_every_window_data();
+    void skin_pictures_reach_every_window();
+    void a_control_made_later_wears_the_skin_at_once();
     void switching_copies_category_cfg_once();
     void description_shows_until_ticked();
     void group_without_database_falls_back_to_general_data();
@@ -131,6 +138,7 @@ void TestMainWindow::startup_builds_windows_in_order_behind_the_splash() {
     main_window = &f.main();
     QCOMPARE(steps, (QList<int>{7, 9, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7}));
     QCOMPARE(std::accumulate(steps.begin(), steps.end(), 0), 100);
+    QVERIFY(f.window("frmProgress")); // built on first use, after the others
     QStringList names;
     for (QWidget* w : f.windows->windows())
         names << w->objectName();
@@ -144,7 +152,7 @@ void TestMainWindow::startup_builds_windows_in_order_behind_the_splash() {
                            [](QWidget* w) { return w->objectName() == "AboutBox"; }),
              1);
     QCOMPARE(main_window->windowTitle(), QString("Brevik 2.0 - General Key Tests"));
-    QCOMPARE(app::current_group, QString("General/"));
+    QCOMPARE(f.values().current_group, QString("General/"));
 }
 
 void TestMainWindow::first_start_seeds_user_folder_and_leaves_shipped_alone() {
@@ -165,13 +173,10 @@ void TestMainWindow::first_start_seeds_user_folder_and_leaves_shipped_alone() {
     }
     QVERIFY(files > 30);
     platform::Dialogs::set_scripted(true);
-    app::program_folder = folder;
-    app::first_activation = true;
     {
-        ProgramWindows windows;
+        ProgramWindows windows(shell::values_for(folder));
         QVERIFY(windows.build());
-        windows.main().set_testtype("General");
-        windows.main().cmbUseChange();
+        windows.groups().switch_to("General");
     }
     QCOMPARE(tree_digest(shipped), before);
 }
@@ -186,7 +191,7 @@ void TestMainWindow::general_missing_is_restored() {
             QString(
                 "The test group \"General\" was missing.\nIt has been restored from the program's "
                 "original copy."));
-        QCOMPARE(app::current_group, QString("General/"));
+        QCOMPARE(f.values().current_group, QString("General/"));
     }
 }
 
@@ -228,8 +233,8 @@ void TestMainWindow::broken_general_ends_the_start() {
     QCOMPARE(shown[0].icon, platform::MsgIcon::Error);
     QCOMPARE(shown[0].text, "Critical Error!!!\nThe database of the \"General\" test group " +
                                 what + ":\n" + path);
-    QVERIFY(shown[1].text.endsWith(app::web_base + "system/"));
-    QVERIFY(f.main().ended());
+    QVERIFY(shown[1].text.endsWith(f.values().web_base + "system/"));
+    QVERIFY(f.groups().ended());
     // The splash went even though start-up stopped, before any About box was built.
     QVERIFY(!f.window("AboutBox"));
     const auto tops = QApplication::topLevelWidgets();
@@ -266,6 +271,105 @@ void TestMainWindow::welcome_shows_at_first_activation_only() {
     QCOMPARE(captions_of("modal").size(), 1);
 }
 
+namespace {
+bool charts_loaded() {
+    QFile maps("/proc/self/maps");
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libbrevik_charts");
+}
+} // namespace
+
+// Neither the progress window nor its charts module is built at the start or at the first
+// activation; the Progress menu item builds both, dressed as the other windows.
+void TestMainWindow::progress_and_its_charts_are_built_on_first_use() {
+    ShellFixture f;
+    QVERIFY(f.build());
+    main_window = &f.main();
+    show_main(f);
+    for (QWidget* w : f.windows->windows())
+        QVERIFY(w->objectName() != "frmProgress");
+    QVERIFY(!charts_loaded());
+    main_window->findChild<QAction*>("optProgress")->trigger();
+    QTRY_VERIFY(f.windows->windows().constLast()->objectName() == "frmProgress");
+    QWidget* progress = f.windows->windows().constLast();
+    QTRY_VERIFY(progress->isVisible());
+    QVERIFY(charts_loaded());
+    QCOMPARE(progress->font().family(), QString("Arial"));
+    progress->close();
+    QTRY_VERIFY(main_window->isVisible());
+}
+
+void TestMainWindow::skin_pictures_reach_every_window_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("controls");
+    QTest::addColumn<QStringList>("files"); // in the skin's images folder, one per control
+    const QStringList cancel_help{"btnCancel", "btnHelp"};
+    const QStringList cancel_help_files{"Cancel.bmp", "Help.bmp"};
+    QTest::newRow("main") << "Form1" << QStringList{"btnRun",    "btnNew",  "btnModify",
+                                                    "btnDelete", "btnExit", "Image1"}
+                          << QStringList{"run.bmp",    "new.bmp",  "Modify.bmp",
+                                         "Delete.bmp", "Exit.bmp", "logosm.bmp"};
+    QTest::newRow("test options") << "frmTestoptions" << QStringList{"btnRun"} + cancel_help
+                                  << QStringList{"run.bmp"} + cancel_help_files;
+    QTest::newRow("question list")
+        << "frmKeys" << QStringList{"btnNew", "btnModify", "btnDelete"} + cancel_help
+        << QStringList{"new.bmp", "Modify.bmp", "Delete.bmp"} + cancel_help_files;
+    QTest::newRow("results") << "frmReport" << QStringList{"btnReport"} + cancel_help
+                             << QStringList{"Print.bmp"} + cancel_help_files;
+    QTest::newRow("new group") << "frmDatasource"
+                               << QStringList{"btnCreate", "btnCheckweb"} + cancel_help
+                               << QStringList{"Save.bmp", "Web.bmp"} + cancel_help_files;
+    QTest::newRow("scenario wizard") << "frmScenedit" << QStringList{"btnFinish"} + cancel_help
+                                     << QStringList{"Save.bmp"} + cancel_help_files;
+    QTest::newRow("key editor") << "frmKeyedit" << QStringList{"btnSave"} + cancel_help
+                                << QStringList{"Save.bmp"} + cancel_help_files;
+    QTest::newRow("choice editor")
+        << "frmTestedit"
+        << QStringList{"btnNew", "btnDelete", "btnUp", "btnDown", "btnSave"} + cancel_help
+        << QStringList{"new.bmp", "Delete.bmp", "Up.bmp", "Down.bmp", "Save.bmp"} +
+               cancel_help_files;
+    QTest::newRow("filter editor")
+        << "frmTestfilter" << QStringList{"btnSave", "btnTest"} + cancel_help
+        << QStringList{"Save.bmp", "Test.bmp"} + cancel_help_files;
+}
+
+// Each window asks the skin for its own controls' pictures: after the first activation every
+// one of them shows the skin's file, found by the control's name.
+void TestMainWindow::skin_pictures_reach_every_window() {
+    QFETCH(QString, window);
+    QFETCH(QStringList, controls);
+    QFETCH(QStringList, files);
+    ShellFixture f;
+    QVERIFY(f.build());
+    main_window = &f.main();
+    show_main(f);
+    QVERIFY(f.window(window));
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        const QPixmap picture(platform::resolve_path(f.values().skin_folder, "images/" + files[i]));
+        QVERIFY2(!picture.isNull(), qPrintable(files[i]));
+        QWidget* control = f.window(window)->findChild<QWidget*>(controls[i]);
+        QVERIFY2(control, qPrintable(controls[i] + " is missing"));
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            QCOMPARE(label->pixmap().toImage(), picture.toImage());
+            continue;
+        }
+        auto* button = qobject_cast<QAbstractButton*>(control);
+        QVERIFY(button);
+        QVERIFY2(!button->icon().isNull(), qPrintable(controls[i] + " has no picture"));
+        QCOMPARE(button->icon().pixmap(16).toImage(), QIcon(picture).pixmap(16).toImage());
+    }
+}
+
+void TestMainWindow::a_control_made_later_wears_the_skin_at_once() {
+    ShellFixture f;
+    QVERIFY(f.build());
+    main_window = &f.main();
+    show_main(f);
+    QPushButton late;
+    platform::SkinPictures::ask({{&late, platform::SkinPicture::Print}});
+    QVERIFY(!late.icon().isNull());
+    QVERIFY(platform::SkinPictures::asked_by(&late) == platform::SkinPicture::Print);
+}
+
 void TestMainWindow::switching_copies_category_cfg_once() {
     ShellFixture f;
     f.add_group("Desk", "General");
@@ -273,7 +377,7 @@ void TestMainWindow::switching_copies_category_cfg_once() {
     QVERIFY(f.build());
     main_window = &f.main();
     f.switch_to("Desk");
-    QCOMPARE(app::current_group, QString("Desk/"));
+    QCOMPARE(f.values().current_group, QString("Desk/"));
     QVERIFY(QFile::exists(f.program_folder + "Desk/category.cfg"));
     QFile cfg(f.program_folder + "Desk/category.cfg");
     QVERIFY(cfg.open(QIODevice::WriteOnly));
@@ -340,10 +444,10 @@ void TestMainWindow::group_without_database_falls_back_to_general() {
                                 "proceed!\nDo you want to delete this test group?\nWe suggest "
                                 "you do to keep BRV clean.");
     QCOMPARE(f.control<QComboBox>("Form1", "cmbUse")->currentText(), QString("General"));
-    QCOMPARE(app::current_group, QString("General/"));
+    QCOMPARE(f.values().current_group, QString("General/"));
     QVERIFY(f.session().ADOConnection1.is_open());
     QVERIFY(QFileInfo::exists(f.program_folder + "Broken")); // nothing deleted
-    QVERIFY(!main_window->ended());
+    QVERIFY(!f.groups().ended());
 }
 
 void TestMainWindow::no_tests_messages_data() {
@@ -470,7 +574,7 @@ void TestMainWindow::delete_group_menu_only_away_from_general() {
              QString("Are you sure you want to delete the \"Desk\" Test Group?\n\nWhen deleted the "
                      "group goes "
                      "to your Trash.\nYou can restore deleted groups from the Trash."));
-    QCOMPARE(app::current_group, QString("General/"));
+    QCOMPARE(f.values().current_group, QString("General/"));
     QVERIFY(!item->isEnabled());
     QVERIFY(!QFileInfo::exists(f.program_folder + "Desk"));
     QVERIFY(!main_window->group_names().contains("Desk"));
@@ -497,8 +601,8 @@ void TestMainWindow::hints_resize_and_addresses() {
     QCOMPARE(main_window->size(), main_window->minimumSize());
     QCOMPARE(main_window->width(), 500);
     QVERIFY(main_window->height() >= 250);
-    QVERIFY(
-        shell::update_address("https://x/brv/?", app::version_digits).endsWith("V=20014&U=F&P=F"));
+    QVERIFY(shell::update_address("https://x/brv/?", f.values().version_digits)
+                .endsWith("V=20014&U=F&P=F"));
 }
 
 void TestMainWindow::enter_runs_the_selected_test_data() {
@@ -634,9 +738,9 @@ void TestMainWindow::hints_off_silences_menu_status_lines() {
 // window in start-up order, dressed, before the welcome notice shows.
 void TestMainWindow::quick_start_builds_the_rest_after_the_first_paint() {
     ShellFixture f;
-    shell::set_program_values({"brevik", "--program-folder", f.program_folder});
-    app::first_activation = true;
-    ProgramWindows windows;
+    const auto values = shell::program_values({"brevik", "--program-folder", f.program_folder});
+    QVERIFY(values);
+    ProgramWindows windows(*values);
     QVERIFY(windows.build_main());
     QCOMPARE(windows.windows().size(), 1);
     const auto tops = QApplication::topLevelWidgets();
@@ -644,7 +748,8 @@ void TestMainWindow::quick_start_builds_the_rest_after_the_first_paint() {
                          [](QWidget* w) { return w->objectName() == "AboutBox"; }));
     Dialogs::clear();
     windows.main().show();
-    QTRY_VERIFY(!app::first_activation);
+    QTRY_VERIFY(!windows.values().first_activation);
+    QVERIFY(windows.window("frmProgress")); // built on first use, after the others
     QStringList names;
     for (QWidget* w : windows.windows())
         names << w->objectName();
@@ -815,7 +920,7 @@ void TestMainWindow::menus_from_the_keyboard_start_at_their_first_item() {
     main_window = &f.main();
     show_main(f);
     grid()->setFocus();
-    app::test_sort_order = "testname DESC";
+    main_window->findChild<QAction*>("optSortbyTestNameZA")->trigger();
     QSignalSpy edit(main_window, &MainWindow::choiceEditRequested);
     const auto mods = Qt::KeyboardModifiers(modifiers);
     if (mods & Qt::AltModifier)
@@ -847,7 +952,7 @@ void TestMainWindow::menus_from_the_keyboard_start_at_their_first_item() {
         QTRY_VERIFY(f.window("frmTestedit")->isVisible());
         f.window("frmTestedit")->close();
     } else {
-        QCOMPARE(app::test_sort_order, QString("key ASC"));
+        QCOMPARE(main_window->sort_order(), QString("key ASC"));
     }
 }
 

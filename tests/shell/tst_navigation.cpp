@@ -154,7 +154,7 @@ void TestNavigation::every_way_out_brings_back_the_main_window() {
     describe.write("Desk notes");
     describe.close();
     QVERIFY(f.build());
-    app::first_activation = false; // no welcome notice in between
+    f.values().first_activation = false; // no welcome notice in between
     f.main().show();
     QWidget* w = f.window(window);
     QVERIFY(w);
@@ -190,7 +190,7 @@ void TestNavigation::names_show_as_typed() {
     const QString name = "<b>Cancels</b> in order";
     ShellFixture f;
     QVERIFY(f.build());
-    app::first_activation = false;
+    f.values().first_activation = false;
     f.main().show();
     QVERIFY(f.session().ADOCommand1.execute("UPDATE tblTests SET testname='" + name +
                                             "' WHERE testname='Cancels in order'"));

@@ -42,10 +42,11 @@ void TestWindowFit::every_window_opens_on_the_screen() {
     ShellFixture f;
     QVERIFY(f.build());
     f.main().show();
-    QTRY_VERIFY(!app::first_activation);
+    QTRY_VERIFY(!f.values().first_activation);
     const QRect area = QApplication::primaryScreen()->availableGeometry();
     qInfo("free area %s", qPrintable(rect_text(area)));
     QStringList faults;
+    QVERIFY(f.window("frmProgress")); // built on first use
     const QList<QWidget*> windows = f.windows->windows();
     QCOMPARE(windows.size(), 15);
     for (QWidget* w : windows) {

@@ -29,7 +29,7 @@ inline bool open_desk(ShellFixture& f, const QList<DeskKey>& keys) {
     if (!f.build())
         return false;
     f.switch_to("Desk");
-    if (app::current_group != QLatin1String("Desk/"))
+    if (f.values().current_group != QLatin1String("Desk/"))
         return false;
     for (const DeskKey& k : keys)
         if (!f.session().ADOCommand1.execute(

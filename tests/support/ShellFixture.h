@@ -5,6 +5,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/FileOps.h"
+#include "shell/GroupSwitcher.h"
 #include "shell/MainWindow.h"
 #include "shell/ProgramWindows.h"
 #include "shell/Startup.h"
@@ -32,9 +33,10 @@ public:
     }
 
     bool build(QList<int>* steps = nullptr) {
-        shell::set_program_values({"brevik", "--program-folder", program_folder});
-        app::first_activation = true;
-        windows = std::make_unique<ProgramWindows>();
+        const auto values = shell::program_values({"brevik", "--program-folder", program_folder});
+        if (!values)
+            return false;
+        windows = std::make_unique<ProgramWindows>(*values);
         return windows->build([steps](int s) {
             if (steps)
                 *steps << s;
@@ -46,12 +48,11 @@ public:
         platform::copy_folder(program_folder + from, program_folder + name);
     }
 
-    void switch_to(const QString& group) {
-        main().set_testtype(group);
-        main().cmbUseChange();
-    }
+    void switch_to(const QString& group) { groups().switch_to(group); }
 
     MainWindow& main() { return windows->main(); }
+    shell::GroupSwitcher& groups() { return windows->groups(); }
+    store::ProgramValues& values() { return windows->values(); }
     store::GroupSession& session() { return windows->session(); }
     // A window by its name, as the given class.
     template <typename T = QWidget> T* window(const QString& name) {
