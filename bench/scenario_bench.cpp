@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
     if (plain.isEmpty() || !questions)
         return 1;
 
-    ScenarioTestWindow window(session, values);
+    ScenarioTestWindow window(values);
     window.start(run::RunOptions{.test_name = "Bench",
                                  .in_order = true,
                                  .question_total = 4 * rounds + 1,

@@ -12,7 +12,6 @@
 #include "platform/SystemKeys.h"
 #include "platform/Widgets.h"
 #include "run/QuestionLabel.h"
-#include "store/GroupSession.h"
 #include "store/ProgramValues.h"
 
 #include <QCloseEvent>
@@ -34,11 +33,10 @@ QLabel* make_label(QWidget* parent, const char* name, const QString& family, int
 }
 } // namespace
 
-KeyTestWindow::KeyTestWindow(store::GroupSession& session, const store::ProgramValues& values,
-                             QWidget* parent)
+KeyTestWindow::KeyTestWindow(const store::ProgramValues& values, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      m_values(values), m_session(session),
+      m_values(values),
       m_keys(this, [this](const platform::KeyStroke& s) { on_key(s); }) {
     setObjectName(QStringLiteral("frmTest"));
     // Placed by resizeEvent rather than a layout: a new question then repaints its label

@@ -11,7 +11,6 @@ class QLabel;
 
 namespace store {
 struct ProgramValues;
-class GroupSession;
 }
 
 // The key test window: shows custom key names and takes the user's combinations at
@@ -20,8 +19,7 @@ class GroupSession;
 class KeyTestWindow : public QWidget, private run::KeyTestView {
     Q_OBJECT
 public:
-    explicit KeyTestWindow(store::GroupSession& session, const store::ProgramValues& values,
-                           QWidget* parent = nullptr);
+    explicit KeyTestWindow(const store::ProgramValues& values, QWidget* parent = nullptr);
     ~KeyTestWindow() override;
 
     // Shows the window and runs the test with these options.
@@ -58,7 +56,6 @@ private:
     void run_ended(const results::ResultSheet& sheet) override;
 
     const store::ProgramValues& m_values;
-    store::GroupSession& m_session;
     run::RunOptions m_options;
     run::KeyTestRun m_run{*this, this};
     platform::KeyFilter m_keys;

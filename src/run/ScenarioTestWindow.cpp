@@ -14,7 +14,6 @@
 #include "run/PictureBox.h"
 #include "run/ScenarioPlan.h"
 #include "store/GroupFolders.h"
-#include "store/GroupSession.h"
 #include "store/ProgramValues.h"
 #include "store/TestEncoding.h"
 
@@ -46,11 +45,10 @@ QString choice_default(int number) {
 } // namespace
 
 // No minimise: nothing would be left on the screen of a run that holds the keyboard.
-ScenarioTestWindow::ScenarioTestWindow(store::GroupSession& session,
-                                       const store::ProgramValues& values, QWidget* parent)
+ScenarioTestWindow::ScenarioTestWindow(const store::ProgramValues& values, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
-      m_values(values), m_session(session),
+      m_values(values),
       m_keys(this, [this](const platform::KeyStroke& s) { on_key(s); }) {
     setObjectName(QStringLiteral("frmTestscen"));
     build_controls();

@@ -20,7 +20,6 @@ struct ScenarioPlan;
 
 namespace store {
 struct ProgramValues;
-class GroupSession;
 }
 
 // The scenario test window: shows each situation with its picture and choices, takes
@@ -32,8 +31,7 @@ public:
     // The questions are those the options window left selected in the session's query;
     // the window's own query on the session's connection looks up the custom keys of
     // key-answer questions.
-    explicit ScenarioTestWindow(store::GroupSession& session, const store::ProgramValues& values,
-                                QWidget* parent = nullptr);
+    explicit ScenarioTestWindow(const store::ProgramValues& values, QWidget* parent = nullptr);
     ~ScenarioTestWindow() override;
 
     // Shows the window and runs the test with these options.
@@ -96,7 +94,6 @@ private:
     QLabel* lblReason = nullptr;
 
     const store::ProgramValues& m_values;
-    store::GroupSession& m_session;
     run::RunOptions m_options;
     run::ScenarioTestRun m_run{*this, this};
     run::PictureLoader m_pictures;

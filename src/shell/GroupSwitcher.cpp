@@ -87,11 +87,9 @@ void GroupSwitcher::open_and_show() {
 }
 
 bool GroupSwitcher::open(const QString& group) {
-    m_session.ADOQuery1.close();
-    m_session.ADOConnection1.close();
     const QString file =
         platform::resolve_path(m_values.program_folder, group + QStringLiteral("hotdrill.kbt"));
-    if (!m_session.ADOConnection1.open(file)) {
+    if (!m_session.open(file)) {
         emit groupRefused(group.chopped(group.isEmpty() ? 0 : 1));
         handle_unopenable(group);
         return false;
@@ -102,7 +100,7 @@ bool GroupSwitcher::open(const QString& group) {
 }
 
 void GroupSwitcher::handle_unopenable(const QString& group) {
-    const store::DatabaseCheck check = m_session.ADOConnection1.last_check();
+    const store::DatabaseCheck check = m_session.last_check();
     const QString folder = m_values.program_folder + group;
     if (check.problem == store::DatabaseProblem::Unreadable) {
         report_unopenable(group, store::unreadable_group_message(folder, check.detail));
@@ -143,7 +141,7 @@ void GroupSwitcher::handle_unopenable(const QString& group) {
         delete_group(m_chosen);
     // No database may stay closed: after No, or after Yes and a cancelled deletion,
     // "General" is opened and chosen.
-    if (!m_ended && !m_session.ADOConnection1.is_open())
+    if (!m_ended && !m_session.is_open())
         open_general_after_failure();
 }
 
@@ -166,8 +164,7 @@ void GroupSwitcher::open_general_after_failure() {
 
 void GroupSwitcher::end_program() {
     m_ended = true;
-    m_session.ADOQuery1.close();
-    m_session.ADOConnection1.close();
+    m_session.close();
     emit programEnded();
     QCoreApplication::exit(1);
 }

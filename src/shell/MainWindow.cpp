@@ -53,7 +53,7 @@ const QString general = QStringLiteral("General");
 MainWindow::MainWindow(store::GroupSession& session, const store::ProgramValues& values,
                        QWidget* parent)
     : QMainWindow(parent), m_session(session), m_values(values),
-      ADOConnection1(session.ADOConnection1), m_catalogue(session.catalogue()) {
+      m_catalogue(session.catalogue()) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Brevik"));
     build_controls();

@@ -111,7 +111,6 @@ private:
     store::GroupSession& m_session;
     const store::ProgramValues& m_values;
     QString m_sort_order = QStringLiteral("testname ASC");
-    store::Connection& ADOConnection1;
     store::GroupCatalogue& m_catalogue;
     bool m_activation_queued = false;
     // Where the window was when it last stepped aside (its client area's corner).

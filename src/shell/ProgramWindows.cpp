@@ -101,7 +101,7 @@ void ProgramWindows::build_rest() {
         results::HistoryStore::file_in(m_values.program_folder));
     m_results = std::make_unique<ResultsWindow>(m_values);
     advance();
-    m_key_test = std::make_unique<KeyTestWindow>(m_session, m_values);
+    m_key_test = std::make_unique<KeyTestWindow>(m_values);
     advance();
     m_questions = std::make_unique<QuestionListWindow>(m_session, m_values);
     advance();
@@ -113,7 +113,7 @@ void ProgramWindows::build_rest() {
     advance();
     m_scenario_wizard = std::make_unique<ScenarioWizard>(m_session, m_values);
     advance();
-    m_scenario_test = std::make_unique<ScenarioTestWindow>(m_session, m_values);
+    m_scenario_test = std::make_unique<ScenarioTestWindow>(m_values);
     advance();
     m_new_group = std::make_unique<NewGroupDialog>(m_values);
     advance();

@@ -9,4 +9,9 @@ void GroupSession::close() {
     ADOConnection1.close();
 }
 
+bool GroupSession::open(const QString& file) {
+    close();
+    return ADOConnection1.open(file);
+}
+
 } // namespace store

@@ -19,6 +19,11 @@ public:
 
     // Closes the query, then the connection.
     void close();
+    // Closes what is open, then opens the group database `file` (see Connection::open);
+    // when it cannot, last_check() says why.
+    bool open(const QString& file);
+    bool is_open() const { return ADOConnection1.is_open(); }
+    DatabaseCheck last_check() const { return ADOConnection1.last_check(); }
 
     GroupCatalogue& catalogue() { return m_catalogue; }
 

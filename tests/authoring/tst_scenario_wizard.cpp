@@ -156,7 +156,7 @@ public:
     CustomKeyEditor editor{session, values};
     QuestionListWindow list{session, values};
     ScenarioWizard wizard{session, values};
-    ScenarioTestWindow runner{session, values};
+    ScenarioTestWindow runner{values};
 };
 
 // The wizard's controls, for the handlers that drive it while it is shown modally.

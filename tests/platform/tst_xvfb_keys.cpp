@@ -10,7 +10,6 @@
 #include "run/KeyTestRun.h"
 #include "run/KeyTestWindow.h"
 #include "run/ScenarioTestRun.h"
-#include "store/GroupSession.h"
 #include "store/ProgramValues.h"
 #include "support/XvfbKeyboard.h"
 
@@ -183,9 +182,8 @@ void TestXvfbKeys::held_wrong_key_is_one_error() {
 // What any window manager reads: the Motif functions without minimise (8) or maximise
 // (16), and a size that cannot change.
 void TestXvfbKeys::key_test_window_offers_only_a_close_box() {
-    store::GroupSession session;
     store::ProgramValues values;
-    KeyTestWindow window(session, values);
+    KeyTestWindow window(values);
     const QString id = QString::number(window.winId());
     QString motif, hints;
     read_tool("xprop", {"-id", id, "_MOTIF_WM_HINTS"}, motif);

@@ -54,7 +54,7 @@ public:
         m_open = session.ADOConnection1.open(program + "General/hotdrill.kbt");
         platform::RandomSource::seed(7);
         platform::Clock::set_source([this] { return now; });
-        window = std::make_unique<ScenarioTestWindow>(session, values);
+        window = std::make_unique<ScenarioTestWindow>(values);
         QObject::connect(window.get(), &ScenarioTestWindow::noticeRequested,
                          [this](const platform::Notice& n) { notices << n; });
     }
