@@ -4,13 +4,12 @@
 #include <QByteArrayView>
 #include <memory>
 
-struct sha256_ctx;
-
 namespace platform {
 
 // SHA-256 of data given in parts, through nettle (the library libarchive itself uses),
 // which takes the processor's SHA instructions where there are some: a group of hundreds
-// of megabytes is hashed in a fraction of the time Qt's own implementation takes.
+// of megabytes is hashed in a fraction of the time Qt's own implementation takes. nettle
+// is loaded on the first hash, not at start; without it Qt's own hash serves.
 class Sha256 {
 public:
     Sha256();
@@ -23,7 +22,8 @@ public:
     QByteArray result();
 
 private:
-    std::unique_ptr<sha256_ctx> m_context;
+    struct State;
+    std::unique_ptr<State> m_state;
 };
 
 } // namespace platform

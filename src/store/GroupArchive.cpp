@@ -5,6 +5,7 @@
 #include "platform/FileOps.h"
 #include "platform/Paths.h"
 #include "platform/Sha256.h"
+#include "platform/SystemLibrary.h"
 #include "store/Connection.h"
 #include "store/GroupFolders.h"
 
@@ -22,6 +23,79 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
+
+namespace {
+
+// libarchive, with what it needs in turn (ZIP, compression, ACLs, XML), is loaded when the
+// first archive is read or written rather than at every start of the program.
+#define BREVIK_LIBARCHIVE_FUNCTIONS(F)                                                             \
+    F(archive_entry_filetype)                                                                      \
+    F(archive_entry_free)                                                                          \
+    F(archive_entry_hardlink)                                                                      \
+    F(archive_entry_new)                                                                           \
+    F(archive_entry_pathname)                                                                      \
+    F(archive_entry_pathname_utf8)                                                                 \
+    F(archive_entry_set_filetype)                                                                  \
+    F(archive_entry_set_mtime)                                                                     \
+    F(archive_entry_set_pathname_utf8)                                                             \
+    F(archive_entry_set_perm)                                                                      \
+    F(archive_entry_set_size)                                                                      \
+    F(archive_entry_size)                                                                          \
+    F(archive_entry_size_is_set)                                                                   \
+    F(archive_entry_symlink)                                                                       \
+    F(archive_error_string)                                                                        \
+    F(archive_format)                                                                              \
+    F(archive_read_data)                                                                           \
+    F(archive_read_data_skip)                                                                      \
+    F(archive_read_free)                                                                           \
+    F(archive_read_new)                                                                            \
+    F(archive_read_next_header)                                                                    \
+    F(archive_read_open_filename)                                                                  \
+    F(archive_read_support_format_zip)                                                             \
+    F(archive_write_close)                                                                         \
+    F(archive_write_data)                                                                          \
+    F(archive_write_finish_entry)                                                                  \
+    F(archive_write_free)                                                                          \
+    F(archive_write_header)                                                                        \
+    F(archive_write_new)                                                                           \
+    F(archive_write_open)                                                                          \
+    F(archive_write_set_bytes_in_last_block)                                                       \
+    F(archive_write_set_bytes_per_block)                                                           \
+    F(archive_write_set_format_option)                                                             \
+    F(archive_write_set_format_zip)                                                                \
+    F(archive_write_set_options)
+
+struct LibArchive {
+#define BREVIK_DECLARE(name) decltype(&::name) name = nullptr;
+    BREVIK_LIBARCHIVE_FUNCTIONS(BREVIK_DECLARE)
+#undef BREVIK_DECLARE
+    QString error; // empty when every function was found
+};
+
+const LibArchive& lib() {
+    static const LibArchive functions = [] {
+        platform::SystemLibrary library(QStringLiteral("archive"), 13);
+        LibArchive a;
+#define BREVIK_RESOLVE(name)                                                                       \
+    a.name = library.resolve<decltype(&::name)>(#name);                                            \
+    if (!a.name && a.error.isEmpty())                                                              \
+        a.error = library.error();
+        BREVIK_LIBARCHIVE_FUNCTIONS(BREVIK_RESOLVE)
+#undef BREVIK_RESOLVE
+        return a;
+    }();
+    return functions;
+}
+
+// Why archives cannot be handled here; empty when they can.
+QString archive_library_problem() {
+    return lib().error.isEmpty()
+               ? QString()
+               : QStringLiteral("the archive library (libarchive) cannot be loaded: ") +
+                     lib().error;
+}
+
+} // namespace
 
 namespace store {
 
@@ -99,8 +173,9 @@ QString entry_problem(const QString& name, archive_entry* entry) {
                    : QStringLiteral("lies outside the archive's group folder");
     if (const QString problem = path_problem(name.mid(group_prefix.size())); !problem.isEmpty())
         return problem;
-    const auto type = archive_entry_filetype(entry);
-    if (type == AE_IFLNK || archive_entry_symlink(entry) || archive_entry_hardlink(entry))
+    const auto type = lib().archive_entry_filetype(entry);
+    if (type == AE_IFLNK || lib().archive_entry_symlink(entry) ||
+        lib().archive_entry_hardlink(entry))
         return QStringLiteral("is a link");
     if (type != AE_IFREG && type != AE_IFDIR)
         return QStringLiteral("is a device, a pipe or a socket");
@@ -108,17 +183,19 @@ QString entry_problem(const QString& name, archive_entry* entry) {
 }
 
 QString entry_name(archive_entry* entry) {
-    if (const char* utf8 = archive_entry_pathname_utf8(entry))
+    if (const char* utf8 = lib().archive_entry_pathname_utf8(entry))
         return QString::fromUtf8(utf8);
-    const char* name = archive_entry_pathname(entry);
+    const char* name = lib().archive_entry_pathname(entry);
     return name ? QString::fromLocal8Bit(name) : QString();
 }
 
 // One archive being read, block by block.
 class Reader {
 public:
-    Reader() : m_archive(archive_read_new()) { archive_read_support_format_zip(m_archive); }
-    ~Reader() { archive_read_free(m_archive); }
+    Reader() : m_archive(lib().archive_read_new()) {
+        lib().archive_read_support_format_zip(m_archive);
+    }
+    ~Reader() { lib().archive_read_free(m_archive); }
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
 
@@ -127,14 +204,14 @@ public:
         QFile probe;
         if (const Result readable = platform::open_regular_file(path, probe); !readable)
             return readable;
-        if (archive_read_open_filename(m_archive, QFile::encodeName(path).constData(),
-                                       size_t(block_size)) != ARCHIVE_OK)
+        if (lib().archive_read_open_filename(m_archive, QFile::encodeName(path).constData(),
+                                             size_t(block_size)) != ARCHIVE_OK)
             return damaged();
         return {};
     }
     // True at an entry; false at the end or on an error (then error() is set).
     bool next(archive_entry*& entry) {
-        const int rc = archive_read_next_header(m_archive, &entry);
+        const int rc = lib().archive_read_next_header(m_archive, &entry);
         if (rc == ARCHIVE_OK || rc == ARCHIVE_WARN)
             return true;
         if (rc != ARCHIVE_EOF)
@@ -143,16 +220,16 @@ public:
     }
     bool failed() const { return m_failed; }
     Result damaged() const {
-        const char* why = archive_error_string(m_archive);
+        const char* why = lib().archive_error_string(m_archive);
         const QString text = why ? QString::fromLocal8Bit(why) : QStringLiteral("unreadable");
-        if (archive_format(m_archive) == 0)
+        if (lib().archive_format(m_archive) == 0)
             return refused(QStringLiteral("it is not a ZIP archive (%1)").arg(text));
         return refused(QStringLiteral("the archive is damaged or cut short (%1)").arg(text));
     }
     la_ssize_t read(char* buffer, qint64 size) {
-        return archive_read_data(m_archive, buffer, size_t(size));
+        return lib().archive_read_data(m_archive, buffer, size_t(size));
     }
-    bool skip() { return archive_read_data_skip(m_archive) == ARCHIVE_OK; }
+    bool skip() { return lib().archive_read_data_skip(m_archive) == ARCHIVE_OK; }
 
 private:
     archive* m_archive;
@@ -284,50 +361,53 @@ la_ssize_t write_block(archive*, void* client, const void* buffer, size_t length
 class Writer {
 public:
     // libarchive sets the method for the whole archive, before it is opened.
-    Writer(Output& out, bool compress) : m_archive(archive_write_new()), m_out(out) {
-        archive_write_set_format_zip(m_archive);
-        archive_write_set_options(m_archive, "zip:hdrcharset=UTF-8");
-        archive_write_set_format_option(m_archive, "zip", "compression",
-                                        compress ? "deflate" : "store");
-        archive_write_set_bytes_per_block(m_archive, int(block_size));
-        archive_write_set_bytes_in_last_block(m_archive, 1);
+    Writer(Output& out, bool compress) : m_archive(lib().archive_write_new()), m_out(out) {
+        lib().archive_write_set_format_zip(m_archive);
+        lib().archive_write_set_options(m_archive, "zip:hdrcharset=UTF-8");
+        lib().archive_write_set_format_option(m_archive, "zip", "compression",
+                                              compress ? "deflate" : "store");
+        lib().archive_write_set_bytes_per_block(m_archive, int(block_size));
+        lib().archive_write_set_bytes_in_last_block(m_archive, 1);
     }
-    ~Writer() { archive_write_free(m_archive); }
+    ~Writer() { lib().archive_write_free(m_archive); }
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
 
     Result open() {
-        if (archive_write_open(m_archive, &m_out, nullptr, write_block, nullptr) != ARCHIVE_OK)
+        if (lib().archive_write_open(m_archive, &m_out, nullptr, write_block, nullptr) !=
+            ARCHIVE_OK)
             return failure();
         return {};
     }
     Result begin(const QString& name, qint64 size, qint64 mtime) {
-        archive_entry* entry = archive_entry_new();
-        archive_entry_set_pathname_utf8(entry, name.toUtf8().constData());
-        archive_entry_set_filetype(entry, AE_IFREG);
-        archive_entry_set_perm(entry, 0644);
-        archive_entry_set_size(entry, size);
-        archive_entry_set_mtime(entry, time_t(mtime), 0);
-        const int rc = archive_write_header(m_archive, entry);
-        archive_entry_free(entry);
+        archive_entry* entry = lib().archive_entry_new();
+        lib().archive_entry_set_pathname_utf8(entry, name.toUtf8().constData());
+        lib().archive_entry_set_filetype(entry, AE_IFREG);
+        lib().archive_entry_set_perm(entry, 0644);
+        lib().archive_entry_set_size(entry, size);
+        lib().archive_entry_set_mtime(entry, time_t(mtime), 0);
+        const int rc = lib().archive_write_header(m_archive, entry);
+        lib().archive_entry_free(entry);
         return rc == ARCHIVE_OK ? Result() : failure();
     }
     Result write(const char* data, qint64 size) {
-        if (archive_write_data(m_archive, data, size_t(size)) != la_ssize_t(size))
+        if (lib().archive_write_data(m_archive, data, size_t(size)) != la_ssize_t(size))
             return failure();
         return {};
     }
     Result end_entry() {
-        return archive_write_finish_entry(m_archive) == ARCHIVE_OK ? Result() : failure();
+        return lib().archive_write_finish_entry(m_archive) == ARCHIVE_OK ? Result() : failure();
     }
-    Result close() { return archive_write_close(m_archive) == ARCHIVE_OK ? Result() : failure(); }
+    Result close() {
+        return lib().archive_write_close(m_archive) == ARCHIVE_OK ? Result() : failure();
+    }
 
 private:
     // The file's own failure (a full disk) is the one to tell.
     Result failure() const {
         if (!m_out.error)
             return m_out.error;
-        const char* why = archive_error_string(m_archive);
+        const char* why = lib().archive_error_string(m_archive);
         return refused(why ? QString::fromLocal8Bit(why)
                            : QStringLiteral("cannot write the archive"));
     }
@@ -524,7 +604,7 @@ Result unpack(const QString& archive_path, const GroupManifest& manifest, const 
         if (const QString problem = entry_problem(name, entry); !problem.isEmpty())
             return refused(QStringLiteral("the entry %1 %2").arg(quoted(name), problem));
         const QString relative = name.mid(group_prefix.size());
-        if (archive_entry_filetype(entry) == AE_IFDIR) {
+        if (lib().archive_entry_filetype(entry) == AE_IFDIR) {
             QDir().mkpath(folder + '/' + relative);
             continue;
         }
@@ -551,6 +631,8 @@ Result unpack(const QString& archive_path, const GroupManifest& manifest, const 
 Result GroupArchive::write(const QString& group_folder, const QString& name,
                            const QString& program_version, const QString& destination,
                            const Progress& progress) {
+    if (const QString problem = archive_library_problem(); !problem.isEmpty())
+        return refused(problem);
     const QString database = platform::resolve_path(group_folder, database_name);
     if (!QFileInfo::exists(database))
         return refused(QDir::toNativeSeparators(database) + QStringLiteral(": ") +
@@ -599,6 +681,8 @@ Result GroupArchive::write(const QString& group_folder, const QString& name,
 
 Result GroupArchive::inspect(const QString& archive_path, GroupManifest& manifest,
                              const ArchiveLimits& limits) {
+    if (const QString problem = archive_library_problem(); !problem.isEmpty())
+        return refused(problem);
     Reader reader;
     if (const Result opened = reader.open(archive_path); !opened)
         return opened;
@@ -608,7 +692,8 @@ Result GroupArchive::inspect(const QString& archive_path, GroupManifest& manifes
     archive_entry* entry = nullptr;
     while (reader.next(entry)) {
         const QString name = entry_name(entry);
-        if (name == manifest_name && archive_entry_filetype(entry) == AE_IFREG && !have_manifest) {
+        if (name == manifest_name && lib().archive_entry_filetype(entry) == AE_IFREG &&
+            !have_manifest) {
             have_manifest = true;
             if (const Result read = read_manifest(reader, json); !read)
                 return read;
@@ -616,7 +701,7 @@ Result GroupArchive::inspect(const QString& archive_path, GroupManifest& manifes
         }
         if (const QString problem = entry_problem(name, entry); !problem.isEmpty())
             return refused(QStringLiteral("the entry %1 %2").arg(quoted(name), problem));
-        if (archive_entry_filetype(entry) == AE_IFDIR) {
+        if (lib().archive_entry_filetype(entry) == AE_IFDIR) {
             reader.skip();
             continue;
         }
@@ -625,7 +710,8 @@ Result GroupArchive::inspect(const QString& archive_path, GroupManifest& manifes
             return refused(QStringLiteral("it holds %1 twice").arg(quoted(name)));
         if (entries.size() >= limits.files)
             return refused(QStringLiteral("it holds more than %1 files").arg(limits.files));
-        entries.insert(key, archive_entry_size_is_set(entry) ? archive_entry_size(entry) : -1);
+        entries.insert(key, lib().archive_entry_size_is_set(entry) ? lib().archive_entry_size(entry)
+                                                                   : -1);
         if (!reader.skip())
             return reader.damaged();
     }
@@ -648,6 +734,8 @@ Result GroupArchive::inspect(const QString& archive_path, GroupManifest& manifes
 Result GroupArchive::install(const QString& archive_path, const GroupManifest& manifest,
                              const QString& program_folder, const QString& name,
                              const Progress& progress) {
+    if (const QString problem = archive_library_problem(); !problem.isEmpty())
+        return refused(problem);
     if (const QString problem = name_problem(name); !problem.isEmpty())
         return refused(QStringLiteral("the group name %1 %2").arg(quoted(name), problem));
     if (const QString taken = taken_name(program_folder, name); !taken.isEmpty())
