@@ -25,5 +25,5 @@ int main(int argc, char** argv) {
     platform::FontConfigWarmup fonts;
     QApplication app(qt.argc(), qt.argv());
     fonts.wait();
-    return shell::run_program(app, command.import_file);
+    return shell::run_program(app, command.import_file, command.desk);
 }

@@ -6,6 +6,36 @@
 
 namespace results {
 
+namespace {
+QString runs_waiting(int n) {
+    return n == 1 ? QStringLiteral("1 run waiting") : QStringLiteral("%1 runs waiting").arg(n);
+}
+} // namespace
+
+QString desk_state_text(const DeskState& state) {
+    switch (state.link) {
+    case DeskState::Link::Connecting:
+        return QStringLiteral("Desk: connecting…");
+    case DeskState::Link::Connected:
+        return state.waiting > 0 ? QStringLiteral("Desk: ") + runs_waiting(state.waiting)
+                                 : QStringLiteral("Desk: connected");
+    case DeskState::Link::Unreachable:
+        return state.waiting > 0
+                   ? QStringLiteral("Desk: cannot reach, ") + runs_waiting(state.waiting)
+                   : QStringLiteral("Desk: cannot reach");
+    }
+    return {};
+}
+
+QString desk_state_detail(const DeskState& state) {
+    if (state.link == DeskState::Link::Unreachable)
+        return state.reason + QStringLiteral("\nRuns wait on this computer and are sent when the "
+                                             "desk answers; Brevik tries again by itself.");
+    if (state.link == DeskState::Link::Connected)
+        return QStringLiteral("Every run is sent to the desk once it is kept on this computer.");
+    return {};
+}
+
 DeskLink::DeskLink(const QString& history_file, const QString& conninfo,
                    const QString& display_name, QObject* parent)
     : QObject(parent), m_sender(new DeskSender(history_file, conninfo, display_name)) {

@@ -19,6 +19,10 @@ struct DeskState {
     bool operator==(const DeskState&) const = default;
 };
 
+// The status bar's words for a state ("Desk: connected"), and its hover text.
+QString desk_state_text(const DeskState& state);
+QString desk_state_detail(const DeskState& state);
+
 // The program's link to its desk. Connecting and sending happen on a thread of their own,
 // so neither start-up nor a run ever waits for the server; what happens is announced by
 // `stateChanged`. A desk that cannot be reached is tried again now and then; runs wait in

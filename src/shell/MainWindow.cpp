@@ -228,6 +228,9 @@ void MainWindow::build_menus() {
     connect(add_item(options, "optProgress", QStringLiteral("Progress"),
                      QStringLiteral("How your tests have gone over time")),
             &QAction::triggered, this, &MainWindow::progressRequested);
+    connect(add_item(options, "optDesk", QStringLiteral("Desk..."),
+                     QStringLiteral("The desk server your runs are sent to")),
+            &QAction::triggered, this, &MainWindow::deskRequested);
     options->addSeparator()->setObjectName(QStringLiteral("N2"));
     QAction* skin = add_item(options, "N3", QStringLiteral("Default Skin"));
     skin->setCheckable(true);
@@ -256,7 +259,16 @@ void MainWindow::build_menus() {
     connect(add_item(help, "optCalderin", QStringLiteral("Brevik's Web Site"),
                      QStringLiteral("Go to Brevik on the web")),
             &QAction::triggered, this, &MainWindow::optCalderinClick);
-    statusBar();
+    lblDesk = new QLabel(this);
+    lblDesk->setObjectName(QStringLiteral("lblDesk"));
+    lblDesk->hide();
+    statusBar()->addPermanentWidget(lblDesk);
+}
+
+void MainWindow::show_desk_state(const QString& text, const QString& detail) {
+    lblDesk->setText(text);
+    lblDesk->setToolTip(detail);
+    lblDesk->setVisible(!text.isEmpty());
 }
 
 void MainWindow::build_popups() {

@@ -35,6 +35,9 @@ public:
                QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    // The desk's state in the status bar; empty text hides it (no desk).
+    void show_desk_state(const QString& text, const QString& detail);
+
     // Test list.
     void list_tests(const QString& order);
     // The order the list was last filled in, as an ORDER BY clause.
@@ -75,6 +78,8 @@ signals:
     void exportGroupRequested();
     void aboutRequested();
     void progressRequested();
+    // Options > Desk...
+    void deskRequested();
     void noticeRequested(const platform::Notice& notice);
     // At the first activation, before the welcome notice.
     void skinRequested();
@@ -122,6 +127,7 @@ private:
     QRadioButton* chkScenario = nullptr;
     QComboBox* cmbTest = nullptr;
     QLabel* Image1 = nullptr;
+    QLabel* lblDesk = nullptr; // the desk's state, in the status bar; hidden without a desk
     QGroupBox* grpAvailable = nullptr;
     QTableView* grdTests = nullptr;
     TestListModel* m_tests = nullptr;

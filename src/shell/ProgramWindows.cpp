@@ -20,6 +20,7 @@
 #include "run/ScenarioTestWindow.h"
 #include "run/TestOptionsDialog.h"
 #include "shell/AboutBox.h"
+#include "shell/DeskDialog.h"
 #include "shell/GroupExchange.h"
 #include "shell/GroupSwitcher.h"
 #include "shell/MainWindow.h"
@@ -347,6 +348,8 @@ void ProgramWindows::wire_scenario_run() {
 }
 
 void ProgramWindows::wire_history() {
+    QObject::connect(m_main.get(), &MainWindow::deskRequested, m_main.get(),
+                     [this] { edit_desk(); });
     QObject::connect(m_main.get(), &MainWindow::progressRequested, m_main.get(), [this] {
         show_progress(m_values.current_group_name(), m_main->selected_test().key);
         m_main->hide();
@@ -389,10 +392,45 @@ ProgressWindow& ProgramWindows::progress() {
 void ProgramWindows::run_finished(const results::ResultSheet& sheet) {
     m_results->show_run(sheet, m_run);
     m_history->open();
-    m_history->write_run(results::history_record(sheet, m_run));
+    if (m_history->write_run(results::history_record(sheet, m_run)) && m_desk)
+        m_desk->runKept();
     const QString notice = m_history->take_notice();
     if (!notice.isEmpty())
         m_results->show_status(notice);
+}
+
+void ProgramWindows::start_desk(const store::DeskSetting& setting) {
+    m_desk.reset();
+    m_main->show_desk_state({}, {});
+    if (setting.conninfo.isEmpty())
+        return;
+    // The runs go from the history, which queues them from here on: it must exist.
+    m_history->open();
+    m_desk = std::make_unique<results::DeskLink>(m_history->file(), setting.conninfo,
+                                                 setting.display_name);
+    QObject::connect(m_desk.get(), &results::DeskLink::stateChanged, m_main.get(),
+                     [this](const results::DeskState& state) {
+                         m_main->show_desk_state(results::desk_state_text(state),
+                                                 results::desk_state_detail(state));
+                     });
+    m_main->show_desk_state(results::desk_state_text({}), {});
+    m_desk->start();
+}
+
+void ProgramWindows::edit_desk() {
+    DeskDialog dialog(m_main.get());
+    const QString file = store::desk_setting_file();
+    dialog.set_setting(store::read_desk_setting(file));
+    if (platform::Dialogs::show_modal(&dialog) != QDialog::Accepted)
+        return;
+    if (const platform::Result saved = store::save_desk_setting(file, dialog.setting()); !saved) {
+        platform::Dialogs::message(m_main.get(), QStringLiteral("Desk"),
+                                   QStringLiteral("The desk could not be saved: ") + saved.error,
+                                   platform::MsgIcon::Error, platform::Ok);
+        return;
+    }
+    start_desk(store::choose_desk(m_desk_override, qEnvironmentVariable("BREVIK_DESK"),
+                                  dialog.setting()));
 }
 
 void ProgramWindows::show_progress(const QString& group, int test_key) {

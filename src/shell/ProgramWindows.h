@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/Notice.h"
+#include "results/DeskLink.h"
 #include "results/HistoryQuery.h"
 #include "results/HistoryRecord.h"
 #include "results/HistoryStore.h"
+#include "store/DeskSetting.h"
 #include "store/GroupSession.h"
 #include "store/ProgramValues.h"
 #include "store/TestRow.h"
@@ -11,6 +13,7 @@
 #include <QList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace shell {
 class GroupSwitcher;
@@ -66,6 +69,14 @@ public:
     // the imported group.
     void import_group_file(const QString& file);
     store::ProgramValues& values() { return m_values; }
+    // Sends runs to the desk the setting names from now on; none when its connection is
+    // empty. Returns at once: connecting happens on the desk link's own thread.
+    void start_desk(const store::DeskSetting& setting);
+    // --desk of the command line, which holds over the saved setting for this start.
+    void set_desk_override(std::optional<QString> conninfo) {
+        m_desk_override = std::move(conninfo);
+    }
+    results::DeskLink* desk() { return m_desk.get(); }
     MainWindow& main() { return *m_main; }
     shell::GroupSwitcher& groups() { return *m_groups; }
 
@@ -86,6 +97,7 @@ private:
     bool show_notice(const platform::Notice& notice);
     void wire_history();
     void run_finished(const results::ResultSheet& sheet);
+    void edit_desk();
     ProgressWindow& progress();
     void show_progress(const QString& group, int test_key);
     void practice(const results::PracticeRequest& request);
@@ -93,6 +105,8 @@ private:
     store::ProgramValues m_values;
     store::GroupSession m_session;
     std::unique_ptr<results::HistoryStore> m_history;
+    std::unique_ptr<results::DeskLink> m_desk;
+    std::optional<QString> m_desk_override;
     store::TestRow m_test;     // the test being run
     results::RunContext m_run; // and how
     // The results window stays on top of every window, so it steps aside while the

@@ -8,6 +8,7 @@
 #include "shell/MainWindow.h"
 #include "shell/ProgramVersion.h"
 #include "shell/ProgramWindows.h"
+#include "store/DeskSetting.h"
 #include "shell/SingleInstance.h"
 #include "store/ProgramFolder.h"
 
@@ -60,7 +61,8 @@ void set_application_identity() {
     QApplication::setApplicationName(QStringLiteral("brevik"));
 }
 
-int run_program(QApplication& app, const QString& import_file) {
+int run_program(QApplication& app, const QString& import_file,
+                const std::optional<QString>& desk) {
     QApplication::setStyle(new platform::ProgramStyle);
     set_application_identity();
     QApplication::setQuitOnLastWindowClosed(false);
@@ -103,6 +105,16 @@ int run_program(QApplication& app, const QString& import_file) {
     // a few controls; the window takes its icon once it is on the screen.
     QObject::connect(&windows.main(), &MainWindow::skinRequested, &app,
                      [] { QApplication::setWindowIcon(platform::program_icon()); });
+    // The desk is looked up after the first paint; connecting happens on a thread of its own.
+    windows.set_desk_override(desk);
+    QObject::connect(
+        &windows.main(), &MainWindow::skinRequested, &windows.main(),
+        [&windows, desk] {
+            windows.start_desk(store::choose_desk(desk, qEnvironmentVariable("BREVIK_DESK"),
+                                                  store::read_desk_setting(
+                                                      store::desk_setting_file())));
+        },
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     QObject::connect(&instance, &SingleInstance::frontRequested, &windows.main(),
                      [&windows] { bring_to_front(window_to_front(&windows.main())); });
     QObject::connect(&instance, &SingleInstance::importRequested, &windows.main(),

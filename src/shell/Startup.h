@@ -22,6 +22,7 @@ void set_application_identity();
 // The whole start: values, windows, main window shown, message loop. A group archive
 // named on the command line is imported once the main window is up, or handed to the
 // copy that already holds the program folder.
-int run_program(QApplication& app, const QString& import_file = {});
+int run_program(QApplication& app, const QString& import_file = {},
+                const std::optional<QString>& desk = std::nullopt);
 
 } // namespace shell

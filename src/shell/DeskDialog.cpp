@@ -1,0 +1,66 @@
+#include "shell/DeskDialog.h"
+
+#include "platform/Dialogs.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+DeskDialog::DeskDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmDesk"));
+    setWindowTitle(QStringLiteral("Desk"));
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    auto* about = new QLabel(
+        QStringLiteral("Your runs are kept on this computer first and then sent to your desk's "
+                       "server. Leave the connection empty to keep them here only. A password "
+                       "belongs in ~/.pgpass, never here."),
+        this);
+    about->setWordWrap(true);
+    layout->addWidget(about);
+    auto* form = new QFormLayout;
+    txtConninfo = new QLineEdit(this);
+    txtConninfo->setObjectName(QStringLiteral("txtConninfo"));
+    txtConninfo->setPlaceholderText(
+        QStringLiteral("host=desk.example dbname=brevik user=alice sslmode=verify-full"));
+    txtConninfo->setMinimumWidth(txtConninfo->fontMetrics().averageCharWidth() * 60);
+    txtDisplayName = new QLineEdit(this);
+    txtDisplayName->setObjectName(QStringLiteral("txtDisplayName"));
+    txtDisplayName->setPlaceholderText(QStringLiteral("your login"));
+    form->addRow(QStringLiteral("&Connection:"), txtConninfo);
+    form->addRow(QStringLiteral("&Your name on the desk:"), txtDisplayName);
+    layout->addLayout(form);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &DeskDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &DeskDialog::reject);
+    layout->addWidget(buttons);
+}
+
+void DeskDialog::set_setting(const store::DeskSetting& setting) {
+    txtConninfo->setText(setting.conninfo);
+    txtDisplayName->setText(setting.display_name);
+    txtConninfo->setFocus();
+}
+
+store::DeskSetting DeskDialog::setting() const {
+    return {txtConninfo->text().trimmed(), txtDisplayName->text().trimmed()};
+}
+
+// A password typed into the connection would be written to disk: refused where it is.
+void DeskDialog::accept() {
+    if (store::has_password(txtConninfo->text())) {
+        platform::Dialogs::message(
+            this, QStringLiteral("Desk"),
+            QStringLiteral("A password is never saved: put it in ~/.pgpass, where the "
+                           "PostgreSQL client finds it, and leave it out of the connection."),
+            platform::MsgIcon::Warning, platform::Ok);
+        txtConninfo->setFocus();
+        return;
+    }
+    QDialog::accept();
+}
