@@ -97,24 +97,18 @@ int DeskOutbox::waiting() {
     return q.value(0).toInt();
 }
 
-DeskOutbox::Sending DeskOutbox::send(const QString& desk_connection, const QString& display_name) {
-    Sending sending;
-    if (sending.result = open(); !sending.result)
-        return sending;
-    QSqlDatabase history = QSqlDatabase::database(m_connection, false);
-    QSqlDatabase desk = QSqlDatabase::database(desk_connection, false);
-    QSqlQuery queued(history);
+// Every queued run with its local id and run id first, read whole before any is taken off
+// the queue; nullopt when the history refused.
+std::optional<QList<QVariantList>> DeskOutbox::queued_runs() {
+    QSqlQuery queued(QSqlDatabase::database(m_connection, false));
     if (!queued.exec(
             QStringLiteral("SELECT o.run_id, o.run_uuid, ") +
             QString::fromLatin1(run_columns).replace(QStringLiteral(", "), QStringLiteral(", r.")) +
             QStringLiteral(" FROM desk_outbox o JOIN runs r ON r.id = o.run_id "
                            "ORDER BY o.run_id"))) {
-        sending.result =
-            failed(QStringLiteral("cannot read the runs for the desk"), queued.lastError());
-        sending.waiting = waiting();
-        return sending;
+        m_error = queued.lastError();
+        return std::nullopt;
     }
-    // Read whole before any is taken off the queue.
     QList<QVariantList> runs;
     while (queued.next()) {
         QVariantList values;
@@ -122,54 +116,69 @@ DeskOutbox::Sending DeskOutbox::send(const QString& desk_connection, const QStri
             values << queued.value(c);
         runs << values;
     }
-    queued.finish();
+    return runs;
+}
+
+// One run with its answers in one transaction of the desk's. The trader's row comes first,
+// under the name the trader goes by now: a run names its trader.
+platform::Result DeskOutbox::send_run(QSqlDatabase& desk, const QVariantList& run,
+                                      const QString& display_name) {
+    const QString uuid = run[1].toString();
     QSqlQuery to_desk(desk);
-    QSqlQuery answers(history);
-    QSqlQuery done(history);
-    for (const QVariantList& run : std::as_const(runs)) {
-        const qint64 local_id = run[0].toLongLong();
-        const QString uuid = run[1].toString();
-        // The trader's row first, under the name the trader goes by now: a run names its
-        // trader.
-        bool ok =
-            desk.transaction() &&
-            run_with(to_desk,
-                     "INSERT INTO traders (display_name) VALUES (?) ON CONFLICT (login) "
-                           "DO UPDATE SET display_name = EXCLUDED.display_name "
-                           "WHERE traders.display_name <> EXCLUDED.display_name",
-                     {display_name}) &&
-            run_with(to_desk,
-                     QStringLiteral("INSERT INTO runs (run_id, ") + QLatin1String(run_columns) +
-                         QStringLiteral(") VALUES (CAST(? AS uuid), ?, ?, ?, ?, ?, ?, "
-                                        "CAST(? AS timestamptz), ?, ?, ?, ?, ?, ?, ?) "
-                                        "ON CONFLICT (run_id) DO NOTHING"),
-                     QVariantList{uuid} + run.mid(2)) &&
-            run_with(answers,
-                     QStringLiteral("SELECT ") + QLatin1String(answer_columns) +
-                         QStringLiteral(" FROM answers WHERE run_id = ? ORDER BY number"),
-                     {local_id});
-        const QString answer_insert = QStringLiteral("INSERT INTO answers (run_id, ") +
-                                      QLatin1String(answer_columns) +
-                                      QStringLiteral(") VALUES (CAST(? AS uuid), ?, ?, ?, ?, ?, ?, "
-                                                     "?) ON CONFLICT DO NOTHING");
-        while (ok && answers.next()) {
-            QVariantList values{uuid};
-            for (int c = 0; c < 7; ++c)
-                values << answers.value(c);
-            ok = run_with(to_desk, answer_insert, values);
-        }
-        if (!ok || !desk.commit()) {
-            const QSqlError error =
-                to_desk.lastError().isValid() ? to_desk.lastError() : desk.lastError();
-            if (desk.isOpen())
-                desk.rollback();
-            sending.result = failed(QStringLiteral("the desk did not take a run"),
-                                    answers.lastError().isValid() ? answers.lastError() : error);
+    QSqlQuery answers(QSqlDatabase::database(m_connection, false));
+    bool ok = desk.transaction() &&
+              run_with(to_desk,
+                       "INSERT INTO traders (display_name) VALUES (?) ON CONFLICT (login) "
+                       "DO UPDATE SET display_name = EXCLUDED.display_name "
+                       "WHERE traders.display_name <> EXCLUDED.display_name",
+                       {display_name}) &&
+              run_with(to_desk,
+                       QStringLiteral("INSERT INTO runs (run_id, ") + QLatin1String(run_columns) +
+                           QStringLiteral(") VALUES (CAST(? AS uuid), ?, ?, ?, ?, ?, ?, "
+                                          "CAST(? AS timestamptz), ?, ?, ?, ?, ?, ?, ?) "
+                                          "ON CONFLICT (run_id) DO NOTHING"),
+                       QVariantList{uuid} + run.mid(2)) &&
+              run_with(answers,
+                       QStringLiteral("SELECT ") + QLatin1String(answer_columns) +
+                           QStringLiteral(" FROM answers WHERE run_id = ? ORDER BY number"),
+                       {run[0]});
+    const QString answer_insert =
+        QStringLiteral("INSERT INTO answers (run_id, ") + QLatin1String(answer_columns) +
+        QStringLiteral(") VALUES (CAST(? AS uuid), ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING");
+    while (ok && answers.next()) {
+        QVariantList values{uuid};
+        for (int c = 0; c < 7; ++c)
+            values << answers.value(c);
+        ok = run_with(to_desk, answer_insert, values);
+    }
+    if (ok && desk.commit())
+        return platform::Result::success();
+    const QSqlError error = answers.lastError().isValid()   ? answers.lastError()
+                            : to_desk.lastError().isValid() ? to_desk.lastError()
+                                                            : desk.lastError();
+    if (desk.isOpen())
+        desk.rollback();
+    return failed(QStringLiteral("the desk did not take a run"), error);
+}
+
+DeskOutbox::Sending DeskOutbox::send(const QString& desk_connection, const QString& display_name) {
+    Sending sending;
+    if (sending.result = open(); !sending.result)
+        return sending;
+    const std::optional<QList<QVariantList>> runs = queued_runs();
+    if (!runs) {
+        sending.result = failed(QStringLiteral("cannot read the runs for the desk"), m_error);
+        sending.waiting = waiting();
+        return sending;
+    }
+    QSqlDatabase desk = QSqlDatabase::database(desk_connection, false);
+    QSqlQuery done(QSqlDatabase::database(m_connection, false));
+    for (const QVariantList& run : *runs) {
+        if (sending.result = send_run(desk, run, display_name); !sending.result)
             break;
-        }
         if (after_each_sent)
             after_each_sent();
-        if (!run_with(done, "DELETE FROM desk_outbox WHERE run_id = ?", {local_id})) {
+        if (!run_with(done, "DELETE FROM desk_outbox WHERE run_id = ?", {run[0]})) {
             sending.result = failed(QStringLiteral("cannot update the queue"), done.lastError());
             break;
         }

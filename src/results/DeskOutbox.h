@@ -2,8 +2,14 @@
 
 #include "platform/Result.h"
 
+#include <QList>
+#include <QSqlError>
 #include <QString>
+#include <QVariantList>
 #include <functional>
+#include <optional>
+
+class QSqlDatabase;
 
 namespace results {
 
@@ -40,9 +46,13 @@ public:
 
 private:
     platform::Result open();
+    std::optional<QList<QVariantList>> queued_runs();
+    platform::Result send_run(QSqlDatabase& desk, const QVariantList& run,
+                              const QString& display_name);
 
     QString m_file;
     QString m_connection;
+    QSqlError m_error; // of the last reading that failed
 };
 
 } // namespace results
