@@ -4,11 +4,11 @@
 #include "authoring/KeyCsvDialog.h"
 #include "platform/Dialogs.h"
 #include "platform/FileOps.h"
+#include "platform/Paths.h"
 #include "store/GroupCatalogue.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <optional>
 
 namespace {
@@ -20,11 +20,6 @@ const QString import_caption = QStringLiteral("Import from CSV");
 const QString export_caption = QStringLiteral("Export to CSV");
 const QString csv_filter = QStringLiteral("CSV files (*.csv);;All files (*)");
 
-QString documents_folder() {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
-}
-
 void show_error(QWidget* parent, const QString& caption, const QString& text) {
     Dialogs::message(parent, caption, text, MsgIcon::Error, platform::Ok);
 }
@@ -32,7 +27,8 @@ void show_error(QWidget* parent, const QString& caption, const QString& text) {
 } // namespace
 
 bool KeyCsvExchange::import_keys(QWidget* parent, store::GroupCatalogue& catalogue) {
-    const QString file = Dialogs::open_file(parent, import_caption, documents_folder(), csv_filter);
+    const QString file =
+        Dialogs::open_file(parent, import_caption, platform::documents_folder(), csv_filter);
     if (file.isEmpty())
         return false;
     QByteArray bytes;
@@ -68,7 +64,7 @@ bool KeyCsvExchange::import_keys(QWidget* parent, store::GroupCatalogue& catalog
 void KeyCsvExchange::export_keys(QWidget* parent, store::GroupCatalogue& catalogue,
                                  const QString& group) {
     const QString proposed =
-        QDir(documents_folder()).filePath(group + QStringLiteral(" custom keys.csv"));
+        QDir(platform::documents_folder()).filePath(group + QStringLiteral(" custom keys.csv"));
     const QString file = Dialogs::save_file(parent, export_caption, proposed, csv_filter);
     if (file.isEmpty())
         return;

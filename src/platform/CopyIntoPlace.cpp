@@ -112,30 +112,16 @@ bool is_staging_name(const QString& name) {
 }
 
 Result copy_into_place(const QString& source, const QString& destination) {
-    if (!name_free(destination))
-        return name_taken(destination);
-    const QString parent = QFileInfo(destination).absolutePath();
-    QDir().mkpath(parent);
-    Staging staging(parent);
-    if (!staging.ready())
-        return {QDir::toNativeSeparators(parent) + QStringLiteral(": ") +
-                    QString::fromLocal8Bit(std::strerror(staging.error() ? staging.error() : EIO)),
-                staging.error()};
-    const Result copied = QFileInfo(source).isDir() ? copy_folder(source, staging.item())
-                                                        : copy_file(source, staging.item());
-    if (!copied)
+    return make_into_place(destination, [&source](const QString& item) {
+        const Result copied =
+            QFileInfo(source).isDir() ? copy_folder(source, item) : copy_file(source, item);
+        if (!copied)
+            return copied;
+        if (const QString diff = first_difference(source, item); !diff.isEmpty())
+            return Result{QDir::toNativeSeparators(diff) +
+                          QStringLiteral(": the copy does not match the original")};
         return copied;
-    const QString diff = first_difference(source, staging.item());
-    if (!diff.isEmpty())
-        return {QDir::toNativeSeparators(diff) +
-                QStringLiteral(": the copy does not match the original")};
-    // Another instance may have made the name meanwhile, perhaps in other letter case.
-    if (!name_free(destination))
-        return name_taken(destination);
-    const Result renamed = rename_path(staging.item(), destination);
-    if (!renamed && !name_free(destination))
-        return name_taken(destination);
-    return renamed;
+    });
 }
 
 Result make_into_place(const QString& destination,

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace platform {
 
@@ -53,6 +54,11 @@ QString program_folder_of(const QString& beside, const QString& built) {
         if (!candidate.isEmpty() && QFileInfo(candidate).isDir())
             return with_slash(QDir(candidate).canonicalPath());
     return {};
+}
+
+QString documents_folder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 } // namespace platform

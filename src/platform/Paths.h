@@ -19,6 +19,10 @@ bool path_exists(const QString& base, const QString& relative);
 // this build made it (for the build tree's other programs). Empty when none exists.
 QString program_folder_of(const QString& beside, const QString& built);
 
+// The user's documents folder, else home: always one that exists, since a file dialog
+// given a missing folder opens wherever any file dialog last was.
+QString documents_folder();
+
 // A folder path with exactly one trailing "/".
 QString with_slash(const QString& folder);
 

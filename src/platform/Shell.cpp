@@ -1,6 +1,7 @@
 #include "platform/Shell.h"
 
 #include "platform/Dialogs.h"
+#include "platform/Paths.h"
 #include "platform/PrintModule.h"
 #include "platform/ProgramModule.h"
 
@@ -8,7 +9,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QUrl>
 
 namespace platform {
@@ -20,11 +20,9 @@ QString g_last_pdf_folder; // where the user last saved a report, this session
 // else home. Always one that exists: a file dialog given a missing folder opens in the
 // last folder any file dialog showed (a group's pictures, say).
 QString pdf_folder() {
-    for (const QString& folder :
-         {g_last_pdf_folder, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)})
-        if (!folder.isEmpty() && QFileInfo(folder).isDir())
-            return folder;
-    return QDir::homePath();
+    if (!g_last_pdf_folder.isEmpty() && QFileInfo(g_last_pdf_folder).isDir())
+        return g_last_pdf_folder;
+    return documents_folder();
 }
 
 QString choose_pdf_file(QWidget* owner, const QString& name) {

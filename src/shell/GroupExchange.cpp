@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProgressDialog>
-#include <QStandardPaths>
 
 namespace shell {
 
@@ -21,11 +20,6 @@ using platform::MsgIcon;
 const QString export_caption = QStringLiteral("Export Current Test Group");
 const QString import_caption = QStringLiteral("Import Test Group");
 const QString archive_filter = QStringLiteral("Brevik test groups (*.brevikgroup)");
-
-QString documents_folder() {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
-}
 
 QString with_suffix(const QString& file) {
     return file.endsWith(store::GroupArchive::suffix, Qt::CaseInsensitive)
@@ -60,7 +54,8 @@ store::GroupArchive::Progress GroupExchange::progress_for(const QString& caption
 }
 
 void GroupExchange::export_group(const QString& group) {
-    const QString proposed = QDir(documents_folder()).filePath(group + store::GroupArchive::suffix);
+    const QString proposed =
+        QDir(platform::documents_folder()).filePath(group + store::GroupArchive::suffix);
     const QString file = Dialogs::save_file(m_window, export_caption, proposed, archive_filter);
     if (!file.isEmpty())
         export_to(group, with_suffix(file));
@@ -92,7 +87,7 @@ bool GroupExchange::export_to(const QString& group, const QString& file) {
 
 void GroupExchange::import_group(const QString& open_group) {
     const QString file =
-        Dialogs::open_file(m_window, import_caption, documents_folder(), archive_filter);
+        Dialogs::open_file(m_window, import_caption, platform::documents_folder(), archive_filter);
     if (!file.isEmpty())
         import_file(file, open_group);
 }
