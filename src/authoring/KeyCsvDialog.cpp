@@ -11,6 +11,18 @@
 
 using authoring::CsvStatus;
 
+namespace {
+enum Column {
+    line_column,
+    status_column,
+    name_column,
+    keys_column,
+    category_column,
+    subcategory_column,
+    reason_column
+};
+}
+
 KeyCsvDialog::KeyCsvDialog(const QList<authoring::CsvPreviewRow>& rows, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("frmCsvPreview"));
@@ -26,6 +38,7 @@ KeyCsvDialog::KeyCsvDialog(const QList<authoring::CsvPreviewRow>& rows, QWidget*
                                     r.row.name, r.row.keys, r.row.category, r.row.type, r.reason}) {
             auto* item = new QStandardItem(text);
             item->setEditable(false);
+            item->setToolTip(text); // a cut text is read whole on hover
             items << item;
         }
         m_model->appendRow(items);
@@ -42,12 +55,27 @@ KeyCsvDialog::KeyCsvDialog(const QList<authoring::CsvPreviewRow>& rows, QWidget*
     grdPreview->setObjectName(QStringLiteral("grdPreview"));
     grdPreview->setModel(m_model);
     grdPreview->verticalHeader()->hide();
-    grdPreview->horizontalHeader()->setStretchLastSection(true);
     grdPreview->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdPreview->setWordWrap(true);
+    // Short columns fit their texts, the reason takes what is left and wraps, so it is
+    // read without scrolling sideways on a small or scaled screen.
+    QHeaderView* header = grdPreview->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(reason_column, QHeaderView::Stretch);
+    for (const int wide : {name_column, category_column, subcategory_column}) {
+        header->setSectionResizeMode(wide, QHeaderView::Interactive);
+        grdPreview->resizeColumnToContents(wide);
+        header->resizeSection(wide, qMin(header->sectionSize(wide),
+                                         grdPreview->fontMetrics().averageCharWidth() * 18));
+    }
+    connect(header, &QHeaderView::sectionResized, grdPreview,
+            [this] { grdPreview->resizeRowsToContents(); });
     chkReplace = new QCheckBox(
         QStringLiteral("&Replace the keys of the same name with the changed rows"), this);
     chkReplace->setObjectName(QStringLiteral("chkReplace"));
     chkReplace->setEnabled(counts[int(CsvStatus::Changed)] > 0);
+    const int added = counts[int(CsvStatus::New)];
+    const int changed = counts[int(CsvStatus::Changed)];
     btnImport = new QPushButton(QStringLiteral("&Import"), this);
     btnImport->setObjectName(QStringLiteral("btnImport"));
     btnImport->setDefault(true);
@@ -62,6 +90,13 @@ KeyCsvDialog::KeyCsvDialog(const QList<authoring::CsvPreviewRow>& rows, QWidget*
     layout->addWidget(grdPreview, 1);
     layout->addLayout(buttons);
     resize(760, 420);
+    grdPreview->resizeRowsToContents();
+    // Import only when it would write something.
+    const auto allow_import = [this, added, changed] {
+        btnImport->setEnabled(added > 0 || (changed > 0 && chkReplace->isChecked()));
+    };
+    allow_import();
+    connect(chkReplace, &QCheckBox::toggled, this, allow_import);
     connect(btnImport, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }

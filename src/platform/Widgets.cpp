@@ -1,7 +1,9 @@
 #include "platform/Widgets.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -84,6 +86,27 @@ QPushButton* make_button(QWidget* parent, const char* name, const QString& capti
 }
 
 namespace {
+// In a list of whole rows Home and End go to the first and the last row, as in the lists
+// of desktop programs; a table would move between the cells of the current row.
+class RowKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Home && key->key() != Qt::Key_End) ||
+            (key->modifiers() & ~Qt::ShiftModifier & ~Qt::KeypadModifier))
+            return false;
+        QKeyEvent whole(QEvent::KeyPress, key->key(), key->modifiers() | Qt::ControlModifier,
+                        key->text(), key->isAutoRepeat());
+        QCoreApplication::sendEvent(watched, &whole);
+        return true;
+    }
+};
+
 template <typename View> View* dressed_rows(View* view, const char* name, const QString& hint) {
     view->setObjectName(QLatin1String(name));
     view->setToolTip(hint);
@@ -92,6 +115,7 @@ template <typename View> View* dressed_rows(View* view, const char* name, const 
     view->verticalHeader()->hide();
     view->setTabKeyNavigation(false);
     view->setItemDelegate(new RowTextDelegate(view));
+    view->installEventFilter(new RowKeys(view));
     return view;
 }
 } // namespace

@@ -47,6 +47,8 @@ QAction* csv_item(QWidget* list, const char* name) {
 class TestKeyCsv : public QObject {
     Q_OBJECT
 private slots:
+    void import_is_offered_only_when_it_writes_data();
+    void import_is_offered_only_when_it_writes();
     void combinations_data();
     void combinations();
     void reading_data();
@@ -313,6 +315,33 @@ void TestKeyCsv::export_through_the_menu() {
                                             "\"Buy, \"\"fast\"\"\",Ctrl+B,Orders,Entry\r\n"
                                             "Продать всё,Alt+Shift+F9,Выход,Все\r\n"));
     QVERIFY(platform::Dialogs::shown_of("message").isEmpty());
+}
+
+void TestKeyCsv::import_is_offered_only_when_it_writes_data() {
+    QTest::addColumn<QList<int>>("statuses");
+    QTest::addColumn<bool>("plain");
+    QTest::addColumn<bool>("replacing");
+    const int same = int(CsvStatus::Same), changed = int(CsvStatus::Changed),
+              added = int(CsvStatus::New), refused = int(CsvStatus::Refused);
+    QTest::newRow("all the same or refused") << QList<int>{same, refused} << false << false;
+    QTest::newRow("changed only") << QList<int>{same, changed} << false << true;
+    QTest::newRow("something new") << QList<int>{added, refused} << true << true;
+}
+
+void TestKeyCsv::import_is_offered_only_when_it_writes() {
+    QFETCH(QList<int>, statuses);
+    QFETCH(bool, plain);
+    QFETCH(bool, replacing);
+    QList<authoring::CsvPreviewRow> rows;
+    for (int i = 0; i < statuses.size(); ++i)
+        rows << authoring::CsvPreviewRow{i + 2, {}, CsvStatus(statuses[i]), {}};
+    KeyCsvDialog dialog(rows);
+    auto* import = dialog.findChild<QPushButton*>("btnImport");
+    QCOMPARE(import->isEnabled(), plain);
+    auto* replace = dialog.findChild<QCheckBox*>("chkReplace");
+    if (replace->isEnabled())
+        replace->click();
+    QCOMPARE(import->isEnabled(), replacing);
 }
 
 QTEST_MAIN(TestKeyCsv)

@@ -30,6 +30,7 @@ class TestRowGrid : public QObject {
 private slots:
     void rows_share_one_baseline_data();
     void rows_share_one_baseline();
+    void home_and_end_go_to_the_first_and_last_row();
 };
 
 void TestRowGrid::rows_share_one_baseline_data() {
@@ -62,6 +63,26 @@ void TestRowGrid::rows_share_one_baseline() {
     QVERIFY(latin > 0);
     QCOMPARE(first_letter_bottom(*grid, image, 2), latin);
     QCOMPARE(first_letter_bottom(*grid, image, 1), latin);
+}
+
+void TestRowGrid::home_and_end_go_to_the_first_and_last_row() {
+    QWidget window;
+    QTableWidget* grid = platform::make_row_grid(&window, "grdRows", {});
+    grid->setColumnCount(2);
+    grid->setRowCount(10);
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 2; ++c)
+            grid->setItem(r, c, new QTableWidgetItem(QString::number(r * 10 + c)));
+    window.show();
+    grid->setFocus();
+    grid->setCurrentCell(5, 1);
+    QTest::keyClick(grid, Qt::Key_End);
+    QCOMPARE(grid->currentRow(), 9);
+    QCOMPARE(grid->selectionModel()->selectedRows().size(), 1);
+    QTest::keyClick(grid, Qt::Key_Home);
+    QCOMPARE(grid->currentRow(), 0);
+    QTest::keyClick(grid, Qt::Key_Down);
+    QCOMPARE(grid->currentRow(), 1);
 }
 
 QTEST_MAIN(TestRowGrid)
