@@ -51,25 +51,7 @@ KeyCsvDialog::KeyCsvDialog(const QList<authoring::CsvPreviewRow>& rows, QWidget*
                                 .arg(counts[int(CsvStatus::Refused)]),
                             this);
     lblSummary->setObjectName(QStringLiteral("lblSummary"));
-    grdPreview = new QTableView(this);
-    grdPreview->setObjectName(QStringLiteral("grdPreview"));
-    grdPreview->setModel(m_model);
-    grdPreview->verticalHeader()->hide();
-    grdPreview->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdPreview->setWordWrap(true);
-    // Short columns fit their texts, the reason takes what is left and wraps, so it is
-    // read without scrolling sideways on a small or scaled screen.
-    QHeaderView* header = grdPreview->horizontalHeader();
-    header->setSectionResizeMode(QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(reason_column, QHeaderView::Stretch);
-    for (const int wide : {name_column, category_column, subcategory_column}) {
-        header->setSectionResizeMode(wide, QHeaderView::Interactive);
-        grdPreview->resizeColumnToContents(wide);
-        header->resizeSection(wide, qMin(header->sectionSize(wide),
-                                         grdPreview->fontMetrics().averageCharWidth() * 18));
-    }
-    connect(header, &QHeaderView::sectionResized, grdPreview,
-            [this] { grdPreview->resizeRowsToContents(); });
+    build_grid();
     chkReplace = new QCheckBox(
         QStringLiteral("&Replace the keys of the same name with the changed rows"), this);
     chkReplace->setObjectName(QStringLiteral("chkReplace"));
@@ -99,6 +81,28 @@ KeyCsvDialog::KeyCsvDialog(const QList<authoring::CsvPreviewRow>& rows, QWidget*
     connect(chkReplace, &QCheckBox::toggled, this, allow_import);
     connect(btnImport, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+// Short columns fit their texts, the reason takes what is left and wraps, so it is read
+// without scrolling sideways on a small or scaled screen.
+void KeyCsvDialog::build_grid() {
+    grdPreview = new QTableView(this);
+    grdPreview->setObjectName(QStringLiteral("grdPreview"));
+    grdPreview->setModel(m_model);
+    grdPreview->verticalHeader()->hide();
+    grdPreview->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdPreview->setWordWrap(true);
+    QHeaderView* header = grdPreview->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(reason_column, QHeaderView::Stretch);
+    for (const int wide : {name_column, category_column, subcategory_column}) {
+        header->setSectionResizeMode(wide, QHeaderView::Interactive);
+        grdPreview->resizeColumnToContents(wide);
+        header->resizeSection(wide, qMin(header->sectionSize(wide),
+                                         grdPreview->fontMetrics().averageCharWidth() * 18));
+    }
+    connect(header, &QHeaderView::sectionResized, grdPreview,
+            [this] { grdPreview->resizeRowsToContents(); });
 }
 
 bool KeyCsvDialog::replace_changed() const {

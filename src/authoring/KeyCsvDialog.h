@@ -23,6 +23,8 @@ public:
     const QStandardItemModel& model() const { return *m_model; }
 
 private:
+    void build_grid();
+
     QLabel* lblSummary = nullptr;
     QTableView* grdPreview = nullptr;
     QCheckBox* chkReplace = nullptr;
