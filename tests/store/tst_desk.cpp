@@ -54,6 +54,8 @@ private slots:
     void set_up_again_changes_nothing();
     void rights_data();
     void rights();
+    void server_certificate_is_checked_data();
+    void server_certificate_is_checked();
 
 private:
     // Runs `sql` as `login`: the number of rows it returned or changed, or -1 when the
@@ -212,6 +214,84 @@ void TestDesk::rights() {
                                    "elapsed_ms = 900"),
              1);
     QCOMPARE(as(m_pg->superuser(), "SELECT * FROM traders WHERE display_name = 'bob'"), 1);
+}
+
+namespace {
+
+bool openssl(const QString& folder, const QStringList& arguments) {
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start("openssl", arguments);
+    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// A desk CA and the server's certificate for "localhost" signed by it; another CA beside.
+bool make_certificates(const QString& folder) {
+    const QStringList ec{"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
+    QFile ext(folder + "/ext");
+    return ext.open(QIODevice::WriteOnly) && ext.write("subjectAltName=DNS:localhost\n") > 0 &&
+           (ext.close(), true) &&
+           openssl(folder, QStringList{"req", "-x509"} + ec +
+                               QStringList{"-keyout", "ca.key", "-out", "ca.crt", "-subj",
+                                           "/CN=Brevik test desk CA", "-days", "2"}) &&
+           openssl(folder, QStringList{"req"} + ec +
+                               QStringList{"-keyout", "server.key", "-out", "server.csr", "-subj",
+                                           "/CN=localhost"}) &&
+           openssl(folder,
+                   {"x509", "-req", "-in", "server.csr", "-CA", "ca.crt", "-CAkey", "ca.key",
+                    "-CAcreateserial", "-out", "server.crt", "-days", "2", "-extfile", "ext"}) &&
+           openssl(folder, QStringList{"req", "-x509"} + ec +
+                               QStringList{"-keyout", "other.key", "-out", "other.crt", "-subj",
+                                           "/CN=Another CA", "-days", "2"});
+}
+
+} // namespace
+
+// sslmode=verify-full takes only the desk's own certificate, under the name it was made for.
+void TestDesk::server_certificate_is_checked_data() {
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<bool>("reached");
+    QTest::newRow("the desk's CA and name") << "localhost"
+                                            << "ca.crt" << true;
+    QTest::newRow("another CA") << "localhost"
+                                << "other.crt" << false;
+    QTest::newRow("a name the certificate is not for") << "127.0.0.1"
+                                                       << "ca.crt" << false;
+    QTest::newRow("no CA to check with") << "localhost"
+                                         << "missing.crt" << false;
+}
+
+void TestDesk::server_certificate_is_checked() {
+    QFETCH(QString, host);
+    QFETCH(QString, root);
+    QFETCH(bool, reached);
+    static std::unique_ptr<PgCluster> pg;
+    if (!pg) {
+        pg = std::make_unique<PgCluster>(false);
+        const QString folder = pg->socket_folder();
+        QVERIFY(make_certificates(folder));
+        QVERIFY(pg->give_to_server(folder + "/server.key"));
+        QVERIFY(pg->give_to_server(folder + "/server.crt"));
+        QVERIFY2(pg->start({"ssl=on", "ssl_cert_file=" + folder + "/server.crt",
+                            "ssl_key_file=" + folder + "/server.key"},
+                           true),
+                 qPrintable(pg->error()));
+    }
+    const QString conninfo =
+        QStringLiteral("host=%1 port=%2 dbname=postgres user=%3 sslmode=verify-full "
+                       "sslrootcert=%4/%5")
+            .arg(host)
+            .arg(pg->port())
+            .arg(pg->superuser(), pg->socket_folder(), root);
+    const platform::Result opened = store::open_desk("ssl", conninfo);
+    QSqlDatabase::removeDatabase("ssl");
+    QVERIFY2(bool(opened) == reached, qPrintable(opened.error));
+    if (!reached)
+        QVERIFY(opened.error.startsWith("cannot reach the desk: "));
+    if (QTest::currentDataTag() == QLatin1String("no CA to check with"))
+        pg.reset();
 }
 
 QTEST_GUILESS_MAIN(TestDesk)

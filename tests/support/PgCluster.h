@@ -12,16 +12,19 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTcpServer>
 #include <algorithm>
 #include <cstdlib>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace test_support {
 
 class PgCluster {
 public:
-    PgCluster() {
+    // Started at once unless `start_now` is false (to place files the server reads first).
+    explicit PgCluster(bool start_now = true) {
         m_bin = server_bin();
         if (m_bin.isEmpty()) {
             m_error = QStringLiteral("no PostgreSQL server: /usr/lib/postgresql/*/bin/initdb");
@@ -43,8 +46,9 @@ public:
         } else {
             m_superuser = QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
         }
-        if (run(QStringLiteral("initdb"), {"-D", data(), "-A", "trust", "-U", m_superuser, "-E",
-                                           "UTF8", "--no-instructions"}))
+        m_made = run(QStringLiteral("initdb"), {"-D", data(), "-A", "trust", "-U", m_superuser,
+                                                "-E", "UTF8", "--no-instructions"});
+        if (m_made && start_now)
             start();
     }
     ~PgCluster() {
@@ -55,11 +59,34 @@ public:
     PgCluster(const PgCluster&) = delete;
     PgCluster& operator=(const PgCluster&) = delete;
 
-    bool start() {
+    // `settings` are server settings ("ssl=on"); with `tcp` the server also listens on a
+    // free port of the loopback address (SSL is never used on a Unix socket).
+    bool start(const QStringList& settings = {}, bool tcp = false) {
+        QString options = "-k " + m_folder;
+        if (tcp) {
+            m_port = free_port();
+            options += QStringLiteral(" -c listen_addresses=127.0.0.1 -p %1").arg(m_port);
+        } else {
+            options += QStringLiteral(" -c listen_addresses=''");
+        }
+        for (const QString& setting : settings)
+            options += " -c " + setting;
         m_running =
-            run(QStringLiteral("pg_ctl"), {"-D", data(), "-l", m_folder + "/server.log", "-w", "-o",
-                                           "-k " + m_folder + " -c listen_addresses=''", "start"});
+            m_made && run(QStringLiteral("pg_ctl"), {"-D", data(), "-l", m_folder + "/server.log",
+                                                     "-w", "-o", options, "start"});
         return m_running;
+    }
+    int port() const { return m_port; }
+    // Makes a file of the cluster's folder the server's own, as the server requires of
+    // its key.
+    bool give_to_server(const QString& file) const {
+        const QByteArray name = QFile::encodeName(file);
+        if (::geteuid() == 0) {
+            const passwd* pg = ::getpwnam("postgres");
+            if (!pg || ::chown(name.constData(), pg->pw_uid, pg->pw_gid) != 0)
+                return false;
+        }
+        return ::chmod(name.constData(), 0600) == 0;
     }
     // Fast stop: sessions are cut, as when a server is restarted under the program.
     bool stop() {
@@ -81,6 +108,12 @@ public:
 
 private:
     QString data() const { return m_folder + QStringLiteral("/data"); }
+
+    static int free_port() {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        return probe.serverPort();
+    }
 
     static QString server_bin() {
         QStringList versions = QDir(QStringLiteral("/usr/lib/postgresql"))
@@ -120,6 +153,8 @@ private:
     QString m_superuser;
     QString m_error;
     bool m_running = false;
+    bool m_made = false;
+    int m_port = 5432;
 };
 
 } // namespace test_support
