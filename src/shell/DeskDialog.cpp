@@ -21,6 +21,11 @@ DeskDialog::DeskDialog(QWidget* parent) : QDialog(parent) {
         this);
     about->setWordWrap(true);
     layout->addWidget(about);
+    lblOverride = new QLabel(this);
+    lblOverride->setObjectName(QStringLiteral("lblOverride"));
+    lblOverride->setWordWrap(true);
+    lblOverride->hide();
+    layout->addWidget(lblOverride);
     auto* form = new QFormLayout;
     txtConninfo = new QLineEdit(this);
     txtConninfo->setObjectName(QStringLiteral("txtConninfo"));
@@ -45,6 +50,11 @@ void DeskDialog::set_setting(const store::DeskSetting& setting) {
     txtConninfo->setText(setting.conninfo);
     txtDisplayName->setText(setting.display_name);
     txtConninfo->setFocus();
+}
+
+void DeskDialog::set_override(const QString& note) {
+    lblOverride->setText(note);
+    lblOverride->setVisible(!note.isEmpty());
 }
 
 store::DeskSetting DeskDialog::setting() const {

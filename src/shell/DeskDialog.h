@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QLineEdit;
 
 // Options > Desk...: the desk this trader's runs go to, as a libpq connection string, and
@@ -14,11 +15,14 @@ public:
     explicit DeskDialog(QWidget* parent = nullptr);
 
     void set_setting(const store::DeskSetting& setting);
+    // Says that this start uses another desk, given outside the program; empty: none.
+    void set_override(const QString& note);
     store::DeskSetting setting() const;
 
     void accept() override;
 
 private:
+    QLabel* lblOverride = nullptr;
     QLineEdit* txtConninfo = nullptr;
     QLineEdit* txtDisplayName = nullptr;
 };

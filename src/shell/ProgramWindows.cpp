@@ -421,6 +421,13 @@ void ProgramWindows::edit_desk() {
     DeskDialog dialog(m_main.get());
     const QString file = store::desk_setting_file();
     dialog.set_setting(store::read_desk_setting(file));
+    const QString environment = qEnvironmentVariable("BREVIK_DESK").trimmed();
+    if (m_desk_override || !environment.isEmpty())
+        dialog.set_override(
+            QStringLiteral("This start uses the desk given by %1: \"%2\". What you save here "
+                           "holds when it is not given.")
+                .arg(m_desk_override ? QStringLiteral("--desk") : QStringLiteral("BREVIK_DESK"),
+                     m_desk_override ? *m_desk_override : environment));
     if (platform::Dialogs::show_modal(&dialog) != QDialog::Accepted)
         return;
     if (const platform::Result saved = store::save_desk_setting(file, dialog.setting()); !saved) {
@@ -429,8 +436,8 @@ void ProgramWindows::edit_desk() {
                                    platform::MsgIcon::Error, platform::Ok);
         return;
     }
-    start_desk(store::choose_desk(m_desk_override, qEnvironmentVariable("BREVIK_DESK"),
-                                  dialog.setting()));
+    start_desk(
+        store::choose_desk(m_desk_override, qEnvironmentVariable("BREVIK_DESK"), dialog.setting()));
 }
 
 void ProgramWindows::show_progress(const QString& group, int test_key) {

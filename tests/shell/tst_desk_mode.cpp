@@ -99,6 +99,18 @@ void TestDeskMode::desk_setting_is_saved_without_passwords() {
     QVERIFY(f.windows->desk());
     QTRY_COMPARE(desk_label(f)->text(), QString("Desk: cannot reach"));
 
+    // A desk given outside the program, which holds over the saved one, is said.
+    qputenv("BREVIK_DESK", "host=/nonexistent-env-desk");
+    QString note;
+    Dialogs::answer_modal([&note](QDialog* d) {
+        note = d->findChild<QLabel*>("lblOverride")->text();
+        d->findChild<QPushButton*>("btnCancel")->click();
+    });
+    trigger_desk(f);
+    QVERIFY2(note.contains("BREVIK_DESK") && note.contains("nonexistent-env-desk"),
+             qPrintable(note));
+    qunsetenv("BREVIK_DESK");
+
     // Emptied, desk mode is off.
     answer_desk("", "");
     trigger_desk(f);
@@ -119,8 +131,8 @@ void TestDeskMode::connected_desk_is_shown() {
     {
         QVERIFY(store::open_desk("owner", pg.conninfo(pg.superuser(), "brevik_desk")));
         QVERIFY(store::update_desk_schema("owner", store::desk_migrations_folder()));
-        QVERIFY(QSqlQuery(QSqlDatabase::database("owner", false))
-                    .exec("GRANT brevik_trader TO alice"));
+        QVERIFY(
+            QSqlQuery(QSqlDatabase::database("owner", false)).exec("GRANT brevik_trader TO alice"));
     }
     QSqlDatabase::removeDatabase("owner");
     ShellFixture f;
