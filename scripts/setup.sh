@@ -7,7 +7,7 @@ packages=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-base-pri
           qt6-charts-dev libqt6opengl6-dev libsqlite3-dev libicu-dev qt6-svg-dev libgl-dev libx11-dev libxkbcommon-dev libxtst-dev
           libfontconfig-dev libarchive-dev nettle-dev fonts-liberation valgrind
           fonts-droid-fallback
-          postgresql openssl
+          postgresql openssl zip unzip
           xvfb xauth xdotool x11-xkb-utils xkb-data x11-utils desktop-file-utils appstream dpkg-dev file)
 
 if [ "${1:-}" = "--list" ]; then
