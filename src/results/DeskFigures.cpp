@@ -1,6 +1,7 @@
 #include "results/DeskFigures.h"
 
 #include "results/QuestionFigures.h"
+#include "store/SqlFailure.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -64,12 +65,8 @@ platform::Result read_desk_cells(const QString& connection, const DeskQuery& que
              {QVariant(query.group), QVariant(mode), QVariant(mode), QVariant(since)})
             q.addBindValue(v);
     }
-    if (!prepared || !q.exec()) {
-        const QSqlError e = q.lastError();
-        return platform::Result::failure(
-            QStringLiteral("cannot read the desk's figures: ") +
-            (e.databaseText().isEmpty() ? e.text() : e.databaseText()));
-    }
+    if (!prepared || !q.exec())
+        return store::sql_failure(QStringLiteral("cannot read the desk's figures"), q.lastError());
     while (q.next()) {
         DeskCell c;
         c.login = q.value(0).toString();

@@ -1,28 +1,18 @@
 #include "results/DeskOutbox.h"
 
+#include "store/SqlFailure.h"
+
 #include <QFileInfo>
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
-#include <atomic>
 #include <utility>
 
 namespace results {
 
 namespace {
-
-QString next_connection_name() {
-    static std::atomic<int> counter{0};
-    return QStringLiteral("desk-outbox-%1").arg(++counter);
-}
-
-platform::Result failed(const QString& what, const QSqlError& error) {
-    const QString words = error.databaseText().trimmed();
-    return platform::Result::failure(what + QStringLiteral(": ") +
-                                     (words.isEmpty() ? error.text().trimmed() : words));
-}
 
 // A version 4 UUID from SQLite's own random bytes, so the trigger needs nothing of ours.
 const char* const new_uuid =
@@ -48,7 +38,8 @@ bool run_with(QSqlQuery& query, const QString& sql, const QVariantList& values) 
 } // namespace
 
 DeskOutbox::DeskOutbox(QString history_file)
-    : m_file(std::move(history_file)), m_connection(next_connection_name()) {}
+    : m_file(std::move(history_file)),
+      m_connection(store::unique_connection_name(QStringLiteral("desk-outbox"))) {}
 
 DeskOutbox::~DeskOutbox() {
     if (QSqlDatabase::contains(m_connection)) {
@@ -70,7 +61,7 @@ platform::Result DeskOutbox::open() {
     // The program keeps runs on another connection meanwhile: wait for it, never fail.
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     if (!db.open())
-        return failed(QStringLiteral("cannot open the history"), db.lastError());
+        return store::sql_failure(QStringLiteral("cannot open the history"), db.lastError());
     return platform::Result::success();
 }
 
@@ -84,7 +75,7 @@ platform::Result DeskOutbox::start_queueing() {
                                "AFTER INSERT ON runs BEGIN "
                                "INSERT INTO desk_outbox (run_id, run_uuid) VALUES (NEW.id, ") +
                 QLatin1String(new_uuid) + QStringLiteral("); END")))
-        return failed(QStringLiteral("cannot queue runs for the desk"), q.lastError());
+        return store::sql_failure(QStringLiteral("cannot queue runs for the desk"), q.lastError());
     return platform::Result::success();
 }
 
@@ -158,7 +149,7 @@ platform::Result DeskOutbox::send_run(QSqlDatabase& desk, const QVariantList& ru
                                                             : desk.lastError();
     if (desk.isOpen())
         desk.rollback();
-    return failed(QStringLiteral("the desk did not take a run"), error);
+    return store::sql_failure(QStringLiteral("the desk did not take a run"), error);
 }
 
 DeskOutbox::Sending DeskOutbox::send(const QString& desk_connection, const QString& display_name) {
@@ -167,7 +158,8 @@ DeskOutbox::Sending DeskOutbox::send(const QString& desk_connection, const QStri
         return sending;
     const std::optional<QList<QVariantList>> runs = queued_runs();
     if (!runs) {
-        sending.result = failed(QStringLiteral("cannot read the runs for the desk"), m_error);
+        sending.result =
+            store::sql_failure(QStringLiteral("cannot read the runs for the desk"), m_error);
         sending.waiting = waiting();
         return sending;
     }
@@ -179,7 +171,8 @@ DeskOutbox::Sending DeskOutbox::send(const QString& desk_connection, const QStri
         if (after_each_sent)
             after_each_sent();
         if (!run_with(done, "DELETE FROM desk_outbox WHERE run_id = ?", {run[0]})) {
-            sending.result = failed(QStringLiteral("cannot update the queue"), done.lastError());
+            sending.result =
+                store::sql_failure(QStringLiteral("cannot update the queue"), done.lastError());
             break;
         }
         ++sending.sent;

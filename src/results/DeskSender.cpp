@@ -2,24 +2,18 @@
 
 #include "results/DeskOutbox.h"
 #include "store/DeskSchema.h"
+#include "store/SqlFailure.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <atomic>
 #include <utility>
 
 namespace results {
 
-namespace {
-QString next_connection_name() {
-    static std::atomic<int> counter{0};
-    return QStringLiteral("desk-link-%1").arg(++counter);
-}
-} // namespace
-
 DeskSender::DeskSender(QString history_file, QString conninfo, QString display_name)
     : m_history_file(std::move(history_file)), m_conninfo(std::move(conninfo)),
-      m_display_name(std::move(display_name)), m_connection(next_connection_name()) {}
+      m_display_name(std::move(display_name)),
+      m_connection(store::unique_connection_name(QStringLiteral("desk-link"))) {}
 
 DeskSender::~DeskSender() {
     stop();

@@ -4,6 +4,7 @@
 #include "platform/Paths.h"
 #include "results/HistoryCsv.h"
 #include "results/ReviewSchedule.h"
+#include "store/SqlFailure.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
-#include <atomic>
 #include <limits>
 #include <type_traits>
 
@@ -48,11 +48,6 @@ const char* const run_columns =
     "correct, errors, elapsed_ms, test_time_ms, rating";
 const char* const answer_columns =
     "run_id, number, question_key, question_name, expected, time_ms, errors, error_details";
-
-QString next_connection_name() {
-    static std::atomic<int> counter{0};
-    return QStringLiteral("history-%1").arg(++counter);
-}
 
 // Times are kept in UTC, in a text form that sorts as it reads.
 QString time_text(const QDateTime& time) {
@@ -92,16 +87,11 @@ bool run_select(QSqlQuery& q, const QString& statement, const QVariantList& valu
     return q.exec();
 }
 
-// The engine's own words when there are any; Qt's add only which call failed.
-QString reason_of(const QSqlError& error) {
-    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
-}
-
 ReadFailure failure_of(const QString& file, const QSqlError& error) {
     // The engine's primary codes for a file that is damaged or is no database at all.
     const int code = error.nativeErrorCode().toInt() & 0xff;
     const bool damaged = code == 11 || code == 26;
-    const QString reason = reason_of(error);
+    const QString reason = store::engine_words(error);
     return {QStringLiteral("The history file ") + QDir::toNativeSeparators(file) +
                 QStringLiteral(" could not be read: ") +
                 (damaged ? QStringLiteral("it is damaged (") + reason + QStringLiteral(").")
@@ -450,7 +440,7 @@ QList<QuestionHistory> keyed_histories_from(QSqlDatabase db, const HistoryFilter
 // thread.
 template <typename Read>
 auto on_own_connection(Reading& reading, Read read) -> decltype(read(QSqlDatabase())) {
-    const QString name = next_connection_name();
+    const QString name = store::unique_connection_name(QStringLiteral("history"));
     decltype(read(QSqlDatabase())) result{};
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -500,7 +490,7 @@ bool HistoryStore::is_sound(const QString& file) {
     if (!f.open(QIODevice::ReadOnly) || f.read(16) != QByteArray("SQLite format 3", 16))
         return false;
     f.close();
-    const QString name = next_connection_name();
+    const QString name = store::unique_connection_name(QStringLiteral("history"));
     bool ok = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -518,7 +508,7 @@ bool HistoryStore::is_sound(const QString& file) {
 }
 
 HistoryStore::HistoryStore(const QString& file)
-    : m_file(file), m_connection(next_connection_name()) {}
+    : m_file(file), m_connection(store::unique_connection_name(QStringLiteral("history"))) {}
 
 HistoryStore::~HistoryStore() {
     if (QSqlDatabase::contains(m_connection)) {
@@ -698,7 +688,7 @@ platform::Result HistoryStore::write_run(const HistoryRecord& record) {
     const QSqlError error = q.lastError().isValid() ? q.lastError() : db.lastError();
     db.rollback();
     const QString why =
-        QStringLiteral("This run could not be kept in the history: ") + reason_of(error);
+        QStringLiteral("This run could not be kept in the history: ") + store::engine_words(error);
     tell(why);
     return platform::Result::failure(why, error.nativeErrorCode().toInt());
 }

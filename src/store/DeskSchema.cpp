@@ -2,6 +2,7 @@
 
 #include "platform/FileOps.h"
 #include "platform/Paths.h"
+#include "store/SqlFailure.h"
 
 #include <QDir>
 #include <QMap>
@@ -13,15 +14,6 @@
 namespace store {
 
 namespace {
-
-QString engine_words(const QSqlError& error) {
-    const QString text = error.databaseText().trimmed();
-    return text.isEmpty() ? error.text().trimmed() : text;
-}
-
-platform::Result failed(const QString& what, const QSqlError& error) {
-    return platform::Result::failure(what + QStringLiteral(": ") + engine_words(error));
-}
 
 // NNN_name.sql by number; a number used twice is an error in the shipped files.
 platform::Result migrations_in(const QString& folder, QMap<int, QString>& files) {
@@ -65,7 +57,7 @@ platform::Result open_desk(const QString& connection_name, const QString& connin
     // and it is given none: the string alone decides.
     db.setConnectOptions(conninfo);
     if (!db.open())
-        return failed(QStringLiteral("cannot reach the desk"), db.lastError());
+        return sql_failure(QStringLiteral("cannot reach the desk"), db.lastError());
     return platform::Result::success();
 }
 
@@ -88,12 +80,13 @@ platform::Result update_desk_schema(const QString& connection_name, const QStrin
     if (!made && !query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version ("
                                             "version integer PRIMARY KEY, "
                                             "applied timestamptz NOT NULL DEFAULT now())")))
-        return failed(QStringLiteral("cannot make the desk's schema_version table"),
-                      query.lastError());
+        return sql_failure(QStringLiteral("cannot make the desk's schema_version table"),
+                           query.lastError());
     DeskSchemaUpdate done;
     done.from = done.to = current_version(query);
     if (done.from < 0)
-        return failed(QStringLiteral("cannot read the desk's schema version"), query.lastError());
+        return sql_failure(QStringLiteral("cannot read the desk's schema version"),
+                           query.lastError());
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
         if (it.key() <= done.to)
             continue;
@@ -102,7 +95,7 @@ platform::Result update_desk_schema(const QString& connection_name, const QStrin
         if (platform::Result read = platform::read_file(file, text); !read)
             return read;
         if (!db.transaction())
-            return failed(QStringLiteral("cannot start a transaction"), db.lastError());
+            return sql_failure(QStringLiteral("cannot start a transaction"), db.lastError());
         // Another set-up may be applying the same migration: the lock makes it wait, and
         // the version is read again once it has the table.
         const bool ok =
@@ -118,11 +111,11 @@ platform::Result update_desk_schema(const QString& connection_name, const QStrin
                 done.to = it.key(); // applied meanwhile by the other set-up
                 continue;
             }
-            return failed(QStringLiteral("desk migration %1 failed").arg(it.value()), error);
+            return sql_failure(QStringLiteral("desk migration %1 failed").arg(it.value()), error);
         }
         if (!db.commit())
-            return failed(QStringLiteral("desk migration %1 failed").arg(it.value()),
-                          db.lastError());
+            return sql_failure(QStringLiteral("desk migration %1 failed").arg(it.value()),
+                               db.lastError());
         done.to = it.key();
     }
     if (update)
