@@ -16,6 +16,7 @@ struct DeskState {
     Link link = Link::Connecting;
     int waiting = 0; // runs kept here that the desk has not yet received; -1 unknown
     QString reason;  // why the desk cannot be reached, or the last send failed
+    bool head = false; // the login is a head of desk: reads every trader's runs, publishes
     bool operator==(const DeskState&) const = default;
 };
 

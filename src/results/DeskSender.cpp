@@ -42,9 +42,16 @@ bool DeskSender::connect_desk() {
         return true;
     const platform::Result opened = store::open_desk(m_connection, m_conninfo);
     m_connected = bool(opened);
-    if (!m_connected)
+    if (!m_connected) {
         tell({DeskState::Link::Unreachable, m_outbox ? m_outbox->waiting() : -1, opened.error});
-    return m_connected;
+        return false;
+    }
+    // The server decides what a head may do; this only decides what the program offers.
+    QSqlQuery role(QSqlDatabase::database(m_connection, false));
+    m_head = role.exec(QStringLiteral(
+                 "SELECT pg_has_role(session_user, 'brevik_head', 'MEMBER')")) &&
+             role.next() && role.value(0).toBool();
+    return true;
 }
 
 void DeskSender::work() {
@@ -75,7 +82,7 @@ void DeskSender::work() {
         m_retry->start(m_retry_ms);
         return;
     }
-    tell({DeskState::Link::Connected, sending.waiting, {}});
+    tell({DeskState::Link::Connected, sending.waiting, {}, m_head});
 }
 
 } // namespace results

@@ -37,6 +37,7 @@ private:
     QTimer* m_retry = nullptr;
     int m_retry_ms = 30000;
     bool m_connected = false;
+    bool m_head = false;
     DeskState m_last;
 };
 

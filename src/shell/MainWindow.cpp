@@ -271,6 +271,11 @@ void MainWindow::show_desk_state(const QString& text, const QString& detail) {
     lblDesk->setVisible(!text.isEmpty());
 }
 
+void MainWindow::set_desk_head(bool head) {
+    for (QAction* item : std::as_const(m_head_items))
+        item->setEnabled(head);
+}
+
 void MainWindow::build_popups() {
     popNew = new QMenu(this);
     popNew->setObjectName(QStringLiteral("popNew"));

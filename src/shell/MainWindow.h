@@ -37,6 +37,8 @@ public:
 
     // The desk's state in the status bar; empty text hides it (no desk).
     void show_desk_state(const QString& text, const QString& detail);
+    // Whether the desk took this login as a head of desk: its menu items are offered then.
+    void set_desk_head(bool head);
 
     // Test list.
     void list_tests(const QString& order);
@@ -127,6 +129,7 @@ private:
     QRadioButton* chkScenario = nullptr;
     QComboBox* cmbTest = nullptr;
     QLabel* Image1 = nullptr;
+    QList<QAction*> m_head_items; // offered only to a head of desk
     QLabel* lblDesk = nullptr; // the desk's state, in the status bar; hidden without a desk
     QGroupBox* grpAvailable = nullptr;
     QTableView* grdTests = nullptr;

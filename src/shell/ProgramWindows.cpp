@@ -402,6 +402,7 @@ void ProgramWindows::run_finished(const results::ResultSheet& sheet) {
 void ProgramWindows::start_desk(const store::DeskSetting& setting) {
     m_desk.reset();
     m_main->show_desk_state({}, {});
+    m_main->set_desk_head(false);
     if (setting.conninfo.isEmpty())
         return;
     // The runs go from the history, which queues them from here on: it must exist.
@@ -412,6 +413,8 @@ void ProgramWindows::start_desk(const store::DeskSetting& setting) {
                      [this](const results::DeskState& state) {
                          m_main->show_desk_state(results::desk_state_text(state),
                                                  results::desk_state_detail(state));
+                         m_main->set_desk_head(state.link == results::DeskState::Link::Connected &&
+                                               state.head);
                      });
     m_main->show_desk_state(results::desk_state_text({}), {});
     m_desk->start();

@@ -216,6 +216,15 @@ void TestDeskOutbox::link_sends_in_the_background_and_tries_again() {
     QVERIFY(store::open_desk("owner", m_pg->conninfo(m_pg->superuser(), desk_db)));
     QTRY_COMPARE_WITH_TIMEOUT(link.state(), (results::DeskState{Link::Connected, 0, {}}), 20000);
     QCOMPARE(desk_count(linked), 3);
+
+    // The desk, not the setting, says who is a head of desk.
+    QTemporaryDir head_dir;
+    QCOMPARE(results::HistoryStore(head_dir.filePath("history.db")).open(),
+             results::HistoryStore::State::Ready);
+    results::DeskLink head(head_dir.filePath("history.db"), m_pg->conninfo("carol", desk_db),
+                           "carol");
+    head.start();
+    QTRY_COMPARE(head.state(), (results::DeskState{Link::Connected, 0, {}, true}));
 }
 
 // Two traders' runs of two tests over two weeks, in both modes, with errors and a failed
