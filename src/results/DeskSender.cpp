@@ -48,9 +48,9 @@ bool DeskSender::connect_desk() {
     }
     // The server decides what a head may do; this only decides what the program offers.
     QSqlQuery role(QSqlDatabase::database(m_connection, false));
-    m_head = role.exec(QStringLiteral(
-                 "SELECT pg_has_role(session_user, 'brevik_head', 'MEMBER')")) &&
-             role.next() && role.value(0).toBool();
+    m_head =
+        role.exec(QStringLiteral("SELECT pg_has_role(session_user, 'brevik_head', 'MEMBER')")) &&
+        role.next() && role.value(0).toBool();
     return true;
 }
 
