@@ -269,10 +269,9 @@ void MainWindow::build_menus() {
     lblDesk->setObjectName(QStringLiteral("lblDesk"));
     lblDesk->hide();
     statusBar()->addPermanentWidget(lblDesk);
-    // A push button, so the offer is reached with Tab and taken with Space as well.
+    // A push button, so the offer looks clickable, is reached with Tab and taken with Space.
     btnDeskOffer = new QPushButton(this);
     btnDeskOffer->setObjectName(QStringLiteral("btnDeskOffer"));
-    btnDeskOffer->setFlat(true);
     btnDeskOffer->hide();
     statusBar()->insertPermanentWidget(0, btnDeskOffer);
     connect(btnDeskOffer, &QPushButton::clicked, this, &MainWindow::deskOfferAccepted);

@@ -117,6 +117,7 @@ private slots:
     void init();
     void published_group_is_offered_and_installed();
     void archive_not_as_published_is_refused();
+    void refused_publishing_names_the_reason();
 
 private:
     bool exec(const QString& sql);
@@ -267,6 +268,29 @@ void TestDeskGroups::archive_not_as_published_is_refused() {
     QCOMPARE(offer(trader)->text(), QString("Desk group Altered version 1 is available"));
     QVERIFY(offer(trader)->isEnabled());
     trader.windows->start_desk({});
+}
+
+// A head whose rights were taken away while the program ran is told the server's reason.
+void TestDeskGroups::refused_publishing_names_the_reason() {
+    QTemporaryDir config;
+    use_config(config);
+    ShellFixture head;
+    QVERIFY(head.build());
+    head.main().show();
+    head.windows->start_desk({m_pg->conninfo("carol", desk_db), "Carol"});
+    QTRY_VERIFY(publish_item(head)->isEnabled());
+    QVERIFY(exec("REVOKE brevik_head FROM carol"));
+    publish(head);
+    QVERIFY(exec("GRANT brevik_head TO carol"));
+    const auto shown = Dialogs::shown_of("message").constFirst();
+    QCOMPARE(shown.icon, platform::MsgIcon::Error);
+    QVERIFY2(shown.text.contains("nothing was stored") && shown.text.contains("permission denied"),
+             qPrintable(shown.text));
+    QSqlQuery q(QSqlDatabase::database("owner", false));
+    QVERIFY(q.exec("SELECT count(*) FROM published_groups WHERE group_name = 'General'") &&
+            q.next());
+    QCOMPARE(q.value(0).toInt(), 0);
+    head.windows->start_desk({});
 }
 
 QTEST_MAIN(TestDeskGroups)
