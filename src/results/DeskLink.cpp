@@ -47,6 +47,12 @@ DeskLink::DeskLink(const QString& history_file, const QString& conninfo,
         emit stateChanged(state);
     });
     m_thread.setObjectName(QStringLiteral("desk link"));
+    qRegisterMetaType<store::PublishedGroup>();
+    qRegisterMetaType<QList<store::PublishedGroup>>();
+    connect(m_sender, &DeskSender::groupsOffered, this, &DeskLink::groupsOffered);
+    connect(m_sender, &DeskSender::publishProgress, this, &DeskLink::publishProgress);
+    connect(m_sender, &DeskSender::published, this, &DeskLink::published);
+    connect(m_sender, &DeskSender::fetched, this, &DeskLink::fetched);
 }
 
 DeskLink::~DeskLink() {
@@ -65,6 +71,52 @@ void DeskLink::set_retry_interval(std::chrono::milliseconds interval) {
     QMetaObject::invokeMethod(
         m_sender, [sender = m_sender, ms] { sender->set_retry_interval(ms); },
         m_thread.isRunning() ? Qt::QueuedConnection : Qt::DirectConnection);
+}
+
+void DeskLink::set_installed_groups_file(const QString& file) {
+    if (!m_thread.isRunning())
+        m_sender->set_installed_groups_file(file);
+}
+
+void DeskLink::set_check_interval(std::chrono::milliseconds interval) {
+    const int ms = int(interval.count());
+    QMetaObject::invokeMethod(
+        m_sender, [sender = m_sender, ms] { sender->set_check_interval(ms); },
+        m_thread.isRunning() ? Qt::QueuedConnection : Qt::DirectConnection);
+}
+
+void DeskLink::check_groups() {
+    if (m_thread.isRunning())
+        QMetaObject::invokeMethod(m_sender, &DeskSender::check_groups_soon, Qt::QueuedConnection);
+}
+
+void DeskLink::publish(const QString& group_folder, const QString& name,
+                       const QString& program_version) {
+    if (!m_thread.isRunning()) {
+        emit published(name, 0, QStringLiteral("the desk link is not started"));
+        return;
+    }
+    m_sender->clear_cancel();
+    QMetaObject::invokeMethod(
+        m_sender,
+        [sender = m_sender, group_folder, name, program_version] {
+            sender->publish(group_folder, name, program_version);
+        },
+        Qt::QueuedConnection);
+}
+
+void DeskLink::cancel_publish() {
+    m_sender->cancel_publish();
+}
+
+void DeskLink::fetch(const store::PublishedGroup& group, const QString& file) {
+    if (!m_thread.isRunning()) {
+        emit fetched(group, QStringLiteral("the desk link is not started"));
+        return;
+    }
+    QMetaObject::invokeMethod(
+        m_sender, [sender = m_sender, group, file] { sender->fetch(group, file); },
+        Qt::QueuedConnection);
 }
 
 void DeskLink::start() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/PublishedGroups.h"
+
 #include <QObject>
 #include <QString>
 #include <QThread>
@@ -43,8 +45,28 @@ public:
     void runKept();
     DeskState state() const { return m_state; }
 
+    // Published groups: which versions this machine installed is kept in `file` (see
+    // store::installed_version); set before start(). The desk is asked for newer ones after
+    // connecting and then every `interval`.
+    void set_installed_groups_file(const QString& file);
+    void set_check_interval(std::chrono::milliseconds interval);
+    // Asks the desk again now, after an install, say.
+    void check_groups();
+    // Publishes the group folder as the next version of `name`; told by `published`.
+    void publish(const QString& group_folder, const QString& name, const QString& program_version);
+    void cancel_publish();
+    // Downloads a published version to `file`; told by `fetched`.
+    void fetch(const store::PublishedGroup& group, const QString& file);
+
 signals:
     void stateChanged(const results::DeskState& state);
+    // The published groups newer than what this machine installed; empty when none.
+    void groupsOffered(const QList<store::PublishedGroup>& groups);
+    void publishProgress(qint64 done, qint64 total);
+    // `version` is 0 when nothing was stored: `error` says why, or is empty when cancelled.
+    void published(const QString& name, int version, const QString& error);
+    // `error` is empty when the archive was written to the file and its SHA-256 checked.
+    void fetched(const store::PublishedGroup& group, const QString& error);
 
 private:
     QThread m_thread;

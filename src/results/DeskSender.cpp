@@ -1,11 +1,16 @@
 #include "results/DeskSender.h"
 
+#include "platform/FileOps.h"
 #include "results/DeskOutbox.h"
 #include "store/DeskSchema.h"
+#include "store/GroupArchive.h"
 #include "store/SqlFailure.h"
 
+#include <QDir>
+#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <utility>
 
 namespace results {
@@ -61,6 +66,13 @@ void DeskSender::work() {
         connect(m_retry, &QTimer::timeout, this, &DeskSender::work);
     }
     m_retry->stop();
+    if (!m_check) {
+        // Now and then the desk is asked again for newer groups.
+        m_check = new QTimer(this);
+        connect(m_check, &QTimer::timeout, this, &DeskSender::check_groups_soon);
+    }
+    if (!m_check->isActive() || m_check->interval() != m_check_ms)
+        m_check->start(m_check_ms);
     if (!m_outbox) {
         auto outbox = std::make_unique<DeskOutbox>(m_history_file);
         if (const platform::Result queueing = outbox->start_queueing(); !queueing) {
@@ -82,7 +94,77 @@ void DeskSender::work() {
         m_retry->start(m_retry_ms);
         return;
     }
+    // Offers go out before the state, so whoever sees "connected" has seen them.
+    if (m_check_due)
+        check_groups();
     tell({DeskState::Link::Connected, sending.waiting, {}, m_head});
+}
+
+void DeskSender::check_groups_soon() {
+    m_check_due = true;
+    work();
+}
+
+// A failed look is no trouble of the trader's: the next one tells.
+void DeskSender::check_groups() {
+    QList<store::PublishedGroup> latest;
+    if (!store::latest_groups(m_connection, latest))
+        return;
+    m_check_due = false;
+    QList<store::PublishedGroup> offered = store::newer_groups(latest, m_installed_file);
+    if (offered == m_offered)
+        return;
+    m_offered = std::move(offered);
+    emit groupsOffered(m_offered);
+}
+
+void DeskSender::publish(const QString& group_folder, const QString& name,
+                         const QString& program_version) {
+    if (!connect_desk()) {
+        emit published(name, 0, m_last.reason);
+        return;
+    }
+    const QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("group") + store::GroupArchive::suffix);
+    const platform::Result written = store::GroupArchive::write(
+        group_folder, name, program_version, file, [this](qint64 done, qint64 total) {
+            emit publishProgress(done, total);
+            return !m_cancel_publish;
+        });
+    if (written.code == store::GroupArchive::cancelled || m_cancel_publish) {
+        emit published(name, 0, {});
+        return;
+    }
+    QByteArray archive;
+    platform::Result stored = written ? platform::read_file(file, archive) : written;
+    int version = 0;
+    if (stored)
+        stored = store::publish_group(m_connection, name, archive, &version);
+    if (!stored) {
+        m_connected = false; // made anew at the next try, should the connection be broken
+        emit published(name, 0, stored.error);
+        return;
+    }
+    emit published(name, version, {});
+}
+
+void DeskSender::fetch(const store::PublishedGroup& group, const QString& file) {
+    if (!connect_desk()) {
+        emit fetched(group, m_last.reason);
+        return;
+    }
+    QByteArray archive;
+    if (const platform::Result read = store::fetch_group(m_connection, group, archive); !read) {
+        emit fetched(group, read.error);
+        return;
+    }
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(archive) != archive.size() || !out.commit()) {
+        emit fetched(group, QStringLiteral("cannot write \"%1\": %2")
+                                .arg(QDir::toNativeSeparators(file), out.errorString()));
+        return;
+    }
+    emit fetched(group, {});
 }
 
 } // namespace results

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "results/DeskLink.h"
+#include "store/PublishedGroups.h"
 
 #include <QObject>
 #include <QTimer>
+#include <atomic>
 #include <memory>
 
 namespace results {
@@ -22,12 +24,30 @@ public:
     void work();
     void stop();
 
+    // The settings file that says which desk groups this machine installed.
+    void set_installed_groups_file(const QString& file) { m_installed_file = file; }
+    void set_check_interval(int ms) { m_check_ms = ms; }
+    // Reads the newest published versions at the next work(), as after connecting.
+    void check_groups_soon();
+    // Writes the group folder's archive and stores it as the group's next version.
+    void publish(const QString& group_folder, const QString& name, const QString& program_version);
+    // From any thread: the publishing in progress stops before anything is stored.
+    void cancel_publish() { m_cancel_publish = true; }
+    void clear_cancel() { m_cancel_publish = false; }
+    // Writes one published version's archive, checked against its SHA-256, to `file`.
+    void fetch(const store::PublishedGroup& group, const QString& file);
+
 signals:
     void stateChanged(const results::DeskState& state);
+    void groupsOffered(const QList<store::PublishedGroup>& groups);
+    void publishProgress(qint64 done, qint64 total);
+    void published(const QString& name, int version, const QString& error);
+    void fetched(const store::PublishedGroup& group, const QString& error);
 
 private:
     bool connect_desk();
     void tell(DeskState state);
+    void check_groups();
 
     QString m_history_file;
     QString m_conninfo;
@@ -39,6 +59,12 @@ private:
     bool m_connected = false;
     bool m_head = false;
     DeskState m_last;
+    QString m_installed_file;
+    QTimer* m_check = nullptr;
+    int m_check_ms = 5 * 60 * 1000;
+    bool m_check_due = true;
+    QList<store::PublishedGroup> m_offered;
+    std::atomic_bool m_cancel_publish = false;
 };
 
 } // namespace results

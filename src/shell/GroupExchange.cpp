@@ -184,3 +184,42 @@ bool GroupExchange::import_file(const QString& file, const QString& open_group) 
 }
 
 } // namespace shell
+
+namespace shell {
+
+platform::Result GroupExchange::install_replacing(const QString& file, const QString& name,
+                                                  const QString& caption) {
+    store::GroupManifest manifest;
+    if (platform::Result inspected = store::GroupArchive::inspect(file, manifest); !inspected)
+        return inspected;
+    if (manifest.name.compare(name, Qt::CaseInsensitive) != 0)
+        return platform::Result::failure(
+            QStringLiteral("the archive holds the group \"%1\", not \"%2\"")
+                .arg(manifest.name, name));
+    const QString existing = store::GroupArchive::taken_name(m_program_folder, name);
+    const QString staged =
+        existing.isEmpty()
+            ? name
+            : store::GroupArchive::free_name(m_program_folder, name + QStringLiteral(" (new)"));
+    const platform::Result installed = store::GroupArchive::install(
+        file, manifest, m_program_folder, staged,
+        progress_for(caption, QStringLiteral("Installing the test group \"%1\"...").arg(name)));
+    m_progress.reset();
+    if (!installed || existing.isEmpty())
+        return installed;
+    const QString folder = platform::with_slash(m_program_folder);
+    if (const platform::Result trashed = platform::recycle_file(folder + existing); !trashed) {
+        platform::recycle_file(folder + staged);
+        return platform::Result::failure(
+            QStringLiteral("the test group \"%1\" could not be moved to the Trash (%2)")
+                .arg(existing, trashed.error));
+    }
+    if (!QDir(folder).rename(staged, name))
+        return platform::Result::failure(
+            QStringLiteral("the test group \"%1\" went to the Trash, but the new one could "
+                           "not be named after it and is kept as \"%2\"")
+                .arg(existing, staged));
+    return platform::Result::success();
+}
+
+} // namespace shell

@@ -33,6 +33,13 @@ public:
     // or whether to replace the group of that name when it is not `open_group`, and
     // installs it. Announces groupImported() when it was installed.
     bool import_file(const QString& file, const QString& open_group);
+    // Installs the archive `file` as the group `name` with every check of an import and
+    // without a question (the caller asked): a group of that name (any letter case) goes
+    // to the Trash once the new one is complete beside it, under a name of its own. The
+    // open group must be closed first when it is the one replaced. Fails with the reason,
+    // nothing changed; code GroupArchive::cancelled when cancelled from the progress.
+    platform::Result install_replacing(const QString& file, const QString& name,
+                                       const QString& caption);
 
     // Files larger than this show their progress at once, smaller ones after a moment.
     static constexpr qint64 large_group = 50LL * 1024 * 1024;

@@ -169,6 +169,10 @@ void GroupSwitcher::end_program() {
     QCoreApplication::exit(1);
 }
 
+void GroupSwitcher::close_open() {
+    m_session.close();
+}
+
 void GroupSwitcher::delete_group(const QString& name) {
     if (name.compare(general, Qt::CaseInsensitive) == 0 || name.isEmpty())
         return;

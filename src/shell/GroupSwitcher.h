@@ -34,6 +34,8 @@ public:
     void open_chosen(const QString& name);
     // Asks first; the group goes to the Trash and "General" is opened. "General" never goes.
     void delete_group(const QString& name);
+    // Closes the open group, so its folder can be replaced; switch_to() opens one again.
+    void close_open();
 
     // True once a group problem ended the program.
     bool ended() const { return m_ended; }

@@ -199,6 +199,12 @@ void MainWindow::build_menus() {
             &QAction::triggered, this, &MainWindow::importGroupRequested);
     connect(add_item(mnuCategory, "ExportCategory1", QStringLiteral("Export Current Test Group")),
             &QAction::triggered, this, &MainWindow::exportGroupRequested);
+    QAction* publish =
+        add_item(mnuCategory, "optPublishGroup", QStringLiteral("Publish Test Group to Desk..."),
+                 QStringLiteral("Store this group on the desk, for every trader to install"));
+    publish->setEnabled(false);
+    m_head_items << publish;
+    connect(publish, &QAction::triggered, this, &MainWindow::publishGroupRequested);
     DeleteCategory1 =
         add_item(mnuCategory, "DeleteCategory1", QStringLiteral("Delete Current Test Group"));
     connect(DeleteCategory1, &QAction::triggered, this,
@@ -263,6 +269,19 @@ void MainWindow::build_menus() {
     lblDesk->setObjectName(QStringLiteral("lblDesk"));
     lblDesk->hide();
     statusBar()->addPermanentWidget(lblDesk);
+    // A push button, so the offer looks clickable, is reached with Tab and taken with Space.
+    btnDeskOffer = new QPushButton(this);
+    btnDeskOffer->setObjectName(QStringLiteral("btnDeskOffer"));
+    btnDeskOffer->hide();
+    statusBar()->insertPermanentWidget(0, btnDeskOffer);
+    connect(btnDeskOffer, &QPushButton::clicked, this, &MainWindow::deskOfferAccepted);
+}
+
+void MainWindow::show_desk_offer(const QString& text, const QString& detail, bool enabled) {
+    btnDeskOffer->setText(text);
+    btnDeskOffer->setToolTip(detail);
+    btnDeskOffer->setEnabled(enabled);
+    btnDeskOffer->setVisible(!text.isEmpty());
 }
 
 void MainWindow::show_desk_state(const QString& text, const QString& detail) {

@@ -39,6 +39,9 @@ public:
     void show_desk_state(const QString& text, const QString& detail);
     // Whether the desk took this login as a head of desk: its menu items are offered then.
     void set_desk_head(bool head);
+    // A group the desk offers, in the status bar; empty text hides it. Disabled while it is
+    // being installed.
+    void show_desk_offer(const QString& text, const QString& detail, bool enabled = true);
 
     // Test list.
     void list_tests(const QString& order);
@@ -78,6 +81,10 @@ signals:
     // Test Groups menu: Import Test Group, Export Current Test Group.
     void importGroupRequested();
     void exportGroupRequested();
+    // Test Groups > Publish Test Group to Desk..., offered to a head of desk.
+    void publishGroupRequested();
+    // The status bar's desk group offer was clicked.
+    void deskOfferAccepted();
     void aboutRequested();
     void progressRequested();
     // Options > Desk...
@@ -131,6 +138,7 @@ private:
     QLabel* Image1 = nullptr;
     QList<QAction*> m_head_items; // offered only to a head of desk
     QLabel* lblDesk = nullptr; // the desk's state, in the status bar; hidden without a desk
+    QPushButton* btnDeskOffer = nullptr; // a newer desk group; hidden without one
     QGroupBox* grpAvailable = nullptr;
     QTableView* grdTests = nullptr;
     TestListModel* m_tests = nullptr;

@@ -21,6 +21,7 @@
 #include "run/TestOptionsDialog.h"
 #include "shell/AboutBox.h"
 #include "shell/DeskDialog.h"
+#include "shell/DeskGroupExchange.h"
 #include "shell/GroupExchange.h"
 #include "shell/GroupSwitcher.h"
 #include "shell/MainWindow.h"
@@ -249,6 +250,14 @@ void ProgramWindows::wire_exchange() {
     // Selected and opened as a group the user switches to.
     QObject::connect(m_exchange.get(), &shell::GroupExchange::groupImported, m_groups.get(),
                      [this](const QString& name) { m_groups->switch_to(name); });
+    m_desk_groups =
+        std::make_unique<shell::DeskGroupExchange>(m_main.get(), *m_exchange, *m_groups, m_values);
+    QObject::connect(m_main.get(), &MainWindow::publishGroupRequested, m_desk_groups.get(),
+                     [this] { m_desk_groups->publish(m_main->group_name()); });
+    QObject::connect(m_main.get(), &MainWindow::deskOfferAccepted, m_desk_groups.get(),
+                     &shell::DeskGroupExchange::accept_offer);
+    QObject::connect(m_desk_groups.get(), &shell::DeskGroupExchange::offerChanged, m_main.get(),
+                     &MainWindow::show_desk_offer);
 }
 
 void ProgramWindows::import_group_file(const QString& file) {
@@ -400,6 +409,8 @@ void ProgramWindows::run_finished(const results::ResultSheet& sheet) {
 }
 
 void ProgramWindows::start_desk(const store::DeskSetting& setting) {
+    if (m_desk_groups)
+        m_desk_groups->set_link(nullptr, {});
     m_desk.reset();
     m_main->show_desk_state({}, {});
     m_main->set_desk_head(false);
@@ -417,6 +428,8 @@ void ProgramWindows::start_desk(const store::DeskSetting& setting) {
                                                state.head);
                      });
     m_main->show_desk_state(results::desk_state_text({}), {});
+    if (m_desk_groups)
+        m_desk_groups->set_link(m_desk.get(), store::desk_setting_file());
     m_desk->start();
 }
 

@@ -37,6 +37,7 @@ class ScenarioWizard;
 class TestOptionsDialog;
 
 namespace shell {
+class DeskGroupExchange;
 class GroupExchange;
 }
 
@@ -117,6 +118,7 @@ private:
     std::unique_ptr<AboutBox> m_splash;
     std::unique_ptr<MainWindow> m_main;
     std::unique_ptr<shell::GroupExchange> m_exchange;
+    std::unique_ptr<shell::DeskGroupExchange> m_desk_groups;
     std::unique_ptr<shell::GroupSwitcher> m_groups;
     std::unique_ptr<ResultsWindow> m_results;
     std::unique_ptr<KeyTestWindow> m_key_test;
