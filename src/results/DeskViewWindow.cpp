@@ -19,6 +19,7 @@
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -58,7 +59,6 @@ DeskViewWindow::DeskViewWindow(QWidget* parent)
     setObjectName(QStringLiteral("frmDeskView"));
     setWindowTitle(QStringLiteral("Desk View"));
     resize(960, 640);
-    setMinimumSize(560, 380);
     auto* layout = new QVBoxLayout(this);
 
     auto* filters = new QHBoxLayout;
@@ -91,17 +91,25 @@ DeskViewWindow::DeskViewWindow(QWidget* parent)
     grdDesk->setModel(m_model);
     grdDesk->setSortingEnabled(true);
     grdDesk->sortByColumn(0, Qt::AscendingOrder);
+    // A cell is a trader's figures on one test: the current cell, not the row, is what
+    // the pass mark and Enter act on, and a cell's lines are drawn as lines.
+    grdDesk->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grdDesk->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdDesk->setItemDelegate(new QStyledItemDelegate(grdDesk));
     grdDesk->setWordWrap(false);
+    // The window is no smaller than its controls and a table that still shows a few cells.
+    grdDesk->setMinimumSize(360, 200);
     grdDesk->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grdDesk->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     traders_layout->addWidget(grdDesk, 1);
 
     auto* marks = new QHBoxLayout;
     cmbMarkTest = make_combo(traders, "cmbMarkTest", {});
-    cmbMarkTest->setMinimumContentsLength(16);
+    cmbMarkTest->setMinimumContentsLength(12);
+    cmbMarkTest->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     spnRating = new QDoubleSpinBox(traders);
     spnRating->setObjectName(QStringLiteral("spnRating"));
-    spnRating->setRange(0, 1e7);
+    spnRating->setRange(0, 99999);
     spnRating->setDecimals(2);
     spnRating->setToolTip(QStringLiteral("The highest last rating that passes"));
     spnErrorRate = new QSpinBox(traders);
@@ -131,7 +139,6 @@ DeskViewWindow::DeskViewWindow(QWidget* parent)
         QStringLiteral("Which combination the traders pressed instead of the one asked for, "
                        "the most frequent first"));
     grdConfusion->setModel(m_confusions);
-    grdConfusion->horizontalHeader()->setStretchLastSection(true);
     tabDesk->addTab(grdConfusion, QStringLiteral("&Confusion"));
     layout->addWidget(tabDesk, 1);
 
@@ -219,7 +226,6 @@ void DeskViewWindow::refresh(const std::optional<PassMark>& mark) {
     if (!isVisible())
         return;
     lblStatus->setText(QStringLiteral("Reading the desk..."));
-    btnSetMark->setEnabled(false);
     m_work->start(
         [conninfo = m_source.conninfo, query = query(), mark](const LatestWork::Stopped& stopped) {
             return read_desk_view(conninfo, query, mark, stopped);
@@ -246,6 +252,7 @@ void DeskViewWindow::show_reading(const DeskReading& reading) {
     else
         lblStatus->setText(traders == 1 ? QStringLiteral("1 trader")
                                         : QStringLiteral("%1 traders").arg(traders));
+    m_summary = lblStatus->text();
 }
 
 void DeskViewWindow::fill_confusions(const QList<Confusion>& confusions) {
@@ -316,7 +323,7 @@ void DeskViewWindow::open_trader(const QModelIndex& index) {
                                    QStringLiteral(" cannot be read: ") + copied.error);
                 return;
             }
-            lblStatus->clear();
+            lblStatus->setText(m_summary);
             emit traderProgressRequested(history);
         });
 }

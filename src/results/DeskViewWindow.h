@@ -71,6 +71,7 @@ private:
     results::LatestWork* m_trader_work = nullptr;
     QTemporaryDir m_histories; // the traders' histories opened in the progress window
     int m_history_count = 0;
+    QString m_summary; // what the status said of the last reading
 
     QTabWidget* tabDesk = nullptr;
     QComboBox* cmbMode = nullptr;
