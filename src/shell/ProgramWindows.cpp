@@ -404,6 +404,9 @@ void ProgramWindows::run_finished(const results::ResultSheet& sheet) {
 }
 
 void ProgramWindows::start_desk(const store::DeskSetting& setting) {
+    // A desk view shows the desk it was opened on.
+    if (m_desk_view)
+        m_desk_view->close();
     m_desk.reset();
     m_main->show_desk_state({}, {});
     m_main->set_desk_head(false);

@@ -389,6 +389,11 @@ void TestDeskView::enter_on_a_trader_copies_its_runs() {
     auto* grid = child<QTableView>(*w, "grdDesk");
     const auto* model = qobject_cast<DeskTableModel*>(grid->model());
     QCOMPARE(w->focusWidget(), grid);
+    // Tab goes from the table to what acts on it, and back.
+    QTest::keyClick(grid, Qt::Key_Tab);
+    QCOMPARE(w->focusWidget(), child<QComboBox>(*w, "cmbMarkTest"));
+    QTest::keyClick(w->focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(w->focusWidget(), grid);
     QSignalSpy requested(w.get(), &DeskViewWindow::traderProgressRequested);
     for (int row = 0; row < model->rowCount(); ++row) {
         grid->setCurrentIndex(model->index(row, 2));
