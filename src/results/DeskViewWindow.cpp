@@ -241,12 +241,16 @@ void DeskViewWindow::show_reading(const DeskReading& reading) {
     if (m_model->rowCount() > 0)
         grdDesk->setCurrentIndex(m_model->index(0, std::max(column, 0)));
     btnSetMark->setEnabled(reading.result && cmbMarkTest->count() > 0);
+    btnExport->setEnabled(m_model->rowCount() > 0);
+    btnPrint->setEnabled(m_model->rowCount() > 0);
     const int traders = m_model->rowCount();
+    // What the desk had to say is one paragraph, however the server broke its lines.
     if (!reading.result)
-        lblStatus->setText(QStringLiteral("The desk cannot be read: ") + reading.result.error);
+        lblStatus->setText(QStringLiteral("The desk cannot be read: ") +
+                           reading.result.error.simplified());
     else if (!reading.mark_result)
         lblStatus->setText(QStringLiteral("The pass mark was not set: ") +
-                           reading.mark_result.error);
+                           reading.mark_result.error.simplified());
     else if (traders == 0)
         lblStatus->setText(QStringLiteral("No trader has runs of this group in this period."));
     else

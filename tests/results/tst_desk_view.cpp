@@ -374,6 +374,9 @@ void TestDeskView::desk_errors_are_shown_in_the_window() {
         QVERIFY(wait_read(w));
     }
     QVERIFY2(status->text().startsWith(says), qPrintable(status->text()));
+    // Nothing read is nothing to export or print.
+    QCOMPARE(child<QPushButton>(w, "btnExport")->isEnabled(), set_mark);
+    QCOMPARE(child<QPushButton>(w, "btnPrint")->isEnabled(), set_mark);
     QVERIFY(w.isVisible());
     QVERIFY(Dialogs::shown().isEmpty());
     // Escape closes the window and says so.
