@@ -22,4 +22,16 @@ QByteArray csv_record(const QStringList& fields) {
     return out.join(QLatin1Char(',')).toUtf8() + "\r\n";
 }
 
+QByteArray spreadsheet_csv_record(const QStringList& fields) {
+    static const QString formula_signs = QStringLiteral("=+-@");
+    QStringList out;
+    out.reserve(fields.size());
+    for (const QString& f : fields) {
+        const QString field = csv_field(f);
+        const bool formula = !f.isEmpty() && formula_signs.contains(f.front());
+        out << (formula && field == f ? QLatin1Char('"') + f + QLatin1Char('"') : field);
+    }
+    return out.join(QLatin1Char(',')).toUtf8() + "\r\n";
+}
+
 } // namespace results

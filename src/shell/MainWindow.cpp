@@ -237,6 +237,11 @@ void MainWindow::build_menus() {
     connect(add_item(options, "optDesk", QStringLiteral("Desk..."),
                      QStringLiteral("The desk server your runs are sent to")),
             &QAction::triggered, this, &MainWindow::deskRequested);
+    QAction* desk_view = add_item(options, "optDeskView", QStringLiteral("Desk View..."),
+                                  QStringLiteral("Every trader's figures on this group's tests"));
+    desk_view->setEnabled(false);
+    m_head_items << desk_view;
+    connect(desk_view, &QAction::triggered, this, &MainWindow::deskViewRequested);
     options->addSeparator()->setObjectName(QStringLiteral("N2"));
     QAction* skin = add_item(options, "N3", QStringLiteral("Default Skin"));
     skin->setCheckable(true);

@@ -89,6 +89,8 @@ signals:
     void progressRequested();
     // Options > Desk...
     void deskRequested();
+    // Options > Desk View..., offered to a head of desk.
+    void deskViewRequested();
     void noticeRequested(const platform::Notice& notice);
     // At the first activation, before the welcome notice.
     void skinRequested();

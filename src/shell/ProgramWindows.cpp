@@ -14,6 +14,7 @@
 #include "platform/PendingWindow.h"
 #include "platform/RandomSource.h"
 #include "platform/WindowRules.h"
+#include "results/DeskViewWindow.h"
 #include "results/ProgressWindow.h"
 #include "results/ResultsWindow.h"
 #include "run/KeyTestWindow.h"
@@ -27,6 +28,7 @@
 #include "shell/MainWindow.h"
 #include "shell/ShellText.h"
 #include "shell/Skin.h"
+#include "store/GroupCatalogue.h"
 #include "store/NewGroupDialog.h"
 #include "store/ProgramValues.h"
 
@@ -359,6 +361,8 @@ void ProgramWindows::wire_scenario_run() {
 void ProgramWindows::wire_history() {
     QObject::connect(m_main.get(), &MainWindow::deskRequested, m_main.get(),
                      [this] { edit_desk(); });
+    QObject::connect(m_main.get(), &MainWindow::deskViewRequested, m_main.get(),
+                     [this] { show_desk_view(); });
     QObject::connect(m_main.get(), &MainWindow::progressRequested, m_main.get(), [this] {
         show_progress(m_values.current_group_name(), m_main->selected_test().key);
         m_main->hide();
@@ -411,6 +415,9 @@ void ProgramWindows::run_finished(const results::ResultSheet& sheet) {
 void ProgramWindows::start_desk(const store::DeskSetting& setting) {
     if (m_desk_groups)
         m_desk_groups->set_link(nullptr, {});
+    // A desk view shows the desk it was opened on.
+    if (m_desk_view)
+        m_desk_view->close();
     m_desk.reset();
     m_main->show_desk_state({}, {});
     m_main->set_desk_head(false);
@@ -418,6 +425,7 @@ void ProgramWindows::start_desk(const store::DeskSetting& setting) {
         return;
     // The runs go from the history, which queues them from here on: it must exist.
     m_history->open();
+    m_desk_conninfo = setting.conninfo;
     m_desk = std::make_unique<results::DeskLink>(m_history->file(), setting.conninfo,
                                                  setting.display_name);
     QObject::connect(m_desk.get(), &results::DeskLink::stateChanged, m_main.get(),
@@ -454,6 +462,42 @@ void ProgramWindows::edit_desk() {
     }
     start_desk(
         store::choose_desk(m_desk_override, qEnvironmentVariable("BREVIK_DESK"), dialog.setting()));
+}
+
+// The desk view looks at the open group's tests, over a connection of its own to the
+// desk the link was started on.
+void ProgramWindows::show_desk_view() {
+    if (!m_desk_view) {
+        m_desk_view = std::make_unique<DeskViewWindow>();
+        if (!m_values.first_activation)
+            shell::dress_windows({m_desk_view.get()});
+        QObject::connect(
+            m_desk_view.get(), &DeskViewWindow::traderProgressRequested, m_desk_view.get(),
+            [this](const results::TraderHistory& history) { show_trader_progress(history); });
+    }
+    DeskViewSource source{m_desk_conninfo, m_values.current_group_name(), {}};
+    store::GroupCatalogue catalogue(m_session);
+    for (bool key_tests : {true, false})
+        for (const store::TestRow& t : catalogue.tests(key_tests, QStringLiteral("testname"))
+                                           .value_or(QList<store::TestRow>()))
+            source.tests << results::DeskTest{t.key, t.name};
+    m_desk_view->show_desk(source);
+}
+
+// A trader's progress is a window of its own over that trader's runs: the user's own
+// progress window stays on the user's history. Its questions are another trader's, so
+// it offers no practice of them.
+void ProgramWindows::show_trader_progress(const results::TraderHistory& history) {
+    if (m_trader_progress)
+        m_trader_progress->close();
+    m_trader_progress.reset();
+    m_trader_history = std::make_unique<results::HistoryStore>(history.file);
+    m_trader_progress = std::make_unique<ProgressWindow>(*m_trader_history);
+    if (!m_values.first_activation)
+        shell::dress_windows({m_trader_progress.get()});
+    m_trader_progress->setWindowTitle(QStringLiteral("Progress of ") + history.display_name);
+    m_trader_progress->set_open_group(QString());
+    m_trader_progress->show_test(history.group, history.test_key);
 }
 
 void ProgramWindows::show_progress(const QString& group, int test_key) {

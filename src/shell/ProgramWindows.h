@@ -2,6 +2,7 @@
 
 #include "platform/Notice.h"
 #include "results/DeskLink.h"
+#include "results/DeskReading.h"
 #include "results/HistoryQuery.h"
 #include "results/HistoryRecord.h"
 #include "results/HistoryStore.h"
@@ -20,6 +21,7 @@ class GroupSwitcher;
 }
 
 class AboutBox;
+class DeskViewWindow;
 class ChoiceTestEditor;
 class CustomKeyEditor;
 class FilterTestEditor;
@@ -99,6 +101,8 @@ private:
     void wire_history();
     void run_finished(const results::ResultSheet& sheet);
     void edit_desk();
+    void show_desk_view();
+    void show_trader_progress(const results::TraderHistory& history);
     ProgressWindow& progress();
     void show_progress(const QString& group, int test_key);
     void practice(const results::PracticeRequest& request);
@@ -108,6 +112,7 @@ private:
     std::unique_ptr<results::HistoryStore> m_history;
     std::unique_ptr<results::DeskLink> m_desk;
     std::optional<QString> m_desk_override;
+    QString m_desk_conninfo;   // of the desk the link was started on
     store::TestRow m_test;     // the test being run
     results::RunContext m_run; // and how
     // The results window stays on top of every window, so it steps aside while the
@@ -134,4 +139,8 @@ private:
     std::unique_ptr<NoticeDialog> m_notice;
     std::unique_ptr<AboutBox> m_about;
     std::unique_ptr<ProgressWindow> m_progress;
+    std::unique_ptr<DeskViewWindow> m_desk_view;
+    // A trader's runs read from the desk, and the progress window over them.
+    std::unique_ptr<results::HistoryStore> m_trader_history;
+    std::unique_ptr<ProgressWindow> m_trader_progress;
 };

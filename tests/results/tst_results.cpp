@@ -1,4 +1,6 @@
 #include "results/ColumnWidths.h"
+#include "results/DeskMarks.h"
+#include "results/HistoryCsv.h"
 #include "results/Numbers.h"
 #include "results/ReportBuilder.h"
 #include "results/Statistics.h"
@@ -65,6 +67,9 @@ private slots:
     void report();
     void column_widths_data();
     void column_widths();
+    void pass_mark_verdicts_data();
+    void pass_mark_verdicts();
+    void spreadsheet_csv_quotes_formulas();
 };
 
 void TestResults::time_texts_data() {
@@ -223,6 +228,49 @@ void TestResults::column_widths() {
     QFETCH(int, available);
     QFETCH(QList<int>, widths);
     QCOMPARE(fit_column_widths(wanted, available, 100), widths);
+}
+
+void TestResults::pass_mark_verdicts_data() {
+    QTest::addColumn<int>("runs");
+    QTest::addColumn<double>("rating"); // negative: the last run failed
+    QTest::addColumn<double>("error_rate");
+    QTest::addColumn<bool>("marked");
+    QTest::addColumn<int>("verdict");
+    const auto row = [](const char* name, int runs, double rating, double errors, bool marked,
+                        results::Verdict v) {
+        QTest::newRow(name) << runs << rating << errors << marked << int(v);
+    };
+    using results::Verdict;
+    row("both at the mark pass", 3, 900, 0.2, true, Verdict::Pass);
+    row("a slower rating fails", 3, 900.01, 0.2, true, Verdict::Fail);
+    row("more errors fail", 3, 500, 0.21, true, Verdict::Fail);
+    row("a failed last run fails", 3, -1, 0, true, Verdict::Fail);
+    row("no mark", 3, 500, 0, false, Verdict::NoMark);
+    row("no runs, marked or not", 0, 0, 0, true, Verdict::NoRuns);
+}
+
+// The mark asks for a rating of at most 900 and at most a fifth of the answers wrong.
+void TestResults::pass_mark_verdicts() {
+    QFETCH(int, runs);
+    QFETCH(double, rating);
+    QFETCH(double, error_rate);
+    QFETCH(bool, marked);
+    QFETCH(int, verdict);
+    results::TestFigures f;
+    f.runs = runs;
+    if (rating >= 0)
+        f.last_rating = rating;
+    f.error_rate = error_rate;
+    const std::optional<results::PassMark> mark =
+        marked ? std::optional(results::PassMark{"General", 1, 900, 0.2}) : std::nullopt;
+    QCOMPARE(int(results::verdict_of(f, mark)), verdict);
+}
+
+void TestResults::spreadsheet_csv_quotes_formulas() {
+    QCOMPARE(results::spreadsheet_csv_record({"=SUM(A1)", "+1", "-2", "@x", "a=b", "", "x,\"y\""}),
+             QByteArray("\"=SUM(A1)\",\"+1\",\"-2\",\"@x\",a=b,,\"x,\"\"y\"\"\"\r\n"));
+    // A field the plain record quotes already is quoted once.
+    QCOMPARE(results::spreadsheet_csv_record({"=a,b"}), QByteArray("\"=a,b\"\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestResults)

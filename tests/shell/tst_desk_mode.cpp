@@ -1,9 +1,12 @@
+#include "results/DeskViewWindow.h"
+#include "results/ProgressWindow.h"
 #include "shell/MainWindow.h"
 #include "store/DeskSchema.h"
 #include "support/PgCluster.h"
 #include "support/ShellFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
@@ -11,6 +14,8 @@
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 
 using platform::Dialogs;
@@ -36,6 +41,14 @@ void answer_desk(const QString& conninfo, const QString& name) {
     });
 }
 
+// The visible top-level window of this class and name, or null.
+template <typename T> T* shown_window(const QString& name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<T*>(w); found && w->objectName() == name && w->isVisible())
+            return found;
+    return nullptr;
+}
+
 } // namespace
 
 class TestDeskMode : public QObject {
@@ -46,6 +59,7 @@ private slots:
     void unreachable_desk_is_told_in_the_status_bar();
     void desk_setting_is_saved_without_passwords();
     void connected_desk_is_shown();
+    void head_opens_a_traders_progress_from_the_desk_view();
 };
 
 void TestDeskMode::init() {
@@ -140,6 +154,81 @@ void TestDeskMode::connected_desk_is_shown() {
     f.main().show();
     f.windows->start_desk({pg.conninfo("alice", "brevik_desk"), "Alice"});
     QTRY_COMPARE(desk_label(f)->text(), QString("Desk: connected"));
+    f.windows->start_desk({}); // the link ends before the server does
+}
+
+// Only a head is offered the desk view; Enter on a trader there opens that trader's
+// progress, over the runs the desk holds.
+void TestDeskMode::head_opens_a_traders_progress_from_the_desk_view() {
+    PgCluster pg;
+    QVERIFY2(pg.ok(), qPrintable(pg.error()));
+    const auto run_sql = [&pg](const QString& login, const QString& db, const QStringList& sql) {
+        bool done = store::open_desk("sql", pg.conninfo(login, db)).error.isEmpty();
+        {
+            QSqlQuery q(QSqlDatabase::database("sql", false));
+            for (const QString& statement : sql)
+                done = done && q.exec(statement);
+        }
+        QSqlDatabase::removeDatabase("sql");
+        return done;
+    };
+    QVERIFY(run_sql(
+        pg.superuser(), "postgres",
+        {"CREATE DATABASE brevik_desk", "CREATE ROLE alice LOGIN", "CREATE ROLE carol LOGIN"}));
+    {
+        QVERIFY(store::open_desk("owner", pg.conninfo(pg.superuser(), "brevik_desk")));
+        QVERIFY(store::update_desk_schema("owner", store::desk_migrations_folder()));
+    }
+    QSqlDatabase::removeDatabase("owner");
+    QVERIFY(run_sql(pg.superuser(), "brevik_desk",
+                    {"GRANT brevik_trader TO alice", "GRANT brevik_head TO carol"}));
+    ShellFixture f;
+    QVERIFY(f.build());
+    f.main().show();
+    const QString group = f.values().current_group_name();
+    QStringList runs{"INSERT INTO traders (display_name) VALUES ('Alice A.')"};
+    for (int n = 1; n <= 3; ++n)
+        runs << QString("INSERT INTO runs (run_id, group_name, test_key, test_name, kind, mode, "
+                        "run_order, started, question_total, answered, correct, errors, "
+                        "elapsed_ms, test_time_ms, rating) VALUES "
+                        "('a0000000-0000-4000-8000-00000000000%1', '%2', 1, 'Orders', "
+                        "'Keyboard', 'Test', 'Random', now() - interval '%1 hours', 1, 1, 1, 0, "
+                        "900, 900, 1000)")
+                    .arg(n)
+                    .arg(group)
+             << QString("INSERT INTO answers (run_id, number, question_key, question_name, "
+                        "expected, time_ms, errors, error_details) VALUES "
+                        "('a0000000-0000-4000-8000-00000000000%1', 1, 1, 'Buy', 'Ctrl+B', 900, "
+                        "0, '')")
+                    .arg(n);
+    QVERIFY(run_sql("alice", "brevik_desk", runs));
+
+    auto* desk_view = f.main().findChild<QAction*>("optDeskView");
+    QVERIFY(desk_view);
+    f.windows->start_desk({pg.conninfo("alice", "brevik_desk"), "Alice A."});
+    QTRY_COMPARE(desk_label(f)->text(), QString("Desk: connected"));
+    QVERIFY(!desk_view->isEnabled());
+    f.windows->start_desk({pg.conninfo("carol", "brevik_desk"), "Carol"});
+    QTRY_COMPARE(desk_label(f)->text(), QString("Desk: connected"));
+    QTRY_VERIFY(desk_view->isEnabled());
+
+    desk_view->trigger();
+    auto* view = shown_window<DeskViewWindow>("frmDeskView");
+    QVERIFY(view);
+    QTRY_VERIFY(!view->busy());
+    auto* grid = view->findChild<QTableView*>("grdDesk");
+    QCOMPARE(grid->model()->rowCount(), 1);
+    QCOMPARE(grid->model()->index(0, 0).data().toString(), QString("Alice A."));
+    QTest::keyClick(grid, Qt::Key_Return);
+    ProgressWindow* progress = nullptr;
+    QTRY_VERIFY((progress = shown_window<ProgressWindow>("frmProgress")));
+    QCOMPARE(progress->windowTitle(), QString("Progress of Alice A."));
+    auto* questions = progress->findChild<QTableWidget*>("grdQuestions");
+    QTRY_COMPARE(questions->rowCount(), 1);
+    QCOMPARE(questions->item(0, 1)->text(), QString("3")); // one answer in each of her runs
+    QVERIFY(!progress->findChild<QPushButton*>("btnPractice")->isEnabled());
+    progress->close();
+    view->close();
     f.windows->start_desk({}); // the link ends before the server does
 }
 

@@ -1,6 +1,7 @@
 #include "store/DeskSchema.h"
 #include "support/PgCluster.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -19,6 +20,11 @@ const QString bob_run = QStringLiteral("b0000000-0000-4000-8000-000000000001");
 
 QString migrations() {
     return store::desk_migrations_folder();
+}
+
+// The version set-up brings a desk to: one migration file per version, from 1.
+int latest_version() {
+    return int(QDir(migrations()).entryList({QStringLiteral("*.sql")}, QDir::Files).size());
 }
 
 QString run_row(const QString& id, const QString& trader) {
@@ -42,6 +48,10 @@ QString answer_row(const QString& run, const QString& trader, int number) {
 const QString publish =
     QStringLiteral("INSERT INTO published_groups (group_name, version, sha256, archive) VALUES "
                    "('General', %1, repeat('a', 64), '\\x00')");
+
+const QString mark =
+    QStringLiteral("INSERT INTO pass_marks (group_name, test_key, max_rating, max_error_rate) "
+                   "VALUES ('General', %1, 1000, 0.1)");
 
 } // namespace
 
@@ -106,7 +116,10 @@ void TestDesk::initTestCase() {
     QVERIFY(setup.waitForFinished(60000));
     QCOMPARE(setup.readAllStandardError(), QByteArray());
     QCOMPARE(setup.exitCode(), 0);
-    QCOMPARE(setup.readAllStandardOutput(), "The desk's schema went from version 0 to 1.\n");
+    QCOMPARE(setup.readAllStandardOutput(),
+             QStringLiteral("The desk's schema went from version 0 to %1.\n")
+                 .arg(latest_version())
+                 .toUtf8());
     QVERIFY(store::open_desk("owner", m_pg->conninfo(su, desk_db)));
     QVERIFY2(as(su, "GRANT brevik_trader TO alice, bob") == 0, qPrintable(m_why));
     QVERIFY2(as(su, "GRANT brevik_head TO carol") == 0, qPrintable(m_why));
@@ -119,6 +132,7 @@ void TestDesk::initTestCase() {
         QVERIFY2(as(login, run_row(run, login)) == 1, qPrintable(m_why));
         QVERIFY2(as(login, answer_row(run, login, 1)) == 1, qPrintable(m_why));
     }
+    QVERIFY2(as("carol", mark.arg(1)) == 1, qPrintable(m_why));
 }
 
 void TestDesk::cleanupTestCase() {
@@ -142,8 +156,8 @@ void TestDesk::set_up_again_changes_nothing() {
     store::DeskSchemaUpdate update;
     const platform::Result done = store::update_desk_schema("owner", migrations(), &update);
     QVERIFY2(done, qPrintable(done.error));
-    QCOMPARE(update.from, 1);
-    QCOMPARE(update.to, 1);
+    QCOMPARE(update.from, latest_version());
+    QCOMPARE(update.to, latest_version());
     QCOMPARE(as(m_pg->superuser(), "SELECT * FROM runs"), 2);
 }
 
@@ -168,6 +182,8 @@ void TestDesk::rights_data() {
     row("head reads every answer", "carol", "SELECT * FROM answers", 2);
     row("head reads every trader", "carol", "SELECT * FROM traders", 2);
     row("trader reads published groups", "alice", "SELECT * FROM published_groups", 0);
+    row("trader reads the pass marks", "alice", "SELECT * FROM pass_marks", 1);
+    row("head reads the pass marks", "carol", "SELECT * FROM pass_marks", 1);
     // Adding
     row("trader adds a run of its own", "alice",
         run_row("a0000000-0000-4000-8000-000000000002", "alice"), 1);
@@ -187,6 +203,14 @@ void TestDesk::rights_data() {
         -1);
     row("head cannot add a run for a trader", "carol",
         run_row("c0000000-0000-4000-8000-000000000001", "alice"), -1);
+    row("head sets a pass mark", "carol", mark.arg(2), 1);
+    row("trader cannot set a pass mark", "alice", mark.arg(3), -1);
+    row("head cannot set a pass mark in another's name", "carol",
+        "INSERT INTO pass_marks (group_name, test_key, max_rating, max_error_rate, set_by)"
+        " VALUES ('General', 4, 1000, 0.1, 'alice')",
+        -1);
+    row("a pass mark is a share of answers at most", "carol", mark.arg(5).replace("0.1)", "1.5)"),
+        -1);
     // Changing
     row("trader renames itself", "alice", "UPDATE traders SET display_name = 'Alice A.'", 1);
     row("trader cannot rename another", "bob",
@@ -196,6 +220,11 @@ void TestDesk::rights_data() {
     row("trader cannot delete answers", "alice", "DELETE FROM answers", -1);
     row("head cannot change runs", "carol", "UPDATE runs SET errors = 0", -1);
     row("head cannot delete runs", "carol", "DELETE FROM runs", -1);
+    row("trader cannot change a pass mark", "alice", "UPDATE pass_marks SET max_rating = 1", -1);
+    row("trader cannot remove a pass mark", "alice", "DELETE FROM pass_marks", -1);
+    row("head changes a pass mark", "carol",
+        "UPDATE pass_marks SET max_rating = 900 WHERE test_key = 1", 1);
+    row("head removes a pass mark", "carol", "DELETE FROM pass_marks WHERE test_key = 2", 1);
     row("trader cannot turn off row security", "alice",
         "ALTER TABLE runs DISABLE ROW LEVEL SECURITY", -1);
     row("trader cannot change the schema version", "alice",

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/Result.h"
+#include "results/DeskConfusion.h"
+#include "results/DeskFigures.h"
+#include "results/DeskMarks.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace results {
+
+// Everything the desk view shows, read together.
+struct DeskReading {
+    platform::Result result;      // why nothing was read
+    platform::Result mark_result; // why the pass mark given was not set
+    QList<DeskCell> cells;
+    QList<PassMark> marks;
+    QList<Confusion> confusions;
+};
+
+// Reads the desk `conninfo` names on a connection of its own, so any thread may call it;
+// sets `mark` first when given, reading the desk whether or not that was allowed. Gives up with
+// nothing as soon as `stopped` says so.
+DeskReading read_desk_view(const QString& conninfo, const DeskQuery& query,
+                           const std::optional<PassMark>& mark,
+                           const std::function<bool()>& stopped);
+
+// One trader's runs of a group as a history of its own, for the progress window.
+struct TraderHistory {
+    QString file;
+    QString login;
+    QString display_name;
+    QString group;
+    int test_key = 0;
+};
+
+// Writes the runs and answers of trader `login` in `group` that the desk holds into a new
+// history `file` (which must not exist), through the history's own writer. Like
+// read_desk_view, on a connection of its own.
+platform::Result copy_trader_history(const QString& conninfo, const QString& login,
+                                     const QString& group, const QString& file,
+                                     const std::function<bool()>& stopped);
+
+} // namespace results

@@ -1,0 +1,373 @@
+#include "results/DeskViewWindow.h"
+
+#include "platform/DefaultButton.h"
+#include "platform/Dialogs.h"
+#include "platform/FileOps.h"
+#include "platform/Paths.h"
+#include "platform/Shell.h"
+#include "platform/Widgets.h"
+#include "results/HistoryCsv.h"
+#include "results/LatestWork.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSpinBox>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace results;
+using platform::Dialogs;
+
+namespace {
+
+QComboBox* make_combo(QWidget* parent, const char* name,
+                      const QList<std::pair<QString, QVariant>>& items) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(QLatin1String(name));
+    for (const auto& [text, value] : items)
+        combo->addItem(text, value);
+    return combo;
+}
+
+QStandardItem* read_only(QStandardItem* item) {
+    item->setEditable(false);
+    return item;
+}
+
+QStandardItem* number_item(int value) {
+    auto* item = read_only(new QStandardItem);
+    item->setData(value, Qt::DisplayRole);
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+} // namespace
+
+DeskViewWindow::DeskViewWindow(QWidget* parent)
+    : QDialog(parent), m_model(new DeskTableModel(this)),
+      m_confusions(new QStandardItemModel(this)), m_work(new LatestWork(this)),
+      m_trader_work(new LatestWork(this)) {
+    setObjectName(QStringLiteral("frmDeskView"));
+    setWindowTitle(QStringLiteral("Desk View"));
+    resize(960, 640);
+    auto* layout = new QVBoxLayout(this);
+
+    auto* filters = new QHBoxLayout;
+    cmbMode = make_combo(this, "cmbMode",
+                         {{QStringLiteral("Practice and test"), QString()},
+                          {QStringLiteral("Practice"), QStringLiteral("Practice")},
+                          {QStringLiteral("Test"), QStringLiteral("Test")}});
+    cmbDays = make_combo(this, "cmbDays",
+                         {{QStringLiteral("Last 7 days"), 7},
+                          {QStringLiteral("Last 30 days"), 30},
+                          {QStringLiteral("All days"), 0}});
+    cmbDays->setCurrentIndex(2);
+    for (auto [caption, combo] : {std::pair{"&Runs:", cmbMode}, std::pair{"&Period:", cmbDays}}) {
+        auto* label = new QLabel(QLatin1String(caption), this);
+        label->setBuddy(combo);
+        filters->addWidget(label);
+        filters->addWidget(combo);
+    }
+    filters->addStretch();
+    layout->addLayout(filters);
+
+    tabDesk = new QTabWidget(this);
+    tabDesk->setObjectName(QStringLiteral("tabDesk"));
+    auto* traders = new QWidget(tabDesk);
+    auto* traders_layout = new QVBoxLayout(traders);
+    grdDesk = platform::make_row_view(
+        traders, "grdDesk",
+        QStringLiteral("Each trader's last rating, median time, error rate, runs and last run "
+                       "per test. Click a heading to sort; Enter opens the trader's progress."));
+    grdDesk->setModel(m_model);
+    grdDesk->setSortingEnabled(true);
+    grdDesk->sortByColumn(0, Qt::AscendingOrder);
+    // A cell is a trader's figures on one test: the current cell, not the row, is what
+    // the pass mark and Enter act on, and a cell's lines are drawn as lines.
+    grdDesk->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grdDesk->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdDesk->setItemDelegate(new QStyledItemDelegate(grdDesk));
+    grdDesk->setWordWrap(false);
+    // The window is no smaller than its controls and a table that still shows a few cells.
+    grdDesk->setMinimumSize(360, 200);
+    grdDesk->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    grdDesk->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    traders_layout->addWidget(grdDesk, 1);
+
+    auto* marks = new QHBoxLayout;
+    cmbMarkTest = make_combo(traders, "cmbMarkTest", {});
+    cmbMarkTest->setMinimumContentsLength(12);
+    cmbMarkTest->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    spnRating = new QDoubleSpinBox(traders);
+    spnRating->setObjectName(QStringLiteral("spnRating"));
+    spnRating->setRange(0, 99999);
+    spnRating->setDecimals(2);
+    spnRating->setToolTip(QStringLiteral("The highest last rating that passes"));
+    spnErrorRate = new QSpinBox(traders);
+    spnErrorRate->setObjectName(QStringLiteral("spnErrorRate"));
+    spnErrorRate->setRange(0, 100);
+    spnErrorRate->setSuffix(QStringLiteral("%"));
+    spnErrorRate->setToolTip(QStringLiteral("The highest share of answers with an error that "
+                                            "passes"));
+    btnSetMark = platform::make_button(traders, "btnSetMark", QStringLiteral("&Set pass mark"),
+                                       QStringLiteral("Set this test's pass mark for the desk"));
+    const std::pair<const char*, QWidget*> mark_parts[] = {{"Pass mark for &test:", cmbMarkTest},
+                                                           {"rating at &most", spnRating},
+                                                           {"errors at m&ost", spnErrorRate}};
+    for (auto [caption, field] : mark_parts) {
+        auto* label = new QLabel(QLatin1String(caption), traders);
+        label->setBuddy(field);
+        marks->addWidget(label);
+        marks->addWidget(field);
+    }
+    marks->addWidget(btnSetMark);
+    marks->addStretch();
+    traders_layout->addLayout(marks);
+    tabDesk->addTab(traders, QStringLiteral("&Traders"));
+
+    grdConfusion = platform::make_row_view(
+        tabDesk, "grdConfusion",
+        QStringLiteral("Which combination the traders pressed instead of the one asked for, "
+                       "the most frequent first"));
+    grdConfusion->setModel(m_confusions);
+    tabDesk->addTab(grdConfusion, QStringLiteral("&Confusion"));
+    layout->addWidget(tabDesk, 1);
+
+    auto* buttons = new QHBoxLayout;
+    lblStatus = new QLabel(this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setTextFormat(Qt::PlainText);
+    lblStatus->setWordWrap(true);
+    lblStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    btnExport = platform::make_button(this, "btnExport", QStringLiteral("&Export CSV..."),
+                                      QStringLiteral("Write the table to a CSV file"));
+    btnPrint = platform::make_button(this, "btnPrint", QStringLiteral("Pri&nt..."),
+                                     QStringLiteral("Print the table, or save it as PDF"));
+    btnClose = platform::make_button(this, "btnClose", QStringLiteral("C&lose"),
+                                     QStringLiteral("Close the desk view"));
+    buttons->addWidget(lblStatus, 1);
+    for (QPushButton* b : {btnExport, btnPrint, btnClose})
+        buttons->addWidget(b);
+    layout->addLayout(buttons);
+
+    // From the table, where the window opens, through what acts on it.
+    const QList<QWidget*> order{grdDesk,    cmbMarkTest, spnRating, spnErrorRate,
+                                btnSetMark, btnExport,   btnPrint,  btnClose,
+                                cmbMode,    cmbDays,     tabDesk,   grdConfusion};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    // Enter on a trader opens its progress; there is no button Enter would press.
+    platform::DefaultButton::install(this, nullptr);
+
+    for (QComboBox* combo : {cmbMode, cmbDays})
+        connect(combo, &QComboBox::currentIndexChanged, this, [this] { refresh(); });
+    connect(cmbMarkTest, &QComboBox::currentIndexChanged, this, &DeskViewWindow::show_mark);
+    connect(grdDesk->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &DeskViewWindow::follow_current);
+    connect(grdDesk, &QAbstractItemView::activated, this, &DeskViewWindow::open_trader);
+    connect(btnSetMark, &QPushButton::clicked, this, &DeskViewWindow::btnSetMarkClick);
+    connect(btnExport, &QPushButton::clicked, this, &DeskViewWindow::btnExportClick);
+    connect(btnPrint, &QPushButton::clicked, this, &DeskViewWindow::btnPrintClick);
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
+    connect(this, &QDialog::finished, m_work, &LatestWork::cancel);
+    connect(this, &QDialog::finished, m_trader_work, &LatestWork::cancel);
+    // Escape rejects without a close event; the close box and Close reject too.
+    connect(this, &QDialog::finished, this, &DeskViewWindow::closed);
+}
+
+DeskViewWindow::~DeskViewWindow() = default;
+
+void DeskViewWindow::show_desk(const DeskViewSource& source) {
+    m_source = source;
+    setWindowTitle(title());
+    m_model->show_desk(source.group, source.tests, {}, {});
+    fill_confusions({});
+    fill_mark_tests();
+    if (isVisible())
+        refresh();
+    show();
+    raise();
+    activateWindow();
+}
+
+void DeskViewWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    tabDesk->setCurrentIndex(0);
+    grdDesk->setFocus(Qt::OtherFocusReason);
+    refresh();
+}
+
+bool DeskViewWindow::busy() const {
+    return m_work->busy() || m_trader_work->busy();
+}
+
+QString DeskViewWindow::title() const {
+    return QStringLiteral("Desk View - ") + m_source.group;
+}
+
+DeskQuery DeskViewWindow::query() const {
+    return DeskQuery{m_source.group, cmbMode->currentData().toString(),
+                     cmbDays->currentData().toInt(), QDateTime::currentDateTime()};
+}
+
+// The window paints and answers at once; the figures follow when the desk has answered.
+void DeskViewWindow::refresh(const std::optional<PassMark>& mark) {
+    if (!isVisible())
+        return;
+    lblStatus->setText(QStringLiteral("Reading the desk..."));
+    m_work->start(
+        [conninfo = m_source.conninfo, query = query(), mark](const LatestWork::Stopped& stopped) {
+            return read_desk_view(conninfo, query, mark, stopped);
+        },
+        [this](const DeskReading& reading) { show_reading(reading); });
+}
+
+void DeskViewWindow::show_reading(const DeskReading& reading) {
+    const int column = grdDesk->currentIndex().column();
+    m_model->show_desk(m_source.group, m_source.tests, reading.cells, reading.marks);
+    fill_confusions(reading.confusions);
+    fill_mark_tests();
+    if (m_model->rowCount() > 0)
+        grdDesk->setCurrentIndex(m_model->index(0, std::max(column, 0)));
+    btnSetMark->setEnabled(reading.result && cmbMarkTest->count() > 0);
+    btnExport->setEnabled(m_model->rowCount() > 0);
+    btnPrint->setEnabled(m_model->rowCount() > 0);
+    const int traders = m_model->rowCount();
+    // What the desk had to say is one paragraph, however the server broke its lines.
+    if (!reading.result)
+        lblStatus->setText(QStringLiteral("The desk cannot be read: ") +
+                           reading.result.error.simplified());
+    else if (!reading.mark_result)
+        lblStatus->setText(QStringLiteral("The pass mark was not set: ") +
+                           reading.mark_result.error.simplified());
+    else if (traders == 0)
+        lblStatus->setText(QStringLiteral("No trader has runs of this group in this period."));
+    else
+        lblStatus->setText(traders == 1 ? QStringLiteral("1 trader")
+                                        : QStringLiteral("%1 traders").arg(traders));
+    m_summary = lblStatus->text();
+}
+
+void DeskViewWindow::fill_confusions(const QList<Confusion>& confusions) {
+    m_confusions->clear();
+    m_confusions->setHorizontalHeaderLabels({QStringLiteral("Asked for"),
+                                             QStringLiteral("Pressed instead"),
+                                             QStringLiteral("Times"), QStringLiteral("Traders")});
+    for (const Confusion& c : confusions)
+        m_confusions->appendRow({read_only(new QStandardItem(c.expected)),
+                                 read_only(new QStandardItem(c.pressed)), number_item(c.count),
+                                 number_item(c.traders)});
+    grdConfusion->resizeColumnsToContents();
+}
+
+void DeskViewWindow::fill_mark_tests() {
+    const int current = cmbMarkTest->currentData().toInt();
+    const QSignalBlocker quiet(cmbMarkTest);
+    cmbMarkTest->clear();
+    for (const DeskTest& t : m_model->tests())
+        cmbMarkTest->addItem(t.name, t.key);
+    const int at = cmbMarkTest->findData(current);
+    cmbMarkTest->setCurrentIndex(at >= 0 ? at : 0);
+    show_mark();
+}
+
+void DeskViewWindow::show_mark() {
+    const std::optional<PassMark> mark = m_model->mark(cmbMarkTest->currentData().toInt());
+    spnRating->setValue(mark ? mark->max_rating : 0);
+    spnErrorRate->setValue(mark ? qRound(mark->max_error_rate * 100) : 0);
+}
+
+// The pass mark offered is the one of the test the table is on.
+void DeskViewWindow::follow_current(const QModelIndex& current) {
+    if (const std::optional<DeskTest> test = m_model->test_at(current.column())) {
+        const int at = cmbMarkTest->findData(test->key);
+        if (at >= 0)
+            cmbMarkTest->setCurrentIndex(at);
+    }
+}
+
+void DeskViewWindow::btnSetMarkClick() {
+    if (cmbMarkTest->count() == 0)
+        return;
+    refresh(PassMark{m_source.group, cmbMarkTest->currentData().toInt(), spnRating->value(),
+                     spnErrorRate->value() / 100.0});
+}
+
+void DeskViewWindow::open_trader(const QModelIndex& index) {
+    if (!index.isValid())
+        return;
+    TraderHistory history;
+    history.login = m_model->login(index.row());
+    history.display_name = m_model->display_name(index.row());
+    history.group = m_source.group;
+    if (const std::optional<DeskTest> test = m_model->test_at(index.column()))
+        history.test_key = test->key;
+    history.file = m_histories.filePath(QStringLiteral("trader-%1.db").arg(++m_history_count));
+    lblStatus->setText(QStringLiteral("Reading the runs of ") + history.display_name +
+                       QStringLiteral("..."));
+    m_trader_work->start(
+        [conninfo = m_source.conninfo, history](const LatestWork::Stopped& stopped) {
+            return copy_trader_history(conninfo, history.login, history.group, history.file,
+                                       stopped);
+        },
+        [this, history](const platform::Result& copied) {
+            if (!copied) {
+                lblStatus->setText(QStringLiteral("The runs of ") + history.display_name +
+                                   QStringLiteral(" cannot be read: ") + copied.error);
+                return;
+            }
+            lblStatus->setText(m_summary);
+            emit traderProgressRequested(history);
+        });
+}
+
+void DeskViewWindow::btnExportClick() {
+    const QString path = Dialogs::save_file(
+        this, QStringLiteral("Export Desk View"),
+        QDir(platform::documents_folder()).filePath(QStringLiteral("desk-view.csv")),
+        QStringLiteral("CSV files (*.csv)"));
+    if (path.isEmpty())
+        return;
+    QByteArray bytes;
+    for (const QStringList& row : m_model->csv_rows())
+        bytes += spreadsheet_csv_record(row);
+    platform::FileReplacement file(path);
+    platform::Result written = file.open();
+    if (written)
+        written = file.write(bytes);
+    if (written)
+        written = file.commit();
+    if (written)
+        lblStatus->setText(QStringLiteral("Desk view exported to ") + path);
+    else
+        Dialogs::message(this, QStringLiteral("Export Desk View"),
+                         QStringLiteral("The desk view could not be exported:\n") + written.error,
+                         platform::MsgIcon::Error, platform::Ok);
+}
+
+void DeskViewWindow::btnPrintClick() {
+    const QString page = QDir::temp().filePath(QStringLiteral("brvdesk.htm"));
+    const QString title = this->title() + QStringLiteral(" (") + cmbMode->currentText() +
+                          QStringLiteral(", ") + cmbDays->currentText().toLower() +
+                          QStringLiteral(")");
+    if (const platform::Result written = platform::write_file(page, m_model->html(title).toUtf8());
+        !written) {
+        Dialogs::message(this, QStringLiteral("Print Desk View"),
+                         QStringLiteral("The desk view could not be printed:\n") + written.error,
+                         platform::MsgIcon::Error, platform::Ok);
+        return;
+    }
+    platform::shell_print(this, page);
+    QFile::remove(page);
+}

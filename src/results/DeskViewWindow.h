@@ -1,0 +1,89 @@
+#pragma once
+
+#include "results/DeskReading.h"
+#include "results/DeskTableModel.h"
+
+#include <QDialog>
+#include <QTemporaryDir>
+#include <optional>
+
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QStandardItemModel;
+class QTabWidget;
+class QTableView;
+
+namespace results {
+class LatestWork;
+} // namespace results
+
+// What the desk view looks at: the desk, and the group with its tests.
+struct DeskViewSource {
+    QString conninfo;
+    QString group;
+    QList<results::DeskTest> tests;
+};
+
+// The head of desk's view: every trader's figures on each test of the group against the
+// test's pass mark, and which combinations the traders press instead of which. The desk
+// is read away from the window, which answers meanwhile and says what the desk answered
+// when it cannot be read.
+class DeskViewWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit DeskViewWindow(QWidget* parent = nullptr);
+    ~DeskViewWindow() override;
+
+    void show_desk(const DeskViewSource& source);
+    // Reading a trader's runs for the progress window.
+    bool busy() const;
+
+signals:
+    // A trader's runs of the group were copied into a history of their own.
+    void traderProgressRequested(const results::TraderHistory& history);
+    // Whatever way the window goes: Close, Escape, close box.
+    void closed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    results::DeskQuery query() const;
+    void refresh(const std::optional<results::PassMark>& mark = std::nullopt);
+    void show_reading(const results::DeskReading& reading);
+    void fill_confusions(const QList<results::Confusion>& confusions);
+    void fill_mark_tests();
+    void show_mark();
+    void follow_current(const QModelIndex& current);
+    void btnSetMarkClick();
+    void open_trader(const QModelIndex& index);
+    void btnExportClick();
+    void btnPrintClick();
+    QString title() const;
+
+    DeskViewSource m_source;
+    results::DeskTableModel* m_model = nullptr;
+    QStandardItemModel* m_confusions = nullptr;
+    results::LatestWork* m_work = nullptr;
+    results::LatestWork* m_trader_work = nullptr;
+    QTemporaryDir m_histories; // the traders' histories opened in the progress window
+    int m_history_count = 0;
+    QString m_summary; // what the status said of the last reading
+
+    QTabWidget* tabDesk = nullptr;
+    QComboBox* cmbMode = nullptr;
+    QComboBox* cmbDays = nullptr;
+    QTableView* grdDesk = nullptr;
+    QComboBox* cmbMarkTest = nullptr;
+    QDoubleSpinBox* spnRating = nullptr;
+    QSpinBox* spnErrorRate = nullptr;
+    QPushButton* btnSetMark = nullptr;
+    QTableView* grdConfusion = nullptr;
+    QLabel* lblStatus = nullptr;
+    QPushButton* btnExport = nullptr;
+    QPushButton* btnPrint = nullptr;
+    QPushButton* btnClose = nullptr;
+};
