@@ -341,12 +341,18 @@ void ProgressWindow::set_open_group(const QString& group) {
     enable_practice();
 }
 
+void ProgressWindow::offer_practice(bool offer) {
+    m_practice_offered = offer;
+    btnPractice->setVisible(offer);
+    enable_practice();
+}
+
 // A practice asks the open group's questions, which are the only ones at hand; while the
 // questions due are being found the button says so.
 void ProgressWindow::enable_practice() {
     const bool open_group = cmbGroup->currentText().compare(m_open_group, Qt::CaseInsensitive) == 0;
     const bool finding = m_due_work->busy();
-    btnPractice->setEnabled(cmbTest->count() > 0 && open_group && !finding);
+    btnPractice->setEnabled(m_practice_offered && cmbTest->count() > 0 && open_group && !finding);
     btnPractice->setText(finding ? QStringLiteral("Finding what I miss…")
                                  : QStringLiteral("Practice what I &miss"));
     btnPractice->setToolTip(

@@ -31,6 +31,8 @@ public:
     void show_test(const QString& group, int test_key);
     // The group whose questions a practice can ask: the open one.
     void set_open_group(const QString& group);
+    // Runs of someone else's are shown without a practice: their questions are not one's own.
+    void offer_practice(bool offer);
     // Question figures, and the questions due for a practice, of at least this many answers
     // are worked out away from the window while it goes on answering; fewer are worked out
     // at once, with no flash of waiting.
@@ -69,6 +71,7 @@ private:
     int m_wanted_test = 0;
     bool m_filling = false;
     bool m_offered_new_history = false;
+    bool m_practice_offered = true;
     qint64 m_background_from = 20000;
     results::QuestionFiguresLoader* m_loader = nullptr;
     results::LatestWork* m_due_work = nullptr;

@@ -496,7 +496,7 @@ void ProgramWindows::show_trader_progress(const results::TraderHistory& history)
     if (!m_values.first_activation)
         shell::dress_windows({m_trader_progress.get()});
     m_trader_progress->setWindowTitle(QStringLiteral("Progress of ") + history.display_name);
-    m_trader_progress->set_open_group(QString());
+    m_trader_progress->offer_practice(false);
     m_trader_progress->show_test(history.group, history.test_key);
 }
 

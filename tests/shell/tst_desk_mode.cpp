@@ -227,6 +227,7 @@ void TestDeskMode::head_opens_a_traders_progress_from_the_desk_view() {
     QTRY_COMPARE(questions->rowCount(), 1);
     QCOMPARE(questions->item(0, 1)->text(), QString("3")); // one answer in each of her runs
     QVERIFY(!progress->findChild<QPushButton*>("btnPractice")->isEnabled());
+    QVERIFY(progress->findChild<QPushButton*>("btnPractice")->isHidden());
     progress->close();
     view->close();
     f.windows->start_desk({}); // the link ends before the server does
