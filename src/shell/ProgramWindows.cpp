@@ -350,6 +350,8 @@ void ProgramWindows::wire_scenario_run() {
 void ProgramWindows::wire_history() {
     QObject::connect(m_main.get(), &MainWindow::deskRequested, m_main.get(),
                      [this] { edit_desk(); });
+    QObject::connect(m_main.get(), &MainWindow::deskPasswordRequested, m_main.get(),
+                     [this] { ask_desk_password(); });
     QObject::connect(m_main.get(), &MainWindow::progressRequested, m_main.get(), [this] {
         show_progress(m_values.current_group_name(), m_main->selected_test().key);
         m_main->hide();
@@ -401,6 +403,7 @@ void ProgramWindows::run_finished(const results::ResultSheet& sheet) {
 
 void ProgramWindows::start_desk(const store::DeskSetting& setting) {
     m_desk.reset();
+    m_main->offer_desk_password(false);
     m_main->show_desk_state({}, {});
     m_main->set_desk_head(false);
     if (setting.conninfo.isEmpty())
@@ -411,6 +414,9 @@ void ProgramWindows::start_desk(const store::DeskSetting& setting) {
                                                  setting.display_name);
     QObject::connect(m_desk.get(), &results::DeskLink::stateChanged, m_main.get(),
                      [this](const results::DeskState& state) {
+                         m_main->offer_desk_password(state.link ==
+                                                         results::DeskState::Link::Unreachable &&
+                                                     state.wants_password);
                          m_main->show_desk_state(results::desk_state_text(state),
                                                  results::desk_state_detail(state));
                          m_main->set_desk_head(state.link == results::DeskState::Link::Connected &&
@@ -418,6 +424,15 @@ void ProgramWindows::start_desk(const store::DeskSetting& setting) {
                      });
     m_main->show_desk_state(results::desk_state_text({}), {});
     m_desk->start();
+}
+
+void ProgramWindows::ask_desk_password() {
+    const std::optional<QString> password = platform::Dialogs::password(
+        m_main.get(), QStringLiteral("Desk"),
+        QStringLiteral("The desk asks for the password of your login. Brevik keeps it until it "
+                       "closes and writes it nowhere.\n\nPassword:"));
+    if (password && m_desk)
+        m_desk->set_password(*password);
 }
 
 void ProgramWindows::edit_desk() {

@@ -98,6 +98,7 @@ private:
     void wire_history();
     void run_finished(const results::ResultSheet& sheet);
     void edit_desk();
+    void ask_desk_password();
     ProgressWindow& progress();
     void show_progress(const QString& group, int test_key);
     void practice(const results::PracticeRequest& request);
