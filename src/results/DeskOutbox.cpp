@@ -136,17 +136,22 @@ platform::Result DeskOutbox::send_run(QSqlDatabase& desk, const QVariantList& ru
     const QString answer_insert =
         QStringLiteral("INSERT INTO answers (run_id, ") + QLatin1String(answer_columns) +
         QStringLiteral(") VALUES (CAST(? AS uuid), ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING");
+    // Prepared once for the run's answers: each statement prepared anew costs the desk's
+    // round trips, which a remote desk makes the largest part of sending.
+    QSqlQuery answer_to_desk(desk);
+    ok = ok && answer_to_desk.prepare(answer_insert);
     while (ok && answers.next()) {
-        QVariantList values{uuid};
+        answer_to_desk.addBindValue(uuid);
         for (int c = 0; c < 7; ++c)
-            values << answers.value(c);
-        ok = run_with(to_desk, answer_insert, values);
+            answer_to_desk.addBindValue(answers.value(c));
+        ok = answer_to_desk.exec();
     }
     if (ok && desk.commit())
         return platform::Result::success();
-    const QSqlError error = answers.lastError().isValid()   ? answers.lastError()
-                            : to_desk.lastError().isValid() ? to_desk.lastError()
-                                                            : desk.lastError();
+    const QSqlError error = answers.lastError().isValid()          ? answers.lastError()
+                            : to_desk.lastError().isValid()        ? to_desk.lastError()
+                            : answer_to_desk.lastError().isValid() ? answer_to_desk.lastError()
+                                                                   : desk.lastError();
     if (desk.isOpen())
         desk.rollback();
     return store::sql_failure(QStringLiteral("the desk did not take a run"), error);

@@ -106,7 +106,7 @@ void TestDesk::initTestCase() {
     QVERIFY(setup.waitForFinished(60000));
     QCOMPARE(setup.readAllStandardError(), QByteArray());
     QCOMPARE(setup.exitCode(), 0);
-    QCOMPARE(setup.readAllStandardOutput(), "The desk's schema went from version 0 to 1.\n");
+    QCOMPARE(setup.readAllStandardOutput(), "The desk's schema went from version 0 to 3.\n");
     QVERIFY(store::open_desk("owner", m_pg->conninfo(su, desk_db)));
     QVERIFY2(as(su, "GRANT brevik_trader TO alice, bob") == 0, qPrintable(m_why));
     QVERIFY2(as(su, "GRANT brevik_head TO carol") == 0, qPrintable(m_why));
@@ -142,8 +142,8 @@ void TestDesk::set_up_again_changes_nothing() {
     store::DeskSchemaUpdate update;
     const platform::Result done = store::update_desk_schema("owner", migrations(), &update);
     QVERIFY2(done, qPrintable(done.error));
-    QCOMPARE(update.from, 1);
-    QCOMPARE(update.to, 1);
+    QCOMPARE(update.from, 3);
+    QCOMPARE(update.to, 3);
     QCOMPARE(as(m_pg->superuser(), "SELECT * FROM runs"), 2);
 }
 
@@ -168,6 +168,15 @@ void TestDesk::rights_data() {
     row("head reads every answer", "carol", "SELECT * FROM answers", 2);
     row("head reads every trader", "carol", "SELECT * FROM traders", 2);
     row("trader reads published groups", "alice", "SELECT * FROM published_groups", 0);
+    // The figures the server keeps for the desk view
+    row("trader reads own figures only", "alice", "SELECT * FROM run_figures", 1);
+    row("head reads every run's figures", "carol", "SELECT * FROM run_figures", 2);
+    row("an answer added later is figured", "carol",
+        "SELECT * FROM run_figures WHERE cardinality(times) = 1 AND all_answers = 1", 2);
+    row("trader cannot write figures", "alice",
+        "UPDATE run_figures SET all_median = 1 WHERE trader = 'alice'", -1);
+    row("trader cannot figure runs by hand", "alice",
+        "SELECT refigure_test('bob', 'General', 1, 'infinity')", -1);
     // Adding
     row("trader adds a run of its own", "alice",
         run_row("a0000000-0000-4000-8000-000000000002", "alice"), 1);
