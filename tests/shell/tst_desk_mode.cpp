@@ -1,3 +1,4 @@
+#include "results/HistoryStore.h"
 #include "shell/MainWindow.h"
 #include "store/DeskSchema.h"
 #include "support/PgCluster.h"
@@ -221,6 +222,44 @@ void TestDeskMode::password_is_asked_once_per_session() {
     QTest::keyClick(label, Qt::Key_Return);
     QCOMPARE(Dialogs::shown_of("password").size(), 2);
     QTRY_COMPARE(label->text(), QString("Desk: connected"));
+
+    // The server restarts under the program: the kept password logs in again, unasked,
+    // and the run kept meanwhile arrives.
+    QVERIFY(pg.stop());
+    {
+        results::HistoryStore history(f.program_folder + "History/history.db");
+        QCOMPARE(history.open(), results::HistoryStore::State::Ready);
+        results::HistoryRecord r;
+        r.run = {"General",
+                 1,
+                 "All order keys",
+                 "Keyboard",
+                 "Test",
+                 "Random",
+                 QDateTime::currentDateTime(),
+                 1,
+                 1,
+                 1,
+                 0,
+                 900,
+                 900,
+                 1200.0};
+        r.answers << results::HistoryAnswer{1, 1, "Buy", "Ctrl+B", 900, 0, {}};
+        QVERIFY(history.write_run(r));
+    }
+    f.windows->desk()->runKept();
+    QTRY_VERIFY(label->text().startsWith("Desk: cannot reach"));
+    QVERIFY(!label->text().contains("href")); // the server is down: no password would help
+    QVERIFY(pg.start({}, false, hba));
+    QTRY_COMPARE_WITH_TIMEOUT(label->text(), QString("Desk: connected"), 20000);
+    QCOMPARE(Dialogs::shown_of("password").size(), 2);
+    {
+        QVERIFY(store::open_desk("owner", pg.conninfo(pg.superuser(), "brevik_desk")));
+        QSqlQuery q(QSqlDatabase::database("owner", false));
+        QVERIFY(q.exec("SELECT count(*) FROM runs WHERE trader = 'alice'") && q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+    }
+    QSqlDatabase::removeDatabase("owner");
 
     // Written nowhere: neither the setting nor the history nor any file of the program's.
     f.windows->start_desk({});
