@@ -33,30 +33,28 @@ CREATE INDEX run_figures_by_test ON run_figures (trader, group_name, test_key, s
 -- Recomputes the chained figures of every run of the trader's test started at or before
 -- `upto`: the runs whose later runs include one that came or changed.
 CREATE FUNCTION refigure_test(who name, grp text, test integer, upto timestamptz)
-RETURNS void LANGUAGE sql SECURITY DEFINER SET search_path FROM CURRENT AS $$
+RETURNS void LANGUAGE sql SECURITY DEFINER SET search_path FROM CURRENT SET jit = off AS $$
     UPDATE run_figures f SET
         mode_answers = s.mode_answers, mode_with_error = s.mode_with_error,
-        mode_median = s.mode_median, all_answers = s.all_answers,
-        all_with_error = s.all_with_error, all_median = s.all_median
-    FROM (
+        mode_median = coalesce(s.mode_median, 0), all_answers = s.all_answers,
+        all_with_error = s.all_with_error, all_median = coalesce(s.all_median, 0)
+    FROM run_figures o, LATERAL (
         -- Each later run's errors once: with its first answer.
-        SELECT o.run_id,
-            count(*) FILTER (WHERE g.mode = o.mode) AS mode_answers,
-            coalesce(sum(g.with_error) FILTER (WHERE g.mode = o.mode AND e.n = 1), 0)
+        SELECT count(*) FILTER (WHERE x.mode = o.mode) AS mode_answers,
+            coalesce(sum(x.with_error) FILTER (WHERE x.mode = o.mode AND x.n = 1), 0)
                 AS mode_with_error,
-            coalesce(floor(percentile_cont(0.5) WITHIN GROUP (ORDER BY e.t)
-                FILTER (WHERE g.mode = o.mode)), 0) AS mode_median,
+            floor(percentile_cont(0.5) WITHIN GROUP (ORDER BY x.t)
+                FILTER (WHERE x.mode = o.mode)) AS mode_median,
             count(*) AS all_answers,
-            coalesce(sum(g.with_error) FILTER (WHERE e.n = 1), 0) AS all_with_error,
-            floor(percentile_cont(0.5) WITHIN GROUP (ORDER BY e.t)) AS all_median
-        FROM run_figures o
-        JOIN run_figures g ON g.trader = o.trader AND g.group_name = o.group_name
-            AND g.test_key = o.test_key AND g.started >= o.started
-        CROSS JOIN LATERAL unnest(g.times) WITH ORDINALITY e(t, n)
-        WHERE o.trader = who AND o.group_name = grp AND o.test_key = test AND o.started <= upto
-        GROUP BY o.run_id
+            coalesce(sum(x.with_error) FILTER (WHERE x.n = 1), 0) AS all_with_error,
+            floor(percentile_cont(0.5) WITHIN GROUP (ORDER BY x.t)) AS all_median
+        FROM (SELECT g.mode, g.with_error, e.t, e.n FROM run_figures g,
+                unnest(g.times) WITH ORDINALITY e(t, n)
+            WHERE g.trader = o.trader AND g.group_name = o.group_name
+                AND g.test_key = o.test_key AND g.started >= o.started) x
     ) s
-    WHERE f.run_id = s.run_id;
+    WHERE o.trader = who AND o.group_name = grp AND o.test_key = test AND o.started <= upto
+        AND f.run_id = o.run_id;
 $$;
 
 -- Takes a run's own figures from its answers and chains them into its test's. Runs of one
