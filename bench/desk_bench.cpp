@@ -294,21 +294,34 @@ int main(int argc, char** argv) {
     if (!outbox.start_queueing() || !store::open_desk("trader", tcp.arg("trader001")))
         return stop("the trader cannot send");
     int n = 0;
+    const auto send_runs = [&](QList<double>& ms) {
+        for (int i = 0; i < sends; ++i) {
+            if (!history.write_run(sample_run(n++)))
+                return failed("cannot keep a run");
+            QElapsedTimer t;
+            t.start();
+            const results::DeskOutbox::Sending sent = outbox.send("trader", "Trader 1");
+            ms << double(t.nsecsElapsed()) / 1e6;
+            if (!sent.result || sent.sent != 1)
+                return failed(sent.result.error);
+        }
+        std::sort(ms.begin(), ms.end());
+        return true;
+    };
     QList<double> send_ms;
-    for (int i = 0; i < sends; ++i) {
-        if (!history.write_run(sample_run(n++)))
-            return stop("cannot keep a run");
-        clock.restart();
-        const results::DeskOutbox::Sending sent = outbox.send("trader", "Trader 1");
-        send_ms << double(clock.nsecsElapsed()) / 1e6;
-        if (!sent.result || sent.sent != 1)
-            return stop(sent.result.error);
-    }
-    std::sort(send_ms.begin(), send_ms.end());
+    if (!send_runs(send_ms))
+        return 1;
+    // The same without the server's figuring of the run at its commit: what that costs.
+    QList<double> bare_send_ms;
+    if (!run_sql("owner", "ALTER TABLE runs DISABLE TRIGGER run_figured") ||
+        !run_sql("owner", "ALTER TABLE answers DISABLE TRIGGER answer_figured") ||
+        !send_runs(bare_send_ms) || !run_sql("owner", "ALTER TABLE runs ENABLE TRIGGER ALL") ||
+        !run_sql("owner", "ALTER TABLE answers ENABLE TRIGGER ALL"))
+        return 1;
     std::printf("(b) one run of 50 answers sent: median %.1f ms, fastest %.1f, slowest %.1f "
-                "(%lld sends)\n",
+                "(%lld sends); without the server's figuring %.1f ms\n",
                 send_ms[send_ms.size() / 2], send_ms.first(), send_ms.last(),
-                qlonglong(send_ms.size()));
+                qlonglong(send_ms.size()), bare_send_ms[bare_send_ms.size() / 2]);
 
     // (c) Keeping a run in the trader's history, with and without the desk's queue trigger,
     // taken in turns so both see the same machine.
