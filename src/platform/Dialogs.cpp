@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QQueue>
@@ -321,6 +322,28 @@ std::optional<QString> Dialogs::input(QWidget* parent, const QString& caption,
     script().shown << ShownDialog{
         "input", caption,       prompt, MsgIcon::None, 0, answer.value_or(QString()),
         false,   name_of(owner)};
+    return answer;
+}
+
+std::optional<QString> Dialogs::password(QWidget* parent, const QString& caption,
+                                         const QString& prompt) {
+    QWidget* owner = owner_for(parent);
+    if (!script().on) {
+        QInputDialog dialog(owner);
+        dress_dialog(dialog, owner);
+        dialog.setWindowTitle(caption);
+        dialog.setLabelText(prompt);
+        dialog.setTextEchoMode(QLineEdit::Password);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.textValue();
+    }
+    const auto answer = take_or(script().inputs, std::optional<QString>());
+    script().shown << ShownDialog{
+        "password", caption,
+        prompt,     MsgIcon::None,
+        0,          answer ? QStringLiteral("Ok") : QStringLiteral("Cancel"),
+        false,      name_of(owner)};
     return answer;
 }
 

@@ -45,6 +45,10 @@ public:
                        int buttons, int default_button = 0);
     static std::optional<QString> input(QWidget* parent, const QString& caption,
                                         const QString& prompt, const QString& value);
+    // A password, typed hidden; none when cancelled. Scripted answers come from answer_input,
+    // and what was typed is not recorded.
+    static std::optional<QString> password(QWidget* parent, const QString& caption,
+                                           const QString& prompt);
     static QString open_picture(QWidget* parent, const QString& caption, const QString& folder);
     static QString save_picture(QWidget* parent, const QString& caption, const QString& path);
     static QString save_file(QWidget* parent, const QString& caption, const QString& path,

@@ -33,38 +33,49 @@ TestFigures test_figures(const QList<RunPoint>& runs, const QList<AnswerPoint>& 
     return f;
 }
 
+QString desk_cells_statement() {
+    // The runs of the period's oldest run on are the ones its chained figures count (see
+    // the desk's run_figures).
+    return QStringLiteral(
+        "WITH r AS (SELECT r.trader, r.test_key, r.test_name, r.started, r.rating, "
+        "  CASE WHEN ? = '' THEN f.all_answers ELSE f.mode_answers END AS answers, "
+        "  CASE WHEN ? = '' THEN f.all_median ELSE f.mode_median END AS median_ms, "
+        "  CASE WHEN ? = '' THEN f.all_with_error ELSE f.mode_with_error END AS with_error "
+        "  FROM runs r JOIN run_figures f ON f.run_id = r.run_id "
+        "  WHERE r.group_name = ? AND (? = '' OR r.mode = ?) "
+        "  AND r.started >= CAST(? AS timestamptz)), "
+        "rs AS (SELECT trader, test_key, count(*) AS runs, max(started) AS last_run, "
+        "  (array_agg(rating ORDER BY started DESC))[1] AS last_rating, "
+        "  (array_agg(test_name ORDER BY started DESC))[1] AS test_name, "
+        "  (array_agg(answers ORDER BY started))[1] AS answers, "
+        "  (array_agg(median_ms ORDER BY started))[1] AS median_ms, "
+        "  (array_agg(with_error ORDER BY started))[1] AS with_error "
+        "  FROM r GROUP BY trader, test_key) "
+        "SELECT rs.trader, t.display_name, rs.test_key, rs.test_name, rs.runs, "
+        "  extract(epoch FROM rs.last_run) * 1000, rs.last_rating, rs.answers, rs.median_ms, "
+        "  rs.with_error "
+        "FROM rs JOIN traders t ON t.login = rs.trader "
+        "ORDER BY t.display_name, rs.trader, rs.test_key");
+}
+
+QVariantList desk_cells_values(const DeskQuery& query) {
+    const QString since = query.days > 0
+                              ? query.now.addDays(-query.days).toUTC().toString(Qt::ISODateWithMs)
+                              : QStringLiteral("-infinity");
+    // Qt binds a null string as NULL, which no mode equals, not even ''.
+    const QString mode = query.mode.isEmpty() ? QStringLiteral("") : query.mode;
+    return {mode, mode, mode, query.group, mode, mode, since};
+}
+
 platform::Result read_desk_cells(const QString& connection, const DeskQuery& query,
                                  QList<DeskCell>& cells) {
     cells.clear();
     QSqlQuery q(QSqlDatabase::database(connection, false));
     q.setForwardOnly(true);
-    // The median is the same as median_of's: the mean of the middle two, rounded down.
-    const bool prepared = q.prepare(QStringLiteral(
-        "WITH r AS (SELECT run_id, trader, test_key, test_name, started, rating FROM runs "
-        "  WHERE group_name = ? AND (? = '' OR mode = ?) AND started >= CAST(? AS timestamptz)), "
-        "rs AS (SELECT trader, test_key, count(*) AS runs, max(started) AS last_run, "
-        "  (array_agg(rating ORDER BY started DESC))[1] AS last_rating, "
-        "  (array_agg(test_name ORDER BY started DESC))[1] AS test_name "
-        "  FROM r GROUP BY trader, test_key), "
-        "ans AS (SELECT r.trader, r.test_key, count(*) AS answers, "
-        "  floor(percentile_cont(0.5) WITHIN GROUP (ORDER BY a.time_ms)) AS median_ms, "
-        "  count(*) FILTER (WHERE a.errors > 0) AS with_error "
-        "  FROM answers a JOIN r ON a.run_id = r.run_id GROUP BY r.trader, r.test_key) "
-        "SELECT rs.trader, t.display_name, rs.test_key, rs.test_name, rs.runs, "
-        "  extract(epoch FROM rs.last_run) * 1000, rs.last_rating, coalesce(ans.answers, 0), "
-        "  coalesce(ans.median_ms, 0), coalesce(ans.with_error, 0) "
-        "FROM rs JOIN traders t ON t.login = rs.trader LEFT JOIN ans USING (trader, test_key) "
-        "ORDER BY t.display_name, rs.trader, rs.test_key"));
-    if (prepared) {
-        const QString since =
-            query.days > 0 ? query.now.addDays(-query.days).toUTC().toString(Qt::ISODateWithMs)
-                           : QStringLiteral("-infinity");
-        // Qt binds a null string as NULL, which no mode equals, not even ''.
-        const QString mode = query.mode.isEmpty() ? QStringLiteral("") : query.mode;
-        for (const QVariant& v :
-             {QVariant(query.group), QVariant(mode), QVariant(mode), QVariant(since)})
+    const bool prepared = q.prepare(desk_cells_statement());
+    if (prepared)
+        for (const QVariant& v : desk_cells_values(query))
             q.addBindValue(v);
-    }
     if (!prepared || !q.exec())
         return store::sql_failure(QStringLiteral("cannot read the desk's figures"), q.lastError());
     while (q.next()) {

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QVariantList>
 #include <optional>
 
 namespace results {
@@ -41,6 +42,11 @@ struct DeskQuery {
     int days = 0;
     QDateTime now;
 };
+
+// The statement read_desk_cells runs and its values in order, for reading the same
+// figures without making cells of them.
+QString desk_cells_statement();
+QVariantList desk_cells_values(const DeskQuery& query);
 
 // Every trader's figures per test of the group, by display name and test, read from the
 // desk over the open connection `connection` (a head reads all traders, a trader itself).

@@ -126,6 +126,16 @@ void DeskLink::start() {
     QMetaObject::invokeMethod(m_sender, &DeskSender::work, Qt::QueuedConnection);
 }
 
+void DeskLink::set_password(const QString& password) {
+    QMetaObject::invokeMethod(
+        m_sender,
+        [sender = m_sender, password] {
+            sender->set_password(password);
+            sender->work();
+        },
+        m_thread.isRunning() ? Qt::QueuedConnection : Qt::DirectConnection);
+}
+
 void DeskLink::runKept() {
     if (m_thread.isRunning())
         QMetaObject::invokeMethod(m_sender, &DeskSender::work, Qt::QueuedConnection);

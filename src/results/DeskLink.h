@@ -19,6 +19,7 @@ struct DeskState {
     int waiting = 0; // runs kept here that the desk has not yet received; -1 unknown
     QString reason;  // why the desk cannot be reached, or the last send failed
     bool head = false; // the login is a head of desk: reads every trader's runs, publishes
+    bool wants_password = false; // the desk refused the login for want of the right password
     bool operator==(const DeskState&) const = default;
 };
 
@@ -43,6 +44,9 @@ public:
     void start();
     // A run was kept: send it (and whatever waits) when the desk can take it.
     void runKept();
+    // The password the user typed for the desk: kept by the link for this session only and
+    // tried at once.
+    void set_password(const QString& password);
     DeskState state() const { return m_state; }
 
     // Published groups: which versions this machine installed is kept in `file` (see

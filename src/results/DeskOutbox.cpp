@@ -133,20 +133,40 @@ platform::Result DeskOutbox::send_run(QSqlDatabase& desk, const QVariantList& ru
                        QStringLiteral("SELECT ") + QLatin1String(answer_columns) +
                            QStringLiteral(" FROM answers WHERE run_id = ? ORDER BY number"),
                        {run[0]});
-    const QString answer_insert =
-        QStringLiteral("INSERT INTO answers (run_id, ") + QLatin1String(answer_columns) +
-        QStringLiteral(") VALUES (CAST(? AS uuid), ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING");
+    // The answers go in statements of many rows: each statement is a round trip to the
+    // desk, which a remote desk makes the largest part of sending.
+    QVariantList values;
+    int rows = 0;
+    QSqlQuery answers_to_desk(desk);
+    const auto send_rows = [&] {
+        if (rows == 0)
+            return true;
+        QString insert = QStringLiteral("INSERT INTO answers (run_id, ") +
+                         QLatin1String(answer_columns) + QStringLiteral(") VALUES ");
+        for (int r = 0; r < rows; ++r)
+            insert += (r ? QStringLiteral(", ") : QString()) +
+                      QStringLiteral("(CAST(? AS uuid), ?, ?, ?, ?, ?, ?, ?)");
+        insert += QStringLiteral(" ON CONFLICT DO NOTHING");
+        const bool sent = run_with(answers_to_desk, insert, values);
+        values.clear();
+        rows = 0;
+        return sent;
+    };
+    constexpr int rows_per_statement = 500; // far below the server's 65535 values
     while (ok && answers.next()) {
-        QVariantList values{uuid};
+        values << uuid;
         for (int c = 0; c < 7; ++c)
             values << answers.value(c);
-        ok = run_with(to_desk, answer_insert, values);
+        if (++rows == rows_per_statement)
+            ok = send_rows();
     }
+    ok = ok && send_rows();
     if (ok && desk.commit())
         return platform::Result::success();
-    const QSqlError error = answers.lastError().isValid()   ? answers.lastError()
-                            : to_desk.lastError().isValid() ? to_desk.lastError()
-                                                            : desk.lastError();
+    const QSqlError error = answers.lastError().isValid()           ? answers.lastError()
+                            : to_desk.lastError().isValid()         ? to_desk.lastError()
+                            : answers_to_desk.lastError().isValid() ? answers_to_desk.lastError()
+                                                                    : desk.lastError();
     if (desk.isOpen())
         desk.rollback();
     return store::sql_failure(QStringLiteral("the desk did not take a run"), error);

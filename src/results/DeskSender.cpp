@@ -45,10 +45,16 @@ void DeskSender::tell(DeskState state) {
 bool DeskSender::connect_desk() {
     if (m_connected && QSqlDatabase::database(m_connection, false).isOpen())
         return true;
-    const platform::Result opened = store::open_desk(m_connection, m_conninfo);
+    const platform::Result opened = store::open_desk(m_connection, m_conninfo, m_password);
     m_connected = bool(opened);
     if (!m_connected) {
-        tell({DeskState::Link::Unreachable, m_outbox ? m_outbox->waiting() : -1, opened.error});
+        // libpq's words when the server's authentication asks for a password it did not get
+        // or did not accept.
+        const bool wants_password =
+            opened.error.contains(QLatin1String("no password supplied")) ||
+            opened.error.contains(QLatin1String("password authentication failed"));
+        tell({DeskState::Link::Unreachable, m_outbox ? m_outbox->waiting() : -1, opened.error,
+              false, wants_password});
         return false;
     }
     // The server decides what a head may do; this only decides what the program offers.

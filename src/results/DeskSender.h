@@ -21,6 +21,7 @@ public:
     ~DeskSender() override;
 
     void set_retry_interval(int ms) { m_retry_ms = ms; }
+    void set_password(const QString& password) { m_password = password; }
     void work();
     void stop();
 
@@ -52,6 +53,7 @@ private:
     QString m_history_file;
     QString m_conninfo;
     QString m_display_name;
+    QString m_password; // typed by the user for this session; never written anywhere
     QString m_connection;
     std::unique_ptr<DeskOutbox> m_outbox;
     QTimer* m_retry = nullptr;

@@ -274,6 +274,7 @@ void MainWindow::build_menus() {
     lblDesk->setObjectName(QStringLiteral("lblDesk"));
     lblDesk->hide();
     statusBar()->addPermanentWidget(lblDesk);
+    connect(lblDesk, &QLabel::linkActivated, this, &MainWindow::deskPasswordRequested);
     // A push button, so the offer looks clickable, is reached with Tab and taken with Space.
     btnDeskOffer = new QPushButton(this);
     btnDeskOffer->setObjectName(QStringLiteral("btnDeskOffer"));
@@ -290,9 +291,24 @@ void MainWindow::show_desk_offer(const QString& text, const QString& detail, boo
 }
 
 void MainWindow::show_desk_state(const QString& text, const QString& detail) {
-    lblDesk->setText(text);
+    m_desk_text = text;
     lblDesk->setToolTip(detail);
+    offer_desk_password(m_desk_password_offered);
     lblDesk->setVisible(!text.isEmpty());
+}
+
+void MainWindow::offer_desk_password(bool offer) {
+    m_desk_password_offered = offer;
+    if (!offer) {
+        lblDesk->setTextFormat(Qt::PlainText);
+        lblDesk->setTextInteractionFlags(Qt::NoTextInteraction);
+        lblDesk->setText(m_desk_text);
+        return;
+    }
+    lblDesk->setTextFormat(Qt::RichText);
+    lblDesk->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    lblDesk->setText(m_desk_text.toHtmlEscaped() +
+                     QStringLiteral(" &ndash; <a href=\"password\">enter the password…</a>"));
 }
 
 void MainWindow::set_desk_head(bool head) {

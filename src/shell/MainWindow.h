@@ -37,6 +37,9 @@ public:
 
     // The desk's state in the status bar; empty text hides it (no desk).
     void show_desk_state(const QString& text, const QString& detail);
+    // The desk label offers to enter the desk's password (a link, by mouse or Tab and Enter)
+    // while the desk wants one; taking the offer announces deskPasswordRequested.
+    void offer_desk_password(bool offer);
     // Whether the desk took this login as a head of desk: its menu items are offered then.
     void set_desk_head(bool head);
     // A group the desk offers, in the status bar; empty text hides it. Disabled while it is
@@ -91,6 +94,8 @@ signals:
     void deskRequested();
     // Options > Desk View..., offered to a head of desk.
     void deskViewRequested();
+    // The desk label's offer to enter the desk's password was taken.
+    void deskPasswordRequested();
     void noticeRequested(const platform::Notice& notice);
     // At the first activation, before the welcome notice.
     void skinRequested();
@@ -141,6 +146,8 @@ private:
     QList<QAction*> m_head_items; // offered only to a head of desk
     QLabel* lblDesk = nullptr; // the desk's state, in the status bar; hidden without a desk
     QPushButton* btnDeskOffer = nullptr; // a newer desk group; hidden without one
+    QString m_desk_text;
+    bool m_desk_password_offered = false;
     QGroupBox* grpAvailable = nullptr;
     QTableView* grdTests = nullptr;
     TestListModel* m_tests = nullptr;

@@ -363,6 +363,8 @@ void ProgramWindows::wire_history() {
                      [this] { edit_desk(); });
     QObject::connect(m_main.get(), &MainWindow::deskViewRequested, m_main.get(),
                      [this] { show_desk_view(); });
+    QObject::connect(m_main.get(), &MainWindow::deskPasswordRequested, m_main.get(),
+                     [this] { ask_desk_password(); });
     QObject::connect(m_main.get(), &MainWindow::progressRequested, m_main.get(), [this] {
         show_progress(m_values.current_group_name(), m_main->selected_test().key);
         m_main->hide();
@@ -419,6 +421,7 @@ void ProgramWindows::start_desk(const store::DeskSetting& setting) {
     if (m_desk_view)
         m_desk_view->close();
     m_desk.reset();
+    m_main->offer_desk_password(false);
     m_main->show_desk_state({}, {});
     m_main->set_desk_head(false);
     if (setting.conninfo.isEmpty())
@@ -430,6 +433,9 @@ void ProgramWindows::start_desk(const store::DeskSetting& setting) {
                                                  setting.display_name);
     QObject::connect(m_desk.get(), &results::DeskLink::stateChanged, m_main.get(),
                      [this](const results::DeskState& state) {
+                         m_main->offer_desk_password(state.link ==
+                                                         results::DeskState::Link::Unreachable &&
+                                                     state.wants_password);
                          m_main->show_desk_state(results::desk_state_text(state),
                                                  results::desk_state_detail(state));
                          m_main->set_desk_head(state.link == results::DeskState::Link::Connected &&
@@ -439,6 +445,15 @@ void ProgramWindows::start_desk(const store::DeskSetting& setting) {
     if (m_desk_groups)
         m_desk_groups->set_link(m_desk.get(), store::desk_setting_file());
     m_desk->start();
+}
+
+void ProgramWindows::ask_desk_password() {
+    const std::optional<QString> password = platform::Dialogs::password(
+        m_main.get(), QStringLiteral("Desk"),
+        QStringLiteral("The desk asks for the password of your login. Brevik keeps it until it "
+                       "closes and writes it nowhere.\n\nPassword:"));
+    if (password && m_desk)
+        m_desk->set_password(*password);
 }
 
 void ProgramWindows::edit_desk() {

@@ -103,6 +103,7 @@ private:
     void edit_desk();
     void show_desk_view();
     void show_trader_progress(const results::TraderHistory& history);
+    void ask_desk_password();
     ProgressWindow& progress();
     void show_progress(const QString& group, int test_key);
     void practice(const results::PracticeRequest& request);

@@ -46,7 +46,8 @@ int current_version(QSqlQuery& query) {
 
 } // namespace
 
-platform::Result open_desk(const QString& connection_name, const QString& conninfo) {
+platform::Result open_desk(const QString& connection_name, const QString& conninfo,
+                           const QString& password) {
     QSqlDatabase db = QSqlDatabase::contains(connection_name)
                           ? QSqlDatabase::database(connection_name, false)
                           : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection_name);
@@ -56,6 +57,7 @@ platform::Result open_desk(const QString& connection_name, const QString& connin
     // The driver hands its options to libpq as they are, after the fields it was given,
     // and it is given none: the string alone decides.
     db.setConnectOptions(conninfo);
+    db.setPassword(password);
     if (!db.open())
         return sql_failure(QStringLiteral("cannot reach the desk"), db.lastError());
     return platform::Result::success();

@@ -11,8 +11,10 @@ namespace store {
 // Opens `connection_name` on the desk that the libpq connection string names
 // ("host=desk.example port=5432 dbname=brevik user=alice sslmode=verify-full"). Nothing
 // else is added: passwords come from libpq itself (~/.pgpass, PGPASSWORD) or a client
-// certificate, never from a file of the program's.
-platform::Result open_desk(const QString& connection_name, const QString& conninfo);
+// certificate, never from a file of the program's, or as `password` when the user typed it
+// for this session.
+platform::Result open_desk(const QString& connection_name, const QString& conninfo,
+                           const QString& password = {});
 
 // The versioned migrations shipped with the program: NNN_name.sql in share/brevik-desk.
 QString desk_migrations_folder();

@@ -1,5 +1,6 @@
 #include "results/DeskViewWindow.h"
 #include "results/ProgressWindow.h"
+#include "results/HistoryStore.h"
 #include "shell/MainWindow.h"
 #include "store/DeskSchema.h"
 #include "support/PgCluster.h"
@@ -8,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,6 +51,17 @@ template <typename T> T* shown_window(const QString& name) {
     return nullptr;
 }
 
+// Whether any file under `folder` holds `text`.
+bool any_file_holds(const QString& folder, const QByteArray& text) {
+    QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(text))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 class TestDeskMode : public QObject {
@@ -60,6 +73,7 @@ private slots:
     void desk_setting_is_saved_without_passwords();
     void connected_desk_is_shown();
     void head_opens_a_traders_progress_from_the_desk_view();
+    void password_is_asked_once_per_session();
 };
 
 void TestDeskMode::init() {
@@ -231,6 +245,117 @@ void TestDeskMode::head_opens_a_traders_progress_from_the_desk_view() {
     progress->close();
     view->close();
     f.windows->start_desk({}); // the link ends before the server does
+}
+
+// A desk whose server takes logins by scram-sha-256 only: the program stays quiet until the
+// trader takes the status bar's offer, asks then, and keeps the password for the session.
+void TestDeskMode::password_is_asked_once_per_session() {
+    PgCluster pg(false);
+    const QByteArray hba = "local all " + pg.superuser().toUtf8() +
+                           " trust\n"
+                           "local all all scram-sha-256\n";
+    QVERIFY2(pg.start({}, false, hba), qPrintable(pg.error()));
+    const QString secret = QStringLiteral("Tr4der-s3cret");
+    {
+        QVERIFY(store::open_desk("setup", pg.conninfo(pg.superuser())));
+        QSqlQuery q(QSqlDatabase::database("setup", false));
+        QVERIFY(q.exec("CREATE DATABASE brevik_desk"));
+        QVERIFY(q.exec("CREATE ROLE alice LOGIN PASSWORD '" + secret + "'"));
+    }
+    QSqlDatabase::removeDatabase("setup");
+    {
+        QVERIFY(store::open_desk("owner", pg.conninfo(pg.superuser(), "brevik_desk")));
+        QVERIFY(store::update_desk_schema("owner", store::desk_migrations_folder()));
+        QVERIFY(
+            QSqlQuery(QSqlDatabase::database("owner", false)).exec("GRANT brevik_trader TO alice"));
+    }
+    QSqlDatabase::removeDatabase("owner");
+    ShellFixture f;
+    QVERIFY(f.build());
+    f.main().show();
+    f.main().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.main()));
+    answer_desk(pg.conninfo("alice", "brevik_desk"), "Alice");
+    trigger_desk(f);
+    QVERIFY(f.windows->desk());
+    f.windows->desk()->set_retry_interval(std::chrono::milliseconds(100));
+    QLabel* label = desk_label(f);
+
+    // Refused for want of a password: said on hover, offered in the label, nothing asked.
+    QTRY_VERIFY(label->text().contains("href"));
+    QVERIFY2(label->text().startsWith("Desk: cannot reach"), qPrintable(label->text()));
+    QVERIFY2(label->toolTip().contains("no password supplied"), qPrintable(label->toolTip()));
+    QVERIFY(Dialogs::shown_of("password").isEmpty());
+    QVERIFY(Dialogs::shown_of("message").isEmpty());
+
+    // A wrong one, by mouse on the offer: the server's reason, and the offer again.
+    Dialogs::answer_input(QString("not-it"));
+    QTest::mouseClick(
+        label, Qt::LeftButton, {},
+        QPoint(std::min(label->width(), label->sizeHint().width()) - 8, label->height() / 2));
+    QCOMPARE(Dialogs::shown_of("password").size(), 1);
+    QTRY_VERIFY2(label->toolTip().contains("password authentication failed"),
+                 qPrintable(label->toolTip()));
+    QVERIFY(label->text().contains("href"));
+
+    // The right one, by the keyboard: Tab to the offer, Enter.
+    Dialogs::answer_input(secret);
+    f.main().activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &f.main());
+    // (The click left the focus on the label: Tab goes round to it.)
+    int tabs = 0;
+    do
+        QTest::keyClick(f.main().focusWidget() ? f.main().focusWidget() : &f.main(), Qt::Key_Tab);
+    while (f.main().focusWidget() != label && ++tabs < 60);
+    QCOMPARE(f.main().focusWidget(), label);
+    QTest::keyClick(label, Qt::Key_Return);
+    QCOMPARE(Dialogs::shown_of("password").size(), 2);
+    QTRY_COMPARE(label->text(), QString("Desk: connected"));
+
+    // The server restarts under the program: the kept password logs in again, unasked,
+    // and the run kept meanwhile arrives.
+    QVERIFY(pg.stop());
+    {
+        results::HistoryStore history(f.program_folder + "History/history.db");
+        QCOMPARE(history.open(), results::HistoryStore::State::Ready);
+        results::HistoryRecord r;
+        r.run = {"General",
+                 1,
+                 "All order keys",
+                 "Keyboard",
+                 "Test",
+                 "Random",
+                 QDateTime::currentDateTime(),
+                 1,
+                 1,
+                 1,
+                 0,
+                 900,
+                 900,
+                 1200.0};
+        r.answers << results::HistoryAnswer{1, 1, "Buy", "Ctrl+B", 900, 0, {}};
+        QVERIFY(history.write_run(r));
+    }
+    f.windows->desk()->runKept();
+    QTRY_VERIFY(label->text().startsWith("Desk: cannot reach"));
+    QVERIFY(!label->text().contains("href")); // the server is down: no password would help
+    QVERIFY(pg.start({}, false, hba));
+    QTRY_COMPARE_WITH_TIMEOUT(label->text(), QString("Desk: connected"), 20000);
+    QCOMPARE(Dialogs::shown_of("password").size(), 2);
+    {
+        QVERIFY(store::open_desk("owner", pg.conninfo(pg.superuser(), "brevik_desk")));
+        QSqlQuery q(QSqlDatabase::database("owner", false));
+        QVERIFY(q.exec("SELECT count(*) FROM runs WHERE trader = 'alice'") && q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+    }
+    QSqlDatabase::removeDatabase("owner");
+
+    // Written nowhere: neither the setting nor the history nor any file of the program's.
+    f.windows->start_desk({});
+    QVERIFY(QFile::exists(store::desk_setting_file()));
+    QVERIFY(!any_file_holds(QFileInfo(store::desk_setting_file()).absolutePath(), secret.toUtf8()));
+    QVERIFY(QFile::exists(f.program_folder + "History/history.db"));
+    QVERIFY(!any_file_holds(f.program_folder, secret.toUtf8()));
 }
 
 QTEST_MAIN(TestDeskMode)

@@ -184,6 +184,15 @@ void TestDesk::rights_data() {
     row("trader reads published groups", "alice", "SELECT * FROM published_groups", 0);
     row("trader reads the pass marks", "alice", "SELECT * FROM pass_marks", 1);
     row("head reads the pass marks", "carol", "SELECT * FROM pass_marks", 1);
+    // The figures the server keeps for the desk view
+    row("trader reads own figures only", "alice", "SELECT * FROM run_figures", 1);
+    row("head reads every run's figures", "carol", "SELECT * FROM run_figures", 2);
+    row("an answer added later is figured", "carol",
+        "SELECT * FROM run_figures WHERE cardinality(times) = 1 AND all_answers = 1", 2);
+    row("trader cannot write figures", "alice",
+        "UPDATE run_figures SET all_median = 1 WHERE trader = 'alice'", -1);
+    row("trader cannot figure runs by hand", "alice",
+        "SELECT refigure_test('bob', 'General', 1, 'infinity')", -1);
     // Adding
     row("trader adds a run of its own", "alice",
         run_row("a0000000-0000-4000-8000-000000000002", "alice"), 1);

@@ -3,8 +3,8 @@
 // A real PostgreSQL server of the test's own: a cluster made by initdb in a fresh folder
 // under /tmp and started by pg_ctl on a Unix socket in that folder, with no TCP port.
 // initdb refuses to run as root, so under root (containers, CI) the cluster belongs to the
-// "postgres" user the server package makes. Logins are trusted on the socket: the tests
-// are about the server's rights, not about passwords. `error()` says what failed.
+// "postgres" user the server package makes. Logins are trusted on the socket unless the
+// test gives the server its own pg_hba.conf. `error()` says what failed.
 
 #include <QByteArray>
 #include <QDir>
@@ -60,8 +60,16 @@ public:
     PgCluster& operator=(const PgCluster&) = delete;
 
     // `settings` are server settings ("ssl=on"); with `tcp` the server also listens on a
-    // free port of the loopback address (SSL is never used on a Unix socket).
-    bool start(const QStringList& settings = {}, bool tcp = false) {
+    // free port of the loopback address (SSL is never used on a Unix socket). A non-empty `hba`
+    // replaces the server's pg_hba.conf (who logs in how) before it starts.
+    bool start(const QStringList& settings = {}, bool tcp = false, const QByteArray& hba = {}) {
+        if (!hba.isEmpty()) {
+            QFile file(data() + QStringLiteral("/pg_hba.conf"));
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(hba) < 0) {
+                m_error = QStringLiteral("cannot write pg_hba.conf");
+                return false;
+            }
+        }
         QString options = "-k " + m_folder;
         if (tcp) {
             m_port = free_port();
@@ -103,7 +111,11 @@ public:
     // A libpq connection string for `user` on `database`.
     QString conninfo(const QString& user,
                      const QString& database = QStringLiteral("postgres")) const {
-        return QStringLiteral("host=%1 dbname=%2 user=%3").arg(m_folder, database, user);
+        // The socket is named after the port, which a server on TCP chose.
+        return QStringLiteral("host=%1 port=%2 dbname=%3 user=%4")
+            .arg(m_folder)
+            .arg(m_port)
+            .arg(database, user);
     }
 
 private:

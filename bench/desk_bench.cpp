@@ -1,0 +1,351 @@
+// Desk mode at a desk's size, on a server of its own (initdb + pg_ctl, reached over the
+// loopback): a desk of 200 traders x 250 runs x 50 answers, filled on the server; then
+// (a) the desk view's figures read bare and through read_desk_cells, checked equal to the
+//     figures worked out from every answer;
+// (b) one run of 50 answers sent through DeskOutbox::send;
+// (c) a run kept in the trader's own history with the desk's queue on and off.
+// Medians of several runs, in milliseconds; the machine is shared, so ratios say more.
+
+#include "BenchSmoke.h"
+#include "results/DeskFigures.h"
+#include "results/DeskOutbox.h"
+#include "results/HistoryRecord.h"
+#include "results/HistoryStore.h"
+#include "store/DeskSchema.h"
+#include "support/PgCluster.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+using test_support::PgCluster;
+
+namespace {
+
+const QString desk_db = QStringLiteral("brevik_desk");
+const QString group = QStringLiteral("Desk");
+
+// The desk as many days of many traders leave it: ten tests over 90 days, three runs in ten
+// practice, a few failed runs, answer times spread log-normally around each trader's own
+// speed and errors at each trader's own rate. Written as the superuser, triggers off: the
+// figures of the runs are made afterwards by the migration that keeps them, as on a desk
+// that was filled before it.
+const char* const fill_desk = R"(
+SET session_replication_role = replica;
+INSERT INTO traders (login, display_name)
+    SELECT format('trader%s', lpad(t::text, 3, '0')), format('Trader %s', t)
+    FROM generate_series(1, %1) t;
+INSERT INTO runs (run_id, trader, group_name, test_key, test_name, kind, mode, run_order,
+        started, question_total, answered, correct, errors, elapsed_ms, test_time_ms, rating)
+    SELECT gen_random_uuid(), format('trader%s', lpad(t::text, 3, '0')), '%4', 1 + r % 10,
+        'Test ' || (1 + r % 10), 'Keyboard',
+        CASE WHEN random() < 0.3 THEN 'Practice' ELSE 'Test' END, 'Random',
+        now() - random() * interval '90 days', %3, %3, %3, 0, 1000 * %3, 1000 * %3,
+        CASE WHEN random() < 0.05 THEN NULL ELSE round((800 + random() * 1200)::numeric, 1) END
+    FROM generate_series(1, %1) t, generate_series(1, %2) r;
+INSERT INTO answers (run_id, trader, number, question_key, question_name, expected, time_ms,
+        errors, error_details)
+    SELECT r.run_id, r.trader, n, n, 'Question ' || n, 'Ctrl+' || chr(65 + n % 26), e.time_ms,
+        e.errors, CASE WHEN e.errors > 0 THEN 'Ctrl+V' ELSE '' END
+    FROM runs r, generate_series(1, %3) n,
+        LATERAL (SELECT greatest(120, exp(6.4 + 0.45 * sqrt(-2 * ln(1 - random()))
+                    * cos(2 * pi() * random())) * (0.7 + (abs(hashtext(r.trader::text)) % 60)
+                    / 100.0))::bigint AS time_ms,
+                CASE WHEN random() < 0.02 + (abs(hashtext(r.trader::text)) % 13) / 100.0
+                    THEN 1 ELSE 0 END AS errors) e;
+RESET session_replication_role;
+)";
+
+// The figures worked out from every answer at each reading: what the desk view read before
+// the server kept them, and what read_desk_cells must still give.
+const char* const from_answers =
+    "WITH r AS (SELECT run_id, trader, test_key, test_name, started, rating FROM runs "
+    "  WHERE group_name = ? AND (? = '' OR mode = ?) AND started >= CAST(? AS timestamptz)), "
+    "rs AS (SELECT trader, test_key, count(*) AS runs, max(started) AS last_run, "
+    "  (array_agg(rating ORDER BY started DESC))[1] AS last_rating, "
+    "  (array_agg(test_name ORDER BY started DESC))[1] AS test_name "
+    "  FROM r GROUP BY trader, test_key), "
+    "ans AS (SELECT r.trader, r.test_key, count(*) AS answers, "
+    "  floor(percentile_cont(0.5) WITHIN GROUP (ORDER BY a.time_ms)) AS median_ms, "
+    "  count(*) FILTER (WHERE a.errors > 0) AS with_error "
+    "  FROM answers a JOIN r ON a.run_id = r.run_id GROUP BY r.trader, r.test_key) "
+    "SELECT rs.trader, t.display_name, rs.test_key, rs.test_name, rs.runs, "
+    "  extract(epoch FROM rs.last_run) * 1000, rs.last_rating, coalesce(ans.answers, 0), "
+    "  coalesce(ans.median_ms, 0), coalesce(ans.with_error, 0) "
+    "FROM rs JOIN traders t ON t.login = rs.trader LEFT JOIN ans USING (trader, test_key) "
+    "ORDER BY t.display_name, rs.trader, rs.test_key";
+
+bool failed(const QString& what) {
+    std::fprintf(stderr, "desk_bench: %s\n", qPrintable(what));
+    return false;
+}
+
+int stop(const QString& why) {
+    failed(why);
+    return 1;
+}
+
+bool run_sql(const QString& connection, const QString& sql) {
+    QSqlQuery q(QSqlDatabase::database(connection, false));
+    return q.exec(sql) || failed(q.lastError().text() + QStringLiteral(" in ") + sql.left(80));
+}
+
+double median_ms(int times, const std::function<bool()>& step) {
+    QList<double> ms;
+    for (int i = 0; i < times; ++i) {
+        QElapsedTimer t;
+        t.start();
+        if (!step())
+            return -1;
+        ms << double(t.nsecsElapsed()) / 1e6;
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms.size() % 2 ? ms[ms.size() / 2] : (ms[ms.size() / 2 - 1] + ms[ms.size() / 2]) / 2;
+}
+
+// Runs `sql` with `values` and fetches every value of every row, as a window would.
+bool read_rows(const QString& connection, const QString& sql, const QVariantList& values,
+               QList<QVariantList>* rows = nullptr) {
+    QSqlQuery q(QSqlDatabase::database(connection, false));
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        return failed(q.lastError().text());
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        return failed(q.lastError().text());
+    while (q.next()) {
+        QVariantList row;
+        for (int c = 0; c < 10; ++c)
+            row << q.value(c);
+        if (rows)
+            *rows << row;
+    }
+    return true;
+}
+
+// The desk view's first paint (a head opens it on the open group) belongs here, next to
+// the bare read it is held against (at most twice). The window is not part of this build.
+void measure_desk_view_first_paint(const QString& head_connection, const results::DeskQuery& query,
+                                   double bare_ms) {
+    Q_UNUSED(head_connection);
+    Q_UNUSED(query);
+    std::printf("desk view first paint: not measured (no desk view window in this build); "
+                "goal under 300 ms and under 2 x %.1f ms\n",
+                bare_ms);
+}
+
+results::HistoryRecord sample_run(int n) {
+    results::HistoryRecord r;
+    r.run = {group,
+             1 + n % 10,
+             QStringLiteral("Test %1").arg(1 + n % 10),
+             "Keyboard",
+             "Test",
+             "Random",
+             QDateTime::currentDateTime(),
+             50,
+             50,
+             47,
+             3,
+             40000,
+             40000,
+             1400.5};
+    for (int a = 1; a <= 50; ++a)
+        r.answers << results::HistoryAnswer{a,
+                                            a,
+                                            QStringLiteral("Question %1").arg(a),
+                                            "Ctrl+B",
+                                            500 + (a * 37 + n) % 900,
+                                            a % 17 == 0,
+                                            a % 17 == 0 ? QStringLiteral("Ctrl+V") : QString()};
+    return r;
+}
+
+// A desk view's figures as cells, from the statement that works them out from the answers.
+QList<QVariantList> reference(const QString& connection, const results::DeskQuery& query) {
+    const QList<QVariant> all = results::desk_cells_values(query);
+    const QString since = all.last().toString();
+    QList<QVariantList> rows;
+    read_rows(connection, QString::fromLatin1(from_answers), {query.group, all[0], all[0], since},
+              &rows);
+    return rows;
+}
+
+bool same_figures(const QList<QVariantList>& expected, const QList<results::DeskCell>& cells) {
+    if (expected.size() != cells.size())
+        return failed(
+            QStringLiteral("%1 cells, %2 expected").arg(cells.size()).arg(expected.size()));
+    for (int i = 0; i < cells.size(); ++i) {
+        const QVariantList& e = expected[i];
+        const results::DeskCell& c = cells[i];
+        const bool same =
+            c.login == e[0].toString() && c.test_key == e[2].toInt() &&
+            c.test_name == e[3].toString() && c.figures.runs == e[4].toInt() &&
+            c.figures.last_run.toMSecsSinceEpoch() == qint64(e[5].toDouble()) &&
+            c.figures.last_rating.has_value() == !e[6].isNull() &&
+            (e[6].isNull() || *c.figures.last_rating == e[6].toDouble()) &&
+            c.figures.answers == e[7].toInt() && c.figures.median_ms == qint64(e[8].toDouble()) &&
+            c.figures.error_rate == (e[7].toInt() ? e[9].toDouble() / e[7].toInt() : 0.0);
+        if (!same)
+            return failed(QStringLiteral("cell %1 (%2, test %3) differs")
+                              .arg(i)
+                              .arg(c.login)
+                              .arg(c.test_key));
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int traders = bench_size(200, 3);
+    const int runs = bench_size(250, 12);
+    const int answers = bench_size(50, 5);
+    const int reads = bench_size(7, 2);
+    const int sends = bench_size(41, 3);
+    const int writes = bench_size(41, 3);
+
+    PgCluster pg(false);
+    if (!pg.start({}, true))
+        return stop(pg.error());
+    const QString tcp = QStringLiteral("host=127.0.0.1 port=%1 sslmode=disable dbname=%2 user=%3")
+                            .arg(pg.port())
+                            .arg(desk_db);
+    const QString su = pg.superuser();
+    if (const platform::Result opened = store::open_desk("setup", pg.conninfo(su)); !opened)
+        return stop(opened.error);
+    for (const char* sql :
+         {"CREATE DATABASE brevik_desk", "CREATE ROLE head LOGIN", "CREATE ROLE trader001 LOGIN"})
+        if (!run_sql("setup", sql))
+            return 1;
+    QSqlDatabase::removeDatabase("setup");
+
+    // The first version of the desk, filled, then brought to this one as a desk is.
+    QTemporaryDir first;
+    QFile::copy(QDir(store::desk_migrations_folder()).filePath("001_desk.sql"),
+                first.filePath("001_desk.sql"));
+    if (!store::open_desk("owner", pg.conninfo(su, desk_db)) ||
+        !store::update_desk_schema("owner", first.path()))
+        return stop("cannot set the desk up");
+    QElapsedTimer clock;
+    clock.start();
+    if (!run_sql("owner",
+                 QString::fromLatin1(fill_desk).arg(traders).arg(runs).arg(answers).arg(group)))
+        return 1;
+    const double fill_s = double(clock.elapsed()) / 1000;
+    clock.restart();
+    store::DeskSchemaUpdate update;
+    if (const platform::Result done =
+            store::update_desk_schema("owner", store::desk_migrations_folder(), &update);
+        !done)
+        return stop(done.error);
+    const double migrate_s = double(clock.elapsed()) / 1000;
+    if (!run_sql("owner", "GRANT brevik_head TO head") ||
+        !run_sql("owner", "GRANT brevik_trader TO trader001") ||
+        !run_sql("owner", "VACUUM ANALYZE"))
+        return 1;
+    std::printf("desk: %d traders x %d runs x %d answers; filled in %.1f s, schema %d -> %d "
+                "(figures of the filled runs) in %.1f s\n",
+                traders, runs, answers, fill_s, update.from, update.to, migrate_s);
+
+    // (a) The desk view's figures, as the head of desk reads them.
+    if (!store::open_desk("head", tcp.arg("head")))
+        return stop("the head cannot reach the desk");
+    const QDateTime now = QDateTime::currentDateTime();
+    const QList<results::DeskQuery> views{{group, {}, 0, now}, {group, "Test", 30, now}};
+    for (const results::DeskQuery& view : views) {
+        QList<results::DeskCell> cells;
+        if (!results::read_desk_cells("head", view, cells) ||
+            !same_figures(reference("head", view), cells))
+            return 1;
+        const double bare = median_ms(reads, [&] {
+            return read_rows("head", results::desk_cells_statement(),
+                             results::desk_cells_values(view));
+        });
+        const double cells_ms =
+            median_ms(reads, [&] { return bool(results::read_desk_cells("head", view, cells)); });
+        const double old_ms =
+            median_ms(bench_size(3, 1), [&] { return !reference("head", view).isEmpty(); });
+        std::printf("(a) %s: %lld cells; bare read %.1f ms, read_desk_cells %.1f ms (%.2fx "
+                    "bare); from every answer %.1f ms\n",
+                    view.mode.isEmpty() ? "all runs" : "tests of the last 30 days",
+                    qlonglong(cells.size()), bare, cells_ms, cells_ms / bare, old_ms);
+        if (&view == &views.first())
+            measure_desk_view_first_paint("head", view, bare);
+    }
+
+    // (b) Sending one run of 50 answers over the loopback, as trader001 whose tests already
+    // hold their share of runs.
+    QTemporaryDir local;
+    results::HistoryStore history(local.filePath("history.db"));
+    if (history.open() != results::HistoryStore::State::Ready)
+        return stop("no history");
+    results::DeskOutbox outbox(history.file());
+    if (!outbox.start_queueing() || !store::open_desk("trader", tcp.arg("trader001")))
+        return stop("the trader cannot send");
+    int n = 0;
+    const auto send_runs = [&](QList<double>& ms) {
+        for (int i = 0; i < sends; ++i) {
+            if (!history.write_run(sample_run(n++)))
+                return failed("cannot keep a run");
+            QElapsedTimer t;
+            t.start();
+            const results::DeskOutbox::Sending sent = outbox.send("trader", "Trader 1");
+            ms << double(t.nsecsElapsed()) / 1e6;
+            if (!sent.result || sent.sent != 1)
+                return failed(sent.result.error);
+        }
+        std::sort(ms.begin(), ms.end());
+        return true;
+    };
+    QList<double> send_ms;
+    if (!send_runs(send_ms))
+        return 1;
+    // The same without the server's figuring of the run at its commit: what that costs.
+    QList<double> bare_send_ms;
+    if (!run_sql("owner", "ALTER TABLE runs DISABLE TRIGGER run_figured") ||
+        !run_sql("owner", "ALTER TABLE answers DISABLE TRIGGER answer_figured") ||
+        !send_runs(bare_send_ms) || !run_sql("owner", "ALTER TABLE runs ENABLE TRIGGER ALL") ||
+        !run_sql("owner", "ALTER TABLE answers ENABLE TRIGGER ALL"))
+        return 1;
+    std::printf("(b) one run of 50 answers sent: median %.1f ms, fastest %.1f, slowest %.1f "
+                "(%lld sends); without the server's figuring %.1f ms\n",
+                send_ms[send_ms.size() / 2], send_ms.first(), send_ms.last(),
+                qlonglong(send_ms.size()), bare_send_ms[bare_send_ms.size() / 2]);
+
+    // (c) Keeping a run in the trader's history, with and without the desk's queue trigger,
+    // taken in turns so both see the same machine.
+    results::HistoryStore plain(local.filePath("plain.db"));
+    if (plain.open() != results::HistoryStore::State::Ready)
+        return stop("no history");
+    QList<double> on, off;
+    for (int i = 0; i < writes; ++i) {
+        for (auto [kept, times] : {std::pair{&history, &on}, std::pair{&plain, &off}}) {
+            clock.restart();
+            if (!kept->write_run(sample_run(n++)))
+                return stop("cannot keep a run");
+            *times << double(clock.nsecsElapsed()) / 1e6;
+        }
+    }
+    std::sort(on.begin(), on.end());
+    std::sort(off.begin(), off.end());
+    std::printf("(c) a run kept in the history: %.2f ms with the desk's queue, %.2f ms without "
+                "(%.2fx; medians of %d)\n",
+                on[on.size() / 2], off[off.size() / 2], on[on.size() / 2] / off[off.size() / 2],
+                writes);
+
+    QSqlDatabase::removeDatabase("trader");
+    QSqlDatabase::removeDatabase("head");
+    QSqlDatabase::removeDatabase("owner");
+    return 0;
+}
