@@ -1,7 +1,8 @@
 // Desk mode at a desk's size, on a server of its own (initdb + pg_ctl, reached over the
 // loopback): a desk of 200 traders x 250 runs x 50 answers, filled on the server; then
 // (a) the desk view's figures read bare and through read_desk_cells, checked equal to the
-//     figures worked out from every answer;
+//     figures worked out from every answer, and the desk view window opened on them until
+//     its figures are painted;
 // (b) one run of 50 answers sent through DeskOutbox::send;
 // (c) a run kept in the trader's own history with the desk's queue on and off.
 // Medians of several runs, in milliseconds; the machine is shared, so ratios say more.
@@ -9,18 +10,20 @@
 #include "BenchSmoke.h"
 #include "results/DeskFigures.h"
 #include "results/DeskOutbox.h"
+#include "results/DeskViewWindow.h"
 #include "results/HistoryRecord.h"
 #include "results/HistoryStore.h"
 #include "store/DeskSchema.h"
 #include "support/PgCluster.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -132,15 +135,58 @@ bool read_rows(const QString& connection, const QString& sql, const QVariantList
     return true;
 }
 
-// The desk view's first paint (a head opens it on the open group) belongs here, next to
-// the bare read it is held against (at most twice). The window is not part of this build.
-void measure_desk_view_first_paint(const QString& head_connection, const results::DeskQuery& query,
-                                   double bare_ms) {
-    Q_UNUSED(head_connection);
-    Q_UNUSED(query);
-    std::printf("desk view first paint: not measured (no desk view window in this build); "
-                "goal under 300 ms and under 2 x %.1f ms\n",
-                bare_ms);
+// The desk view's first paint: from a head asking for the window on the open group to its
+// table painted with every trader's figures, against the bare read it is held to (at most
+// twice). Each opening is a window of its own, which reads over a connection of its own.
+bool measure_desk_view_first_paint(const QString& head_conninfo, const QString& group_name,
+                                   int tests, int reads, double bare_ms) {
+    DeskViewSource source{head_conninfo, group_name, {}};
+    for (int t = 1; t <= tests; ++t)
+        source.tests << results::DeskTest{t, QStringLiteral("Test %1").arg(t)};
+    QList<double> shown_ms;
+    QList<double> painted_ms;
+    QList<double> confusions_ms;
+    QList<double> arrived_ms; // the figures in the table, before its paint
+    for (int i = 0; i < reads; ++i) {
+        DeskViewWindow view;
+        auto* grid = view.findChild<QTableView*>(QStringLiteral("grdDesk"));
+        QElapsedTimer t;
+        t.start();
+        view.show_desk(source);
+        QCoreApplication::processEvents();
+        shown_ms << double(t.nsecsElapsed()) / 1e6;
+        while (grid->model()->rowCount() == 0 && t.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        arrived_ms << double(t.nsecsElapsed()) / 1e6;
+        grid->viewport()->repaint();
+        painted_ms << double(t.nsecsElapsed()) / 1e6;
+        if (grid->model()->rowCount() == 0)
+            return failed("the desk view showed no trader");
+        // The confusions follow; the next opening finds the server idle, as a head would.
+        while (view.busy() && t.elapsed() < 120000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        confusions_ms << double(t.nsecsElapsed()) / 1e6;
+        view.close();
+    }
+    // What the window's worker does, alone: connecting, the figures and the pass marks.
+    const results::DeskQuery query{group_name, {}, 0, QDateTime::currentDateTime()};
+    const double worker_ms = median_ms(reads, [&] {
+        return bool(results::read_desk_view(head_conninfo, query, std::nullopt, [] {
+                        return false;
+                    }).result);
+    });
+    std::printf("desk view's reading alone: %.1f ms\n", worker_ms);
+    std::sort(shown_ms.begin(), shown_ms.end());
+    std::sort(painted_ms.begin(), painted_ms.end());
+    std::sort(confusions_ms.begin(), confusions_ms.end());
+    std::sort(arrived_ms.begin(), arrived_ms.end());
+    const double painted = painted_ms[painted_ms.size() / 2];
+    std::printf(
+        "desk view: window painted %.1f ms, figures painted %.1f ms (%.2fx bare "
+        "read; goal under 300 ms and 2x; in the table at %.1f ms), confusions shown %.1f ms\n",
+        shown_ms[shown_ms.size() / 2], painted, painted / bare_ms,
+        arrived_ms[arrived_ms.size() / 2], confusions_ms[confusions_ms.size() / 2]);
+    return true;
 }
 
 results::HistoryRecord sample_run(int n) {
@@ -207,7 +253,10 @@ bool same_figures(const QList<QVariantList>& expected, const QList<results::Desk
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The desk view is a window; a benchmark wants no screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const int traders = bench_size(200, 3);
     const int runs = bench_size(250, 12);
     const int answers = bench_size(50, 5);
@@ -280,8 +329,9 @@ int main(int argc, char** argv) {
                     "bare); from every answer %.1f ms\n",
                     view.mode.isEmpty() ? "all runs" : "tests of the last 30 days",
                     qlonglong(cells.size()), bare, cells_ms, cells_ms / bare, old_ms);
-        if (&view == &views.first())
-            measure_desk_view_first_paint("head", view, bare);
+        if (&view == &views.first() &&
+            !measure_desk_view_first_paint(tcp.arg("head"), group, 10, reads, bare))
+            return 1;
     }
 
     // (b) Sending one run of 50 answers over the loopback, as trader001 whose tests already

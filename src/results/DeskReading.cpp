@@ -107,14 +107,23 @@ DeskReading read_desk_view(const QString& conninfo, const DeskQuery& query,
     if (reading.result)
         reading.result =
             stopped() ? given_up : read_pass_marks(desk.name(), query.group, reading.marks);
-    if (reading.result)
-        reading.result =
-            stopped() ? given_up : read_desk_confusions(desk.name(), query, reading.confusions);
     if (!reading.result) {
         reading.cells.clear();
         reading.marks.clear();
-        reading.confusions.clear();
     }
+    return reading;
+}
+
+ConfusionReading read_desk_view_confusions(const QString& conninfo, const DeskQuery& query,
+                                           const std::function<bool()>& stopped) {
+    ConfusionReading reading;
+    const OwnConnection desk(conninfo);
+    reading.result = desk.opened();
+    if (reading.result)
+        reading.result =
+            stopped() ? given_up : read_desk_confusions(desk.name(), query, reading.confusions);
+    if (!reading.result)
+        reading.confusions.clear();
     return reading;
 }
 

@@ -18,7 +18,6 @@ struct DeskReading {
     platform::Result mark_result; // why the pass mark given was not set
     QList<DeskCell> cells;
     QList<PassMark> marks;
-    QList<Confusion> confusions;
 };
 
 // Reads the desk `conninfo` names on a connection of its own, so any thread may call it;
@@ -27,6 +26,15 @@ struct DeskReading {
 DeskReading read_desk_view(const QString& conninfo, const DeskQuery& query,
                            const std::optional<PassMark>& mark,
                            const std::function<bool()>& stopped);
+
+// The confusions go through every wrong answer of the period, which takes the desk far
+// longer than the figures: they are read on their own, after the figures are shown.
+struct ConfusionReading {
+    platform::Result result;
+    QList<Confusion> confusions;
+};
+ConfusionReading read_desk_view_confusions(const QString& conninfo, const DeskQuery& query,
+                                           const std::function<bool()>& stopped);
 
 // One trader's runs of a group as a history of its own, for the progress window.
 struct TraderHistory {

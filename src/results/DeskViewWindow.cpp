@@ -55,7 +55,7 @@ QStandardItem* number_item(int value) {
 DeskViewWindow::DeskViewWindow(QWidget* parent)
     : QDialog(parent), m_model(new DeskTableModel(this)),
       m_confusions(new QStandardItemModel(this)), m_work(new LatestWork(this)),
-      m_trader_work(new LatestWork(this)) {
+      m_trader_work(new LatestWork(this)), m_confusion_work(new LatestWork(this)) {
     setObjectName(QStringLiteral("frmDeskView"));
     setWindowTitle(QStringLiteral("Desk View"));
     resize(960, 640);
@@ -99,8 +99,12 @@ DeskViewWindow::DeskViewWindow(QWidget* parent)
     grdDesk->setWordWrap(false);
     // The window is no smaller than its controls and a table that still shows a few cells.
     grdDesk->setMinimumSize(360, 200);
+    // Every cell has three lines, so every row is as tall; measuring each of a desk's
+    // thousands of cells for it would double the time the table takes to show them. Their
+    // widths vary little: a column is as wide as the widest of its first rows.
+    grdDesk->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grdDesk->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    grdDesk->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    grdDesk->horizontalHeader()->setResizeContentsPrecision(100);
     traders_layout->addWidget(grdDesk, 1);
 
     auto* marks = new QHBoxLayout;
@@ -180,6 +184,7 @@ DeskViewWindow::DeskViewWindow(QWidget* parent)
     connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
     connect(this, &QDialog::finished, m_work, &LatestWork::cancel);
     connect(this, &QDialog::finished, m_trader_work, &LatestWork::cancel);
+    connect(this, &QDialog::finished, m_confusion_work, &LatestWork::cancel);
     // Escape rejects without a close event; the close box and Close reject too.
     connect(this, &QDialog::finished, this, &DeskViewWindow::closed);
 }
@@ -204,12 +209,15 @@ void DeskViewWindow::showEvent(QShowEvent* event) {
     if (event->spontaneous())
         return;
     tabDesk->setCurrentIndex(0);
+    // In the font the window is dressed in by now.
+    grdDesk->verticalHeader()->setDefaultSectionSize(3 * grdDesk->fontMetrics().lineSpacing() +
+                                                     grdDesk->fontMetrics().height() / 2);
     grdDesk->setFocus(Qt::OtherFocusReason);
     refresh();
 }
 
 bool DeskViewWindow::busy() const {
-    return m_work->busy() || m_trader_work->busy();
+    return m_work->busy() || m_trader_work->busy() || m_confusion_work->busy();
 }
 
 QString DeskViewWindow::title() const {
@@ -226,17 +234,35 @@ void DeskViewWindow::refresh(const std::optional<PassMark>& mark) {
     if (!isVisible())
         return;
     lblStatus->setText(QStringLiteral("Reading the desk..."));
+    m_confusion_work->cancel();
+    fill_confusions({});
     m_work->start(
         [conninfo = m_source.conninfo, query = query(), mark](const LatestWork::Stopped& stopped) {
             return read_desk_view(conninfo, query, mark, stopped);
         },
-        [this](const DeskReading& reading) { show_reading(reading); });
+        [this, query = query()](const DeskReading& reading) {
+            show_reading(reading);
+            if (reading.result)
+                read_confusions(query);
+        });
+}
+
+void DeskViewWindow::read_confusions(const DeskQuery& query) {
+    m_confusion_work->start(
+        [conninfo = m_source.conninfo, query](const LatestWork::Stopped& stopped) {
+            return read_desk_view_confusions(conninfo, query, stopped);
+        },
+        [this](const ConfusionReading& reading) {
+            fill_confusions(reading.confusions);
+            if (!reading.result)
+                lblStatus->setText(QStringLiteral("The desk's confusions cannot be read: ") +
+                                   reading.result.error.simplified());
+        });
 }
 
 void DeskViewWindow::show_reading(const DeskReading& reading) {
     const int column = grdDesk->currentIndex().column();
     m_model->show_desk(m_source.group, m_source.tests, reading.cells, reading.marks);
-    fill_confusions(reading.confusions);
     fill_mark_tests();
     if (m_model->rowCount() > 0)
         grdDesk->setCurrentIndex(m_model->index(0, std::max(column, 0)));

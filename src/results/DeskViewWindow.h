@@ -54,6 +54,7 @@ private:
     results::DeskQuery query() const;
     void refresh(const std::optional<results::PassMark>& mark = std::nullopt);
     void show_reading(const results::DeskReading& reading);
+    void read_confusions(const results::DeskQuery& query);
     void fill_confusions(const QList<results::Confusion>& confusions);
     void fill_mark_tests();
     void show_mark();
@@ -69,6 +70,7 @@ private:
     QStandardItemModel* m_confusions = nullptr;
     results::LatestWork* m_work = nullptr;
     results::LatestWork* m_trader_work = nullptr;
+    results::LatestWork* m_confusion_work = nullptr; // after the figures: it takes longer
     QTemporaryDir m_histories; // the traders' histories opened in the progress window
     int m_history_count = 0;
     QString m_summary; // what the status said of the last reading
