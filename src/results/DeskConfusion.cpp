@@ -23,13 +23,9 @@ platform::Result read_desk_confusions(const QString& connection, const DeskQuery
         "  AND r.started >= CAST(? AS timestamptz) AND a.errors > 0 AND w.pressed <> '' "
         "GROUP BY a.expected, w.pressed ORDER BY 3 DESC, 1, 2"));
     if (prepared) {
-        const QString since =
-            query.days > 0 ? query.now.addDays(-query.days).toUTC().toString(Qt::ISODateWithMs)
-                           : QStringLiteral("-infinity");
-        // Qt binds a null string as NULL, which no mode equals, not even ''.
-        const QString mode = query.mode.isEmpty() ? QStringLiteral("") : query.mode;
+        const QString mode = desk_mode(query);
         for (const QVariant& v :
-             {QVariant(query.group), QVariant(mode), QVariant(mode), QVariant(since)})
+             {QVariant(query.group), QVariant(mode), QVariant(mode), QVariant(desk_since(query))})
             q.addBindValue(v);
     }
     if (!prepared || !q.exec())

@@ -58,13 +58,19 @@ QString desk_cells_statement() {
         "ORDER BY t.display_name, rs.trader, rs.test_key");
 }
 
-QVariantList desk_cells_values(const DeskQuery& query) {
-    const QString since = query.days > 0
-                              ? query.now.addDays(-query.days).toUTC().toString(Qt::ISODateWithMs)
-                              : QStringLiteral("-infinity");
+QString desk_since(const DeskQuery& query) {
+    return query.days > 0 ? query.now.addDays(-query.days).toUTC().toString(Qt::ISODateWithMs)
+                          : QStringLiteral("-infinity");
+}
+
+QString desk_mode(const DeskQuery& query) {
     // Qt binds a null string as NULL, which no mode equals, not even ''.
-    const QString mode = query.mode.isEmpty() ? QStringLiteral("") : query.mode;
-    return {mode, mode, mode, query.group, mode, mode, since};
+    return query.mode.isEmpty() ? QStringLiteral("") : query.mode;
+}
+
+QVariantList desk_cells_values(const DeskQuery& query) {
+    const QString mode = desk_mode(query);
+    return {mode, mode, mode, query.group, mode, mode, desk_since(query)};
 }
 
 platform::Result read_desk_cells(const QString& connection, const DeskQuery& query,

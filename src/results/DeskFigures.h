@@ -47,6 +47,10 @@ struct DeskQuery {
 // figures without making cells of them.
 QString desk_cells_statement();
 QVariantList desk_cells_values(const DeskQuery& query);
+// A period's start as the desk's statements take it ("-infinity" for all of it), and its
+// mode ("" for both).
+QString desk_since(const DeskQuery& query);
+QString desk_mode(const DeskQuery& query);
 
 // Every trader's figures per test of the group, by display name and test, read from the
 // desk over the open connection `connection` (a head reads all traders, a trader itself).

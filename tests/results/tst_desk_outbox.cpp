@@ -4,6 +4,7 @@
 #include "results/HistoryRecord.h"
 #include "results/HistoryStore.h"
 #include "store/DeskSchema.h"
+#include "support/DeskFixture.h"
 #include "support/PgCluster.h"
 
 #include <QCoreApplication>
@@ -86,22 +87,8 @@ void TestDeskOutbox::keep(results::HistoryStore& history, int n, const QString& 
 void TestDeskOutbox::initTestCase() {
     m_pg = std::make_unique<PgCluster>();
     QVERIFY2(m_pg->ok(), qPrintable(m_pg->error()));
-    QVERIFY(store::open_desk("setup", m_pg->conninfo(m_pg->superuser())));
-    {
-        QSqlQuery q(QSqlDatabase::database("setup", false));
-        QVERIFY(q.exec("CREATE DATABASE " + desk_db));
-        QVERIFY(q.exec("CREATE ROLE alice LOGIN"));
-        QVERIFY(q.exec("CREATE ROLE bob LOGIN"));
-        QVERIFY(q.exec("CREATE ROLE carol LOGIN"));
-    }
-    QSqlDatabase::removeDatabase("setup");
-    QVERIFY(store::open_desk("owner", m_pg->conninfo(m_pg->superuser(), desk_db)));
-    const platform::Result set_up =
-        store::update_desk_schema("owner", store::desk_migrations_folder());
-    QVERIFY2(set_up, qPrintable(set_up.error));
-    QVERIFY(QSqlQuery(QSqlDatabase::database("owner", false))
-                .exec("GRANT brevik_trader TO alice, bob"));
-    QVERIFY(QSqlQuery(QSqlDatabase::database("owner", false)).exec("GRANT brevik_head TO carol"));
+    const QString why = test_support::make_desk(*m_pg, desk_db, {"alice", "bob"}, {"carol"});
+    QVERIFY2(why.isEmpty(), qPrintable(why));
     m_conninfo = m_pg->conninfo("alice", desk_db);
 }
 

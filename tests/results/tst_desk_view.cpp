@@ -4,6 +4,7 @@
 #include "results/DeskViewWindow.h"
 #include "results/HistoryStore.h"
 #include "store/DeskSchema.h"
+#include "support/DeskFixture.h"
 #include "support/PgCluster.h"
 
 #include <QComboBox>
@@ -105,19 +106,8 @@ void TestDeskView::initTestCase() {
     Dialogs::set_scripted(true);
     m_pg = std::make_unique<PgCluster>();
     QVERIFY2(m_pg->ok(), qPrintable(m_pg->error()));
-    QVERIFY(store::open_desk("setup", m_pg->conninfo(m_pg->superuser())));
-    {
-        QSqlQuery q(QSqlDatabase::database("setup", false));
-        QVERIFY(q.exec("CREATE DATABASE " + desk_db));
-        for (const char* login : {"alice", "bob", "carol"})
-            QVERIFY(q.exec(QString("CREATE ROLE %1 LOGIN").arg(login)));
-    }
-    QSqlDatabase::removeDatabase("setup");
-    QVERIFY(store::open_desk("owner", m_pg->conninfo(m_pg->superuser(), desk_db)));
-    QVERIFY(store::update_desk_schema("owner", store::desk_migrations_folder()));
-    QSqlQuery owner(QSqlDatabase::database("owner", false));
-    QVERIFY(owner.exec("GRANT brevik_trader TO alice, bob"));
-    QVERIFY(owner.exec("GRANT brevik_head TO carol"));
+    const QString why = test_support::make_desk(*m_pg, desk_db, {"alice", "bob"}, {"carol"});
+    QVERIFY2(why.isEmpty(), qPrintable(why));
     // Each trader's runs go through its own history and outbox, as the program sends them.
     for (int t = 0; t < traders.size(); ++t) {
         results::HistoryStore history(history_file(t));

@@ -8,6 +8,7 @@
 #include "store/DeskSetting.h"
 #include "store/PublishedGroups.h"
 #include "support/FileTree.h"
+#include "support/DeskFixture.h"
 #include "support/PgCluster.h"
 #include "support/ShellFixture.h"
 
@@ -134,18 +135,8 @@ bool TestDeskGroups::exec(const QString& sql) {
 void TestDeskGroups::initTestCase() {
     m_pg = std::make_unique<PgCluster>();
     QVERIFY2(m_pg->ok(), qPrintable(m_pg->error()));
-    {
-        QVERIFY(store::open_desk("setup", m_pg->conninfo(m_pg->superuser())));
-        QSqlQuery q(QSqlDatabase::database("setup", false));
-        QVERIFY(q.exec("CREATE DATABASE " + desk_db));
-        QVERIFY(q.exec("CREATE ROLE alice LOGIN"));
-        QVERIFY(q.exec("CREATE ROLE carol LOGIN"));
-    }
-    QSqlDatabase::removeDatabase("setup");
-    QVERIFY(store::open_desk("owner", m_pg->conninfo(m_pg->superuser(), desk_db)));
-    QVERIFY(store::update_desk_schema("owner", store::desk_migrations_folder()));
-    QVERIFY(exec("GRANT brevik_trader TO alice"));
-    QVERIFY(exec("GRANT brevik_head TO carol"));
+    const QString why = test_support::make_desk(*m_pg, desk_db, {"alice"}, {"carol"});
+    QVERIFY2(why.isEmpty(), qPrintable(why));
 }
 
 void TestDeskGroups::cleanupTestCase() {

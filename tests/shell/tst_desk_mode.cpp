@@ -3,6 +3,7 @@
 #include "results/HistoryStore.h"
 #include "shell/MainWindow.h"
 #include "store/DeskSchema.h"
+#include "support/DeskFixture.h"
 #include "support/PgCluster.h"
 #include "support/ShellFixture.h"
 
@@ -186,16 +187,9 @@ void TestDeskMode::head_opens_a_traders_progress_from_the_desk_view() {
         QSqlDatabase::removeDatabase("sql");
         return done;
     };
-    QVERIFY(run_sql(
-        pg.superuser(), "postgres",
-        {"CREATE DATABASE brevik_desk", "CREATE ROLE alice LOGIN", "CREATE ROLE carol LOGIN"}));
-    {
-        QVERIFY(store::open_desk("owner", pg.conninfo(pg.superuser(), "brevik_desk")));
-        QVERIFY(store::update_desk_schema("owner", store::desk_migrations_folder()));
-    }
+    const QString why = test_support::make_desk(pg, "brevik_desk", {"alice"}, {"carol"});
     QSqlDatabase::removeDatabase("owner");
-    QVERIFY(run_sql(pg.superuser(), "brevik_desk",
-                    {"GRANT brevik_trader TO alice", "GRANT brevik_head TO carol"}));
+    QVERIFY2(why.isEmpty(), qPrintable(why));
     ShellFixture f;
     QVERIFY(f.build());
     f.main().show();
