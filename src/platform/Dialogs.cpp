@@ -305,19 +305,29 @@ int Dialogs::message(QWidget* parent, const QString& caption, const QString& tex
     return answer;
 }
 
+namespace {
+
+// The input box's own dialog, in the owner's dress; none when cancelled.
+std::optional<QString> ask_text(QWidget* owner, const QString& caption, const QString& prompt,
+                                const QString& value, QLineEdit::EchoMode echo) {
+    QInputDialog dialog(owner);
+    dress_dialog(dialog, owner);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextEchoMode(echo);
+    dialog.setTextValue(value);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
+}
+
+} // namespace
+
 std::optional<QString> Dialogs::input(QWidget* parent, const QString& caption,
                                       const QString& prompt, const QString& value) {
     QWidget* owner = owner_for(parent);
-    if (!script().on) {
-        QInputDialog dialog(owner);
-        dress_dialog(dialog, owner);
-        dialog.setWindowTitle(caption);
-        dialog.setLabelText(prompt);
-        dialog.setTextValue(value);
-        if (dialog.exec() != QDialog::Accepted)
-            return std::nullopt;
-        return dialog.textValue();
-    }
+    if (!script().on)
+        return ask_text(owner, caption, prompt, value, QLineEdit::Normal);
     const auto answer = take_or(script().inputs, std::optional<QString>());
     script().shown << ShownDialog{
         "input", caption,       prompt, MsgIcon::None, 0, answer.value_or(QString()),
@@ -328,16 +338,8 @@ std::optional<QString> Dialogs::input(QWidget* parent, const QString& caption,
 std::optional<QString> Dialogs::password(QWidget* parent, const QString& caption,
                                          const QString& prompt) {
     QWidget* owner = owner_for(parent);
-    if (!script().on) {
-        QInputDialog dialog(owner);
-        dress_dialog(dialog, owner);
-        dialog.setWindowTitle(caption);
-        dialog.setLabelText(prompt);
-        dialog.setTextEchoMode(QLineEdit::Password);
-        if (dialog.exec() != QDialog::Accepted)
-            return std::nullopt;
-        return dialog.textValue();
-    }
+    if (!script().on)
+        return ask_text(owner, caption, prompt, {}, QLineEdit::Password);
     const auto answer = take_or(script().inputs, std::optional<QString>());
     script().shown << ShownDialog{
         "password", caption,

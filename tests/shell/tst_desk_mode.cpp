@@ -150,20 +150,9 @@ void TestDeskMode::desk_setting_is_saved_without_passwords() {
 void TestDeskMode::connected_desk_is_shown() {
     PgCluster pg;
     QVERIFY2(pg.ok(), qPrintable(pg.error()));
-    {
-        QVERIFY(store::open_desk("setup", pg.conninfo(pg.superuser())));
-        QSqlQuery q(QSqlDatabase::database("setup", false));
-        QVERIFY(q.exec("CREATE DATABASE brevik_desk"));
-        QVERIFY(q.exec("CREATE ROLE alice LOGIN"));
-    }
-    QSqlDatabase::removeDatabase("setup");
-    {
-        QVERIFY(store::open_desk("owner", pg.conninfo(pg.superuser(), "brevik_desk")));
-        QVERIFY(store::update_desk_schema("owner", store::desk_migrations_folder()));
-        QVERIFY(
-            QSqlQuery(QSqlDatabase::database("owner", false)).exec("GRANT brevik_trader TO alice"));
-    }
+    const QString why = test_support::make_desk(pg, "brevik_desk", {"alice"}, {});
     QSqlDatabase::removeDatabase("owner");
+    QVERIFY2(why.isEmpty(), qPrintable(why));
     ShellFixture f;
     QVERIFY(f.build());
     f.main().show();
@@ -250,20 +239,10 @@ void TestDeskMode::password_is_asked_once_per_session() {
                            "local all all scram-sha-256\n";
     QVERIFY2(pg.start({}, false, hba), qPrintable(pg.error()));
     const QString secret = QStringLiteral("Tr4der-s3cret");
-    {
-        QVERIFY(store::open_desk("setup", pg.conninfo(pg.superuser())));
-        QSqlQuery q(QSqlDatabase::database("setup", false));
-        QVERIFY(q.exec("CREATE DATABASE brevik_desk"));
-        QVERIFY(q.exec("CREATE ROLE alice LOGIN PASSWORD '" + secret + "'"));
-    }
-    QSqlDatabase::removeDatabase("setup");
-    {
-        QVERIFY(store::open_desk("owner", pg.conninfo(pg.superuser(), "brevik_desk")));
-        QVERIFY(store::update_desk_schema("owner", store::desk_migrations_folder()));
-        QVERIFY(
-            QSqlQuery(QSqlDatabase::database("owner", false)).exec("GRANT brevik_trader TO alice"));
-    }
+    const QString why = test_support::make_desk(pg, "brevik_desk", {"alice"}, {}, "owner",
+                                                "PASSWORD '" + secret + "'");
     QSqlDatabase::removeDatabase("owner");
+    QVERIFY2(why.isEmpty(), qPrintable(why));
     ShellFixture f;
     QVERIFY(f.build());
     f.main().show();

@@ -11,10 +11,12 @@
 namespace test_support {
 
 // A desk as its owner sets one up on `pg`: the database `db` with the program's schema,
-// and a login for each of `traders` and `heads` granted its role. The owner's connection
-// `owner` stays open for the test's own statements. Returns why it could not, or nothing.
+// and a login for each of `traders` and `heads` granted its role (`login_options` such
+// as "PASSWORD '...'" go with each). The owner's connection `owner` stays open for the
+// test's own statements. Returns why it could not, or nothing.
 inline QString make_desk(const PgCluster& pg, const QString& db, const QStringList& traders,
-                         const QStringList& heads, const QString& owner = QStringLiteral("owner")) {
+                         const QStringList& heads, const QString& owner = QStringLiteral("owner"),
+                         const QString& login_options = {}) {
     const auto run = [](const QString& connection, const QString& sql) {
         QSqlQuery q(QSqlDatabase::database(connection, false));
         return q.exec(sql) ? QString() : sql + QStringLiteral(": ") + q.lastError().text();
@@ -25,7 +27,7 @@ inline QString make_desk(const PgCluster& pg, const QString& db, const QStringLi
         why = run(setup, QStringLiteral("CREATE DATABASE ") + db);
     for (const QString& login : traders + heads)
         if (why.isEmpty())
-            why = run(setup, QStringLiteral("CREATE ROLE %1 LOGIN").arg(login));
+            why = run(setup, QStringLiteral("CREATE ROLE %1 LOGIN %2").arg(login, login_options));
     QSqlDatabase::removeDatabase(setup);
     if (why.isEmpty())
         why = store::open_desk(owner, pg.conninfo(pg.superuser(), db)).error;
