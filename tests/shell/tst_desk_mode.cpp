@@ -1,6 +1,6 @@
 #include "results/DeskViewWindow.h"
-#include "results/ProgressWindow.h"
 #include "results/HistoryStore.h"
+#include "results/ProgressWindow.h"
 #include "shell/MainWindow.h"
 #include "store/DeskSchema.h"
 #include "support/DeskFixture.h"
