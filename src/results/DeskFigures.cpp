@@ -76,6 +76,11 @@ QVariantList desk_cells_values(const DeskQuery& query) {
 platform::Result read_desk_cells(const QString& connection, const DeskQuery& query,
                                  QList<DeskCell>& cells) {
     cells.clear();
+    if (query.days > desk_days_kept)
+        return platform::Result::failure(
+            QStringLiteral("the desk keeps figures of the last %1 days or of all days, not of %2")
+                .arg(desk_days_kept)
+                .arg(query.days));
     QSqlQuery q(QSqlDatabase::database(connection, false));
     q.setForwardOnly(true);
     const bool prepared = q.prepare(desk_cells_statement());

@@ -34,8 +34,12 @@ struct DeskCell {
     TestFigures figures;
 };
 
+// The longest period but all days that the desk keeps figures for (see the desk's
+// run_figures); the desk view offers shorter ones.
+inline constexpr int desk_days_kept = 31;
+
 // The runs the desk view counts: of one group, of one mode or both, of the last so many
-// days up to `now` or all.
+// days (up to desk_days_kept) up to `now`, or all.
 struct DeskQuery {
     QString group;
     QString mode; // "Practice", "Test", or empty for both

@@ -229,7 +229,8 @@ void TestDeskOutbox::desk_figures_are_each_traders_own() {
     QFETCH(int, days);
     static QTemporaryDir dir;
     static bool sent = false;
-    const QDateTime now(QDate(2026, 12, 13), QTime(12, 0));
+    // The desk keeps the figures of periods of the server's last month: "now" is now.
+    static const QDateTime now = QDateTime::currentDateTime();
     const QString group = "Figures";
     const QStringList traders{"alice", "bob"};
     if (!sent) {
@@ -238,6 +239,16 @@ void TestDeskOutbox::desk_figures_are_each_traders_own() {
             QCOMPARE(history.open(), results::HistoryStore::State::Ready);
             results::DeskOutbox outbox(history.file());
             QVERIFY(outbox.start_queueing());
+            // Two runs of long ago go first: the first run of a test is where "all days"
+            // start, however old, and the desk keeps its figures as later runs come.
+            for (int days_ago : {60, 45}) {
+                results::HistoryRecord r = record(100 + days_ago, group);
+                r.run.test_key = 1;
+                r.run.test_name = "Test 1";
+                r.run.started = now.addDays(-days_ago);
+                r.answers[0].time_ms = 5000 + days_ago + t;
+                QVERIFY(history.write_run(r));
+            }
             for (int n = 0; n < 6 + 3 * t; ++n) {
                 results::HistoryRecord r = record(n, group);
                 r.run.test_key = 1 + n % 2;
@@ -261,6 +272,9 @@ void TestDeskOutbox::desk_figures_are_each_traders_own() {
     }
     QVERIFY(store::open_desk("head", m_pg->conninfo("carol", desk_db)));
     QList<results::DeskCell> cells;
+    // A period the desk keeps no figures for is refused rather than read wrong.
+    QVERIFY(!results::read_desk_cells("head", {group, mode, results::desk_days_kept + 1, now},
+                                      cells));
     const platform::Result read = results::read_desk_cells("head", {group, mode, days, now}, cells);
     QVERIFY2(read, qPrintable(read.error));
     int compared = 0;

@@ -8,6 +8,10 @@
 -- oldest run at or after S and those after it, so a reading takes one row per cell and
 -- touches no answer. A run that arrives changes the rows of the older runs of its test
 -- only, when its transaction commits (answers come in that transaction).
+--
+-- A period starts either at a test's first run (all days) or within the last 31 days (the
+-- desk view offers the last 7 and 30), so only those runs' figures are kept up to date: an
+-- arriving run costs the runs of its test's last month, not every run ever made of it.
 
 CREATE TABLE run_figures (
     run_id uuid PRIMARY KEY REFERENCES runs (run_id),
@@ -30,8 +34,9 @@ CREATE TABLE run_figures (
 );
 CREATE INDEX run_figures_by_test ON run_figures (trader, group_name, test_key, started);
 
--- Recomputes the chained figures of every run of the trader's test started at or before
--- `upto`: the runs whose later runs include one that came or changed.
+-- Recomputes the chained figures of the runs of the trader's test started at or before
+-- `upto` (the runs whose later runs include one that came or changed) that a period can
+-- start at: the test's first run, the first of each mode, and those of the last 31 days.
 CREATE FUNCTION refigure_test(who name, grp text, test integer, upto timestamptz)
 RETURNS void LANGUAGE sql SECURITY DEFINER SET search_path FROM CURRENT SET jit = off AS $$
     UPDATE run_figures f SET
@@ -54,7 +59,13 @@ RETURNS void LANGUAGE sql SECURITY DEFINER SET search_path FROM CURRENT SET jit 
                 AND g.test_key = o.test_key AND g.started >= o.started) x
     ) s
     WHERE o.trader = who AND o.group_name = grp AND o.test_key = test AND o.started <= upto
-        AND f.run_id = o.run_id;
+        AND f.run_id = o.run_id
+        AND (o.started >= now() - interval '31 days'
+            OR o.started = (SELECT min(g.started) FROM run_figures g WHERE g.trader = o.trader
+                AND g.group_name = o.group_name AND g.test_key = o.test_key)
+            OR o.started = (SELECT min(g.started) FROM run_figures g WHERE g.trader = o.trader
+                AND g.group_name = o.group_name AND g.test_key = o.test_key
+                AND g.mode = o.mode));
 $$;
 
 -- Takes a run's own figures from its answers and chains them into its test's. Runs of one
