@@ -373,6 +373,58 @@ int main(int argc, char** argv) {
                 send_ms[send_ms.size() / 2], send_ms.first(), send_ms.last(),
                 qlonglong(send_ms.size()), bare_send_ms[bare_send_ms.size() / 2]);
 
+    // (b2) The same for a trader who drills one test many times a month: the server figures
+    // again every run of that test of the last month at each arrival.
+    for (const int month_runs : {bench_size(150, 4), bench_size(600, 6)}) {
+        const QString login = QStringLiteral("driller%1").arg(month_runs);
+        const QString fill = QStringLiteral(
+            "SET session_replication_role = replica; "
+            "CREATE ROLE %1 LOGIN; GRANT brevik_trader TO %1; "
+            "INSERT INTO traders (login, display_name) VALUES ('%1', '%1'); "
+            "INSERT INTO runs (run_id, trader, group_name, test_key, test_name, kind, mode, "
+            "  run_order, started, question_total, answered, correct, errors, elapsed_ms, "
+            "  test_time_ms, rating) "
+            "  SELECT gen_random_uuid(), '%1', '%3', 1, 'Test 1', 'Keyboard', 'Test', 'Random', "
+            "    now() - (r * interval '30 days') / %2, 50, 50, 50, 0, 40000, 40000, 1000 "
+            "  FROM generate_series(1, %2) r; "
+            "INSERT INTO answers (run_id, trader, number, question_key, question_name, expected, "
+            "  time_ms, errors, error_details) "
+            "  SELECT r.run_id, r.trader, n, n, 'Question', 'Ctrl+A', 300 + (random() * 900)::int, "
+            "    0, '' FROM runs r, generate_series(1, 50) n WHERE r.trader = '%1'; "
+            "INSERT INTO run_figures (run_id, trader, group_name, test_key, mode, started, times, "
+            "  with_error) SELECT r.run_id, r.trader, r.group_name, r.test_key, r.mode, r.started, "
+            "  array_agg(a.time_ms ORDER BY a.time_ms), 0 FROM runs r JOIN answers a USING (run_id) "
+            "  WHERE r.trader = '%1' GROUP BY r.run_id; "
+            "SET session_replication_role = DEFAULT; "
+            "SELECT refigure_test('%1', '%3', 1, 'infinity')")
+                                 .arg(login)
+                                 .arg(month_runs)
+                                 .arg(group);
+        if (!run_sql("owner", fill) || !store::open_desk(login, tcp.arg(login)))
+            return stop("cannot make a driller");
+        QTemporaryDir own;
+        results::HistoryStore drilled(own.filePath("history.db"));
+        results::DeskOutbox drill_outbox(own.filePath("history.db"));
+        if (drilled.open() != results::HistoryStore::State::Ready || !drill_outbox.start_queueing())
+            return stop("no history");
+        QList<double> ms;
+        for (int i = 0; i < bench_size(5, 2); ++i) {
+            results::HistoryRecord r = sample_run(0); // test 1, now
+            if (!drilled.write_run(r))
+                return stop("cannot keep a run");
+            QElapsedTimer t;
+            t.start();
+            const results::DeskOutbox::Sending sent = drill_outbox.send(login, login);
+            ms << double(t.nsecsElapsed()) / 1e6;
+            if (!sent.result || sent.sent != 1)
+                return stop(sent.result.error);
+        }
+        std::sort(ms.begin(), ms.end());
+        std::printf("(b2) one run sent by a trader with %d runs of its test in the last month: "
+                    "median %.1f ms\n",
+                    month_runs, ms[ms.size() / 2]);
+    }
+
     // (c) Keeping a run in the trader's history, with and without the desk's queue trigger,
     // taken in turns so both see the same machine.
     results::HistoryStore plain(local.filePath("plain.db"));
