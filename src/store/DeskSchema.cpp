@@ -1,5 +1,7 @@
 #include "store/DeskSchema.h"
 
+#include "store/DeskSetting.h"
+
 #include "platform/FileOps.h"
 #include "platform/Paths.h"
 #include "store/SqlFailure.h"
@@ -56,7 +58,7 @@ platform::Result open_desk(const QString& connection_name, const QString& connin
             QStringLiteral("the PostgreSQL driver of Qt (QPSQL) is not installed"));
     // The driver hands its options to libpq as they are, after the fields it was given,
     // and it is given none: the string alone decides.
-    db.setConnectOptions(conninfo);
+    db.setConnectOptions(key_value_conninfo(conninfo));
     db.setPassword(password);
     if (!db.open())
         return sql_failure(QStringLiteral("cannot reach the desk"), db.lastError());

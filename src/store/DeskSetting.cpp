@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QUrl>
 
 namespace store {
 
@@ -31,7 +32,65 @@ QString conninfo_value(const QString& conninfo, const QString& key) {
     return {};
 }
 
+QString quoted(const QString& value) {
+    QString escaped = value;
+    escaped.replace('\\', QStringLiteral("\\\\")).replace('\'', QStringLiteral("\\'"));
+    return '\'' + escaped + '\'';
+}
+
+QString decoded(const QString& part) {
+    return QUrl::fromPercentEncoding(part.toUtf8());
+}
+
 } // namespace
+
+QString key_value_conninfo(const QString& conninfo) {
+    static const QRegularExpression uri(
+        QStringLiteral("^\\s*postgres(?:ql)?://([^/?]*)(?:/([^?]*))?(?:\\?(.*))?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = uri.match(conninfo.trimmed());
+    if (!m.hasMatch())
+        return conninfo;
+    QStringList pairs;
+    const auto add = [&pairs](const QString& key, const QString& value) {
+        pairs << key + '=' + quoted(value);
+    };
+    QString hosts = m.captured(1);
+    if (const qsizetype at = hosts.lastIndexOf('@'); at >= 0) {
+        const QString user_info = hosts.left(at);
+        hosts = hosts.mid(at + 1);
+        const qsizetype colon = user_info.indexOf(':');
+        if (!user_info.left(colon).isEmpty())
+            add(QStringLiteral("user"), decoded(user_info.left(colon)));
+        if (colon >= 0)
+            add(QStringLiteral("password"), decoded(user_info.mid(colon + 1)));
+    }
+    // host:port, several separated by commas, an IPv6 address in brackets.
+    QStringList host_names;
+    QStringList ports;
+    for (const QString& spec : hosts.split(',', Qt::SkipEmptyParts)) {
+        const qsizetype bracket = spec.lastIndexOf(']');
+        const qsizetype colon = spec.lastIndexOf(':');
+        const bool has_port = colon > bracket;
+        QString host = has_port ? spec.left(colon) : spec;
+        if (host.startsWith('[') && host.endsWith(']'))
+            host = host.mid(1, host.size() - 2);
+        host_names << decoded(host);
+        ports << (has_port ? spec.mid(colon + 1) : QString());
+    }
+    if (!host_names.join(QString()).isEmpty())
+        add(QStringLiteral("host"), host_names.join(','));
+    if (!ports.join(QString()).isEmpty())
+        add(QStringLiteral("port"), ports.join(','));
+    if (!m.captured(2).isEmpty())
+        add(QStringLiteral("dbname"), decoded(m.captured(2)));
+    for (const QString& parameter : m.captured(3).split('&', Qt::SkipEmptyParts)) {
+        const qsizetype equals = parameter.indexOf('=');
+        add(decoded(parameter.left(equals)),
+            equals < 0 ? QString() : decoded(parameter.mid(equals + 1)));
+    }
+    return pairs.join(' ');
+}
 
 QString desk_setting_file() {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
@@ -74,7 +133,7 @@ DeskSetting choose_desk(const std::optional<QString>& command_line, const QStrin
 }
 
 QString login_of(const QString& conninfo) {
-    const QString user = conninfo_value(conninfo, QStringLiteral("user"));
+    const QString user = conninfo_value(key_value_conninfo(conninfo), QStringLiteral("user"));
     if (!user.isEmpty())
         return user;
     const QString system = qEnvironmentVariable("PGUSER");
@@ -84,7 +143,7 @@ QString login_of(const QString& conninfo) {
 }
 
 bool has_password(const QString& conninfo) {
-    return !conninfo_value(conninfo, QStringLiteral("password")).isEmpty();
+    return !conninfo_value(key_value_conninfo(conninfo), QStringLiteral("password")).isEmpty();
 }
 
 } // namespace store

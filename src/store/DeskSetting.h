@@ -32,6 +32,11 @@ DeskSetting choose_desk(const std::optional<QString>& command_line, const QStrin
 // libpq uses when none is named.
 QString login_of(const QString& conninfo);
 
+// The key=value form of a connection string: a "postgresql://user@host:port/dbname?k=v"
+// URI, which libpq takes but Qt's driver cannot pass on, is written as pairs; any other
+// string is as it was.
+QString key_value_conninfo(const QString& conninfo);
+
 // Whether a connection string carries a password ("password=..."), which is never saved.
 bool has_password(const QString& conninfo);
 

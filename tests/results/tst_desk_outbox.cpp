@@ -12,6 +12,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QTest>
 #include <memory>
 #include <unistd.h>
@@ -64,6 +65,7 @@ private slots:
     void cleanupTestCase();
     void every_run_arrives_once();
     void link_sends_in_the_background_and_tries_again();
+    void uri_reaches_the_desk();
     void desk_figures_are_each_traders_own_data();
     void desk_figures_are_each_traders_own();
 
@@ -212,6 +214,20 @@ void TestDeskOutbox::link_sends_in_the_background_and_tries_again() {
                            "carol");
     head.start();
     QTRY_COMPARE(head.state(), (results::DeskState{Link::Connected, 0, {}, true}));
+}
+
+// libpq's URI form, which the driver cannot pass on, reaches the desk as pairs.
+void TestDeskOutbox::uri_reaches_the_desk() {
+    const QString uri = "postgresql://alice@/" + desk_db +
+                        "?host=" + QUrl::toPercentEncoding(m_pg->socket_folder()) +
+                        "&port=" + QString::number(m_pg->port());
+    const platform::Result opened = store::open_desk("uri", uri);
+    QVERIFY2(opened, qPrintable(opened.error));
+    QSqlQuery q(QSqlDatabase::database("uri", false));
+    QVERIFY(q.exec("SELECT session_user") && q.next());
+    QCOMPARE(q.value(0).toString(), QString("alice"));
+    q = QSqlQuery();
+    QSqlDatabase::removeDatabase("uri");
 }
 
 // Two traders' runs of two tests over two weeks, in both modes, with errors and a failed

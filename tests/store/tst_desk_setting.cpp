@@ -11,6 +11,8 @@ private slots:
     void choice();
     void login_data();
     void login();
+    void uri_data();
+    void uri();
     void saved_setting_round_trip_without_passwords();
 };
 
@@ -78,6 +80,12 @@ void TestDeskSetting::login_data() {
                                      << "bob" << false;
     QTest::newRow("quoted with a quote") << "user='o\\'hara desk' password='x y'"
                                          << "o'hara desk" << true;
+    QTest::newRow("URI with a password")
+        << "postgresql://alice:s%40cret@/brevik_desk?host=/tmp/sock&port=5544" << "alice" << true;
+    QTest::newRow("URI without one") << "postgres://bob@desk.example:5433/brevik?sslmode=verify-full"
+                                     << "bob" << false;
+    QTest::newRow("URI with a password parameter")
+        << "postgresql:///brevik?user=carol&password=x" << "carol" << true;
     QTest::newRow("dbname is not user")
         << "dbname=user password=" << qEnvironmentVariable("USER") << false;
 }
@@ -89,6 +97,25 @@ void TestDeskSetting::login() {
     qunsetenv("PGUSER");
     QCOMPARE(store::login_of(conninfo), login);
     QCOMPARE(store::has_password(conninfo), password);
+}
+
+void TestDeskSetting::uri_data() {
+    QTest::addColumn<QString>("uri");
+    QTest::addColumn<QString>("pairs");
+    QTest::newRow("key=value stays") << "host=h dbname=d" << "host=h dbname=d";
+    QTest::newRow("socket folder and port")
+        << "postgresql://alice@/brevik_desk?host=/tmp/sock&port=5544"
+        << "user='alice' dbname='brevik_desk' host='/tmp/sock' port='5544'";
+    QTest::newRow("hosts, IPv6, encoded")
+        << "postgres://o%27hara@[::1]:5433,desk.example/the%20desk?sslmode=verify-full"
+        << "user='o\\'hara' host='::1,desk.example' port='5433,' dbname='the desk' "
+           "sslmode='verify-full'";
+}
+
+void TestDeskSetting::uri() {
+    QFETCH(QString, uri);
+    QFETCH(QString, pairs);
+    QCOMPARE(store::key_value_conninfo(uri), pairs);
 }
 
 void TestDeskSetting::saved_setting_round_trip_without_passwords() {
