@@ -12,9 +12,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSpinBox>
@@ -107,7 +109,7 @@ DeskViewWindow::DeskViewWindow(QWidget* parent)
     grdDesk->horizontalHeader()->setResizeContentsPrecision(100);
     traders_layout->addWidget(grdDesk, 1);
 
-    auto* marks = new QHBoxLayout;
+    auto* marks = new QGridLayout;
     cmbMarkTest = make_combo(traders, "cmbMarkTest", {});
     cmbMarkTest->setMinimumContentsLength(12);
     cmbMarkTest->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -124,17 +126,21 @@ DeskViewWindow::DeskViewWindow(QWidget* parent)
                                             "passes"));
     btnSetMark = platform::make_button(traders, "btnSetMark", QStringLiteral("&Set pass mark"),
                                        QStringLiteral("Set this test's pass mark for the desk"));
-    const std::pair<const char*, QWidget*> mark_parts[] = {{"Pass mark for &test:", cmbMarkTest},
-                                                           {"rating at &most", spnRating},
-                                                           {"errors at m&ost", spnErrorRate}};
-    for (auto [caption, field] : mark_parts) {
-        auto* label = new QLabel(QLatin1String(caption), traders);
-        label->setBuddy(field);
-        marks->addWidget(label);
-        marks->addWidget(field);
-    }
-    marks->addWidget(btnSetMark);
-    marks->addStretch();
+    // On two lines, so that the window fits a screen scaled twice over.
+    auto* mark_test = new QLabel(QStringLiteral("Pass mark &for test:"), traders);
+    mark_test->setBuddy(cmbMarkTest);
+    auto* mark_rating = new QLabel(QStringLiteral("rating at &most"), traders);
+    mark_rating->setBuddy(spnRating);
+    auto* mark_errors = new QLabel(QStringLiteral("errors at m&ost"), traders);
+    mark_errors->setBuddy(spnErrorRate);
+    marks->addWidget(mark_test, 0, 0);
+    marks->addWidget(cmbMarkTest, 0, 1, 1, 3);
+    marks->addWidget(mark_rating, 1, 0);
+    marks->addWidget(spnRating, 1, 1);
+    marks->addWidget(mark_errors, 1, 2);
+    marks->addWidget(spnErrorRate, 1, 3);
+    marks->addWidget(btnSetMark, 1, 4);
+    marks->setColumnStretch(5, 1);
     traders_layout->addLayout(marks);
     tabDesk->addTab(traders, QStringLiteral("&Traders"));
 
@@ -143,6 +149,8 @@ DeskViewWindow::DeskViewWindow(QWidget* parent)
         QStringLiteral("Which combination the traders pressed instead of the one asked for, "
                        "the most frequent first"));
     grdConfusion->setModel(m_confusions);
+    grdConfusion->setSortingEnabled(true);
+    grdConfusion->sortByColumn(2, Qt::DescendingOrder); // the most frequent first
     tabDesk->addTab(grdConfusion, QStringLiteral("&Confusion"));
     layout->addWidget(tabDesk, 1);
 
@@ -150,7 +158,9 @@ DeskViewWindow::DeskViewWindow(QWidget* parent)
     lblStatus = new QLabel(this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblStatus->setTextFormat(Qt::PlainText);
-    lblStatus->setWordWrap(true);
+    // One line whatever the desk said, so the window keeps its shape; the whole of it is the
+    // label's tooltip.
+    lblStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lblStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
     btnExport = platform::make_button(this, "btnExport", QStringLiteral("&Export CSV..."),
                                       QStringLiteral("Write the table to a CSV file"));
@@ -179,6 +189,11 @@ DeskViewWindow::DeskViewWindow(QWidget* parent)
             &DeskViewWindow::follow_current);
     connect(grdDesk, &QAbstractItemView::activated, this, &DeskViewWindow::open_trader);
     connect(btnSetMark, &QPushButton::clicked, this, &DeskViewWindow::btnSetMarkClick);
+    // Enter in a pass mark's field sets it, as the button beside it does.
+    for (QAbstractSpinBox* field : {static_cast<QAbstractSpinBox*>(spnRating),
+                                    static_cast<QAbstractSpinBox*>(spnErrorRate)})
+        connect(field->findChild<QLineEdit*>(), &QLineEdit::returnPressed, this,
+                &DeskViewWindow::btnSetMarkClick);
     connect(btnExport, &QPushButton::clicked, this, &DeskViewWindow::btnExportClick);
     connect(btnPrint, &QPushButton::clicked, this, &DeskViewWindow::btnPrintClick);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
@@ -202,6 +217,11 @@ void DeskViewWindow::show_desk(const DeskViewSource& source) {
     show();
     raise();
     activateWindow();
+}
+
+void DeskViewWindow::show_status(const QString& text) {
+    lblStatus->setText(text);
+    lblStatus->setToolTip(text);
 }
 
 void DeskViewWindow::showEvent(QShowEvent* event) {
@@ -233,7 +253,7 @@ DeskQuery DeskViewWindow::query() const {
 void DeskViewWindow::refresh(const std::optional<PassMark>& mark) {
     if (!isVisible())
         return;
-    lblStatus->setText(QStringLiteral("Reading the desk..."));
+    show_status(QStringLiteral("Reading the desk..."));
     m_confusion_work->cancel();
     fill_confusions({});
     m_work->start(
@@ -255,7 +275,7 @@ void DeskViewWindow::read_confusions(const DeskQuery& query) {
         [this](const ConfusionReading& reading) {
             fill_confusions(reading.confusions);
             if (!reading.result)
-                lblStatus->setText(QStringLiteral("The desk's confusions cannot be read: ") +
+                show_status(QStringLiteral("The desk's confusions cannot be read: ") +
                                    reading.result.error.simplified());
         });
 }
@@ -272,15 +292,15 @@ void DeskViewWindow::show_reading(const DeskReading& reading) {
     const int traders = m_model->rowCount();
     // What the desk had to say is one paragraph, however the server broke its lines.
     if (!reading.result)
-        lblStatus->setText(QStringLiteral("The desk cannot be read: ") +
+        show_status(QStringLiteral("The desk cannot be read: ") +
                            reading.result.error.simplified());
     else if (!reading.mark_result)
-        lblStatus->setText(QStringLiteral("The pass mark was not set: ") +
+        show_status(QStringLiteral("The pass mark was not set: ") +
                            reading.mark_result.error.simplified());
     else if (traders == 0)
-        lblStatus->setText(QStringLiteral("No trader has runs of this group in this period."));
+        show_status(QStringLiteral("No trader has runs of this group that these filters choose."));
     else
-        lblStatus->setText(traders == 1 ? QStringLiteral("1 trader")
+        show_status(traders == 1 ? QStringLiteral("1 trader")
                                         : QStringLiteral("%1 traders").arg(traders));
     m_summary = lblStatus->text();
 }
@@ -294,6 +314,8 @@ void DeskViewWindow::fill_confusions(const QList<Confusion>& confusions) {
         m_confusions->appendRow({read_only(new QStandardItem(c.expected)),
                                  read_only(new QStandardItem(c.pressed)), number_item(c.count),
                                  number_item(c.traders)});
+    const QHeaderView* header = grdConfusion->horizontalHeader();
+    grdConfusion->sortByColumn(header->sortIndicatorSection(), header->sortIndicatorOrder());
     grdConfusion->resizeColumnsToContents();
 }
 
@@ -340,7 +362,7 @@ void DeskViewWindow::open_trader(const QModelIndex& index) {
     if (const std::optional<DeskTest> test = m_model->test_at(index.column()))
         history.test_key = test->key;
     history.file = m_histories.filePath(QStringLiteral("trader-%1.db").arg(++m_history_count));
-    lblStatus->setText(QStringLiteral("Reading the runs of ") + history.display_name +
+    show_status(QStringLiteral("Reading the runs of ") + history.display_name +
                        QStringLiteral("..."));
     m_trader_work->start(
         [conninfo = m_source.conninfo, history](const LatestWork::Stopped& stopped) {
@@ -349,11 +371,11 @@ void DeskViewWindow::open_trader(const QModelIndex& index) {
         },
         [this, history](const platform::Result& copied) {
             if (!copied) {
-                lblStatus->setText(QStringLiteral("The runs of ") + history.display_name +
+                show_status(QStringLiteral("The runs of ") + history.display_name +
                                    QStringLiteral(" cannot be read: ") + copied.error);
                 return;
             }
-            lblStatus->setText(m_summary);
+            show_status(m_summary);
             emit traderProgressRequested(history);
         });
 }
@@ -375,7 +397,7 @@ void DeskViewWindow::btnExportClick() {
     if (written)
         written = file.commit();
     if (written)
-        lblStatus->setText(QStringLiteral("Desk view exported to ") + path);
+        show_status(QStringLiteral("Desk view exported to ") + path);
     else
         Dialogs::message(this, QStringLiteral("Export Desk View"),
                          QStringLiteral("The desk view could not be exported:\n") + written.error,

@@ -57,6 +57,7 @@ private:
     void read_confusions(const results::DeskQuery& query);
     void fill_confusions(const QList<results::Confusion>& confusions);
     void fill_mark_tests();
+    void show_status(const QString& text);
     void show_mark();
     void follow_current(const QModelIndex& current);
     void btnSetMarkClick();

@@ -214,13 +214,14 @@ void TestDeskView::pass_mark_judges_cells_data() {
     QTest::addColumn<int>("errors");
     QTest::addColumn<QString>("alice");
     QTest::addColumn<QString>("bob");
+    QTest::addColumn<bool>("by_enter"); // typed, and Enter in the errors field sets it
     // Test 1's last runs: Alice rated 1000 and Bob 750, each with half the answers wrong.
     QTest::newRow("both pass") << 1000.0 << 50 << "Pass"
-                               << "Pass";
+                               << "Pass" << false;
     QTest::newRow("rating passes bob only") << 900.0 << 60 << "Fail"
-                                            << "Pass";
+                                            << "Pass" << true;
     QTest::newRow("errors fail both") << 2000.0 << 49 << "Fail"
-                                      << "Fail";
+                                      << "Fail" << false;
 }
 
 // A mark set in the window is the desk's: another head's window judges by it as well.
@@ -229,6 +230,7 @@ void TestDeskView::pass_mark_judges_cells() {
     QFETCH(int, errors);
     QFETCH(QString, alice);
     QFETCH(QString, bob);
+    QFETCH(bool, by_enter);
     auto w = open_view();
     auto* grid = child<QTableView>(*w, "grdDesk");
     const auto* model = qobject_cast<DeskTableModel*>(grid->model());
@@ -236,8 +238,16 @@ void TestDeskView::pass_mark_judges_cells() {
     grid->setCurrentIndex(model->index(0, 2));
     QCOMPARE(child<QComboBox>(*w, "cmbMarkTest")->currentText(), QString("Test 1"));
     child<QDoubleSpinBox>(*w, "spnRating")->setValue(rating);
-    child<QSpinBox>(*w, "spnErrorRate")->setValue(errors);
-    QTest::mouseClick(child<QPushButton>(*w, "btnSetMark"), Qt::LeftButton);
+    if (by_enter) {
+        auto* field = child<QSpinBox>(*w, "spnErrorRate");
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QString::number(errors));
+        QTest::keyClick(field, Qt::Key_Return);
+    } else {
+        child<QSpinBox>(*w, "spnErrorRate")->setValue(errors);
+        QTest::mouseClick(child<QPushButton>(*w, "btnSetMark"), Qt::LeftButton);
+    }
     QVERIFY(wait_read(*w));
     w = open_view("carol");
     grid = child<QTableView>(*w, "grdDesk");
