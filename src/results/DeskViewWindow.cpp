@@ -52,6 +52,35 @@ QStandardItem* number_item(int value) {
     return item;
 }
 
+// A plain table's heading and rows as they are shown, for a file or a page.
+QList<QStringList> shown_rows(const QAbstractItemModel& model) {
+    QList<QStringList> rows{{}};
+    for (int c = 0; c < model.columnCount(); ++c)
+        rows.first() << model.headerData(c, Qt::Horizontal).toString();
+    for (int r = 0; r < model.rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < model.columnCount(); ++c)
+            row << model.index(r, c).data().toString();
+        rows << row;
+    }
+    return rows;
+}
+
+QString rows_html(const QString& title, const QList<QStringList>& rows) {
+    QString page = QStringLiteral("<html><head><meta charset=\"utf-8\"><title>") +
+                   title.toHtmlEscaped() + QStringLiteral("</title></head><body><h2>") +
+                   title.toHtmlEscaped() +
+                   QStringLiteral("</h2><table border=\"1\" cellspacing=\"0\" cellpadding=\"4\">");
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const QString cell = r == 0 ? QStringLiteral("th") : QStringLiteral("td");
+        page += QStringLiteral("<tr>");
+        for (const QString& field : rows[r])
+            page += '<' + cell + '>' + field.toHtmlEscaped() + QStringLiteral("</") + cell + '>';
+        page += QStringLiteral("</tr>");
+    }
+    return page + QStringLiteral("</table></body></html>");
+}
+
 } // namespace
 
 DeskViewWindow::DeskViewWindow(QWidget* parent)
@@ -380,15 +409,23 @@ void DeskViewWindow::open_trader(const QModelIndex& index) {
         });
 }
 
+// Export and Print take the tab shown: the traders' figures or the confusions.
+bool DeskViewWindow::confusions_shown() const {
+    return tabDesk->currentIndex() == tabDesk->indexOf(grdConfusion);
+}
+
 void DeskViewWindow::btnExportClick() {
+    const bool confusions = confusions_shown();
     const QString path = Dialogs::save_file(
         this, QStringLiteral("Export Desk View"),
-        QDir(platform::documents_folder()).filePath(QStringLiteral("desk-view.csv")),
+        QDir(platform::documents_folder())
+            .filePath(confusions ? QStringLiteral("desk-confusions.csv")
+                                 : QStringLiteral("desk-view.csv")),
         QStringLiteral("CSV files (*.csv)"));
     if (path.isEmpty())
         return;
     QByteArray bytes;
-    for (const QStringList& row : m_model->csv_rows())
+    for (const QStringList& row : confusions ? shown_rows(*m_confusions) : m_model->csv_rows())
         bytes += spreadsheet_csv_record(row);
     platform::FileReplacement file(path);
     platform::Result written = file.open();
@@ -397,7 +434,9 @@ void DeskViewWindow::btnExportClick() {
     if (written)
         written = file.commit();
     if (written)
-        show_status(QStringLiteral("Desk view exported to ") + path);
+        show_status((confusions ? QStringLiteral("Confusions exported to ")
+                                : QStringLiteral("Desk view exported to ")) +
+                    path);
     else
         Dialogs::message(this, QStringLiteral("Export Desk View"),
                          QStringLiteral("The desk view could not be exported:\n") + written.error,
@@ -409,8 +448,11 @@ void DeskViewWindow::btnPrintClick() {
     const QString title = this->title() + QStringLiteral(" (") + cmbMode->currentText() +
                           QStringLiteral(", ") + cmbDays->currentText().toLower() +
                           QStringLiteral(")");
-    if (const platform::Result written = platform::write_file(page, m_model->html(title).toUtf8());
-        !written) {
+    const QString html = confusions_shown()
+                             ? rows_html(QStringLiteral("Confusions - ") + title,
+                                         shown_rows(*m_confusions))
+                             : m_model->html(title);
+    if (const platform::Result written = platform::write_file(page, html.toUtf8()); !written) {
         Dialogs::message(this, QStringLiteral("Print Desk View"),
                          QStringLiteral("The desk view could not be printed:\n") + written.error,
                          platform::MsgIcon::Error, platform::Ok);

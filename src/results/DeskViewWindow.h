@@ -58,6 +58,7 @@ private:
     void fill_confusions(const QList<results::Confusion>& confusions);
     void fill_mark_tests();
     void show_status(const QString& text);
+    bool confusions_shown() const;
     void show_mark();
     void follow_current(const QModelIndex& current);
     void btnSetMarkClick();

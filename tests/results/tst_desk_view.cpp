@@ -339,6 +339,15 @@ void TestDeskView::confusions_are_summed_over_traders() {
     }
     // Every run has one Ctrl+S answered wrong: Alice pressed Ctrl+D, Bob Ctrl+D and Ctrl+X.
     QCOMPARE(rows, QStringList({"Ctrl+S|Ctrl+D|11|2", "Ctrl+S|Ctrl+X|4|1"}));
+    // Export takes the tab shown.
+    const QString csv = m_dir.filePath("confusions.csv");
+    Dialogs::answer_file(csv);
+    QTest::mouseClick(child<QPushButton>(*w, "btnExport"), Qt::LeftButton);
+    QFile exported(csv);
+    QVERIFY(exported.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(exported.readAll()).split("\r\n", Qt::SkipEmptyParts),
+             QStringList({"Asked for,Pressed instead,Times,Traders", "Ctrl+S,Ctrl+D,11,2",
+                          "Ctrl+S,Ctrl+X,4,1"}));
     // Only the practice runs of the last week: each trader's first run.
     child<QComboBox>(*w, "cmbMode")->setCurrentIndex(1);
     child<QComboBox>(*w, "cmbDays")->setCurrentIndex(0);
