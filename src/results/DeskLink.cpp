@@ -10,6 +10,18 @@ namespace {
 QString runs_waiting(int n) {
     return n == 1 ? QStringLiteral("1 run waiting") : QStringLiteral("%1 runs waiting").arg(n);
 }
+// The server's words come as its log lines, indented and with empty parts; the trader reads
+// them as sentences.
+QString readable_reason(const QString& reason) {
+    QStringList lines;
+    for (const QString& line : reason.split('\n')) {
+        const QString simple = line.simplified();
+        if (!simple.isEmpty() && simple != QStringLiteral("()") && !lines.contains(simple))
+            lines << simple;
+    }
+    return lines.join('\n');
+}
+
 } // namespace
 
 QString desk_state_text(const DeskState& state) {
@@ -29,8 +41,9 @@ QString desk_state_text(const DeskState& state) {
 
 QString desk_state_detail(const DeskState& state) {
     if (state.link == DeskState::Link::Unreachable)
-        return state.reason + QStringLiteral("\nRuns wait on this computer and are sent when the "
-                                             "desk answers; Brevik tries again by itself.");
+        return readable_reason(state.reason) +
+               QStringLiteral("\nRuns wait on this computer and are sent when the "
+                              "desk answers; Brevik tries again by itself.");
     if (state.link == DeskState::Link::Connected)
         return QStringLiteral("Every run is sent to the desk once it is kept on this computer.");
     return {};

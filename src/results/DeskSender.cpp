@@ -88,11 +88,18 @@ void DeskSender::work() {
         }
         m_outbox = std::move(outbox);
     }
+    // A server that stopped or restarted leaves the connection looking open until it is
+    // used: asking it now and then keeps the state true while nothing is sent.
+    if (m_connected &&
+        !QSqlQuery(QSqlDatabase::database(m_connection, false)).exec(QStringLiteral("SELECT 1")))
+        m_connected = false;
     if (!connect_desk()) {
         m_retry->start(m_retry_ms);
         return;
     }
-    const DeskOutbox::Sending sending = m_outbox->send(m_connection, m_display_name);
+    DeskOutbox::Sending sending = m_outbox->send(m_connection, m_display_name);
+    if (!sending.result && reconnect()) // dropped between the question and the sending
+        sending = m_outbox->send(m_connection, m_display_name);
     if (!sending.result) {
         // A broken connection is made anew at the next try.
         m_connected = false;
@@ -104,6 +111,13 @@ void DeskSender::work() {
     if (m_check_due)
         check_groups();
     tell({DeskState::Link::Connected, sending.waiting, {}, m_head});
+    m_retry->start(m_retry_ms);
+}
+
+bool DeskSender::reconnect() {
+    m_connected = false;
+    QSqlDatabase::database(m_connection, false).close();
+    return connect_desk();
 }
 
 void DeskSender::check_groups_soon() {

@@ -47,6 +47,8 @@ signals:
 
 private:
     bool connect_desk();
+    // A new connection in place of one the server dropped.
+    bool reconnect();
     void tell(DeskState state);
     void check_groups();
 

@@ -192,12 +192,14 @@ void TestDeskOutbox::link_sends_in_the_background_and_tries_again() {
     QTRY_COMPARE(desk_count(linked), 2);
     QTRY_COMPARE(link.state(), (results::DeskState{Link::Connected, 0, {}}));
 
-    // Server gone: the run waits and the trader is told why, without a box.
+    // Server gone: an idle link notices by itself; a run kept then waits and the trader is
+    // told why, without a box.
     QVERIFY(m_pg->stop());
+    QTRY_COMPARE(link.state().link, Link::Unreachable);
     keep(history, 3, "Linked");
     link.runKept();
     QTRY_COMPARE(link.state().link, Link::Unreachable);
-    QCOMPARE(link.state().waiting, 1);
+    QTRY_COMPARE(link.state().waiting, 1);
     QVERIFY(!link.state().reason.isEmpty());
 
     // Back: the link tries again by itself and the run arrives.
