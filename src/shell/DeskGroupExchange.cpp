@@ -52,6 +52,14 @@ void DeskGroupExchange::set_link(results::DeskLink* link, const QString& setting
 void DeskGroupExchange::publish(const QString& group) {
     if (!m_link || m_progress)
         return;
+    // Every trader of the desk is offered what is published, so it is asked first.
+    if (Dialogs::message(m_window, publish_caption,
+                         QStringLiteral("Publish the test group \"%1\" to the desk? Every trader "
+                                        "of the desk will be offered it as its next version.")
+                             .arg(group),
+                         MsgIcon::Question, platform::Yes | platform::No,
+                         platform::Yes) != platform::Yes)
+        return;
     m_progress = std::make_unique<QProgressDialog>(
         QStringLiteral("Publishing the test group \"%1\" to the desk...").arg(group),
         QStringLiteral("Cancel"), 0, 1000, m_window);

@@ -80,8 +80,11 @@ QStringList messages() {
 void publish(ShellFixture& f) {
     Dialogs::clear();
     QTRY_VERIFY(publish_item(f)->isEnabled());
+    Dialogs::answer_message(platform::Yes);
     publish_item(f)->trigger();
-    QTRY_COMPARE(Dialogs::shown_of("message").size(), 1);
+    // Asked first, then told.
+    QTRY_COMPARE(Dialogs::shown_of("message").size(), 2);
+    QCOMPARE(Dialogs::shown_of("message").constFirst().buttons, platform::Yes | platform::No);
 }
 
 // The trader's one run of the group's test 1, kept in the trader's history.
@@ -159,8 +162,8 @@ void TestDeskGroups::published_group_is_offered_and_installed() {
     QVERIFY(!publish_item(head)->isEnabled()); // no desk yet
     head.windows->start_desk({m_pg->conninfo("carol", desk_db), "Carol"});
     publish(head);
-    QCOMPARE(messages(), QStringList{"Publish Test Group to Desk: The test group \"Desk\" was "
-                                     "published to the desk as version 1."});
+    QCOMPARE(messages().constLast(), "Publish Test Group to Desk: The test group \"Desk\" was "
+                                     "published to the desk as version 1.");
     // The head is not offered its own group back.
     QTRY_COMPARE(desk_text(head), QString("Desk: connected"));
     QVERIFY(!offer(head)->isVisible());
@@ -207,7 +210,7 @@ void TestDeskGroups::published_group_is_offered_and_installed() {
     // A second version reaches the trader while it runs.
     test_support::touch(head.program_folder + "Desk/images/second.png", "2");
     publish(head);
-    QVERIFY2(messages().constFirst().endsWith("as version 2."), qPrintable(messages().join('\n')));
+    QVERIFY2(messages().constLast().endsWith("as version 2."), qPrintable(messages().join('\n')));
     QTRY_COMPARE(offer(trader)->text(), QString("Desk group Desk version 2 is available"));
 
     // After a restart the version installed is not offered again, the newer one is.
@@ -273,7 +276,7 @@ void TestDeskGroups::refused_publishing_names_the_reason() {
     QVERIFY(exec("REVOKE brevik_head FROM carol"));
     publish(head);
     QVERIFY(exec("GRANT brevik_head TO carol"));
-    const auto shown = Dialogs::shown_of("message").constFirst();
+    const auto shown = Dialogs::shown_of("message").constLast();
     QCOMPARE(shown.icon, platform::MsgIcon::Error);
     QVERIFY2(shown.text.contains("nothing was stored") && shown.text.contains("permission denied"),
              qPrintable(shown.text));
