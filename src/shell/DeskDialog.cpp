@@ -30,7 +30,7 @@ DeskDialog::DeskDialog(QWidget* parent) : QDialog(parent) {
     txtConninfo = new QLineEdit(this);
     txtConninfo->setObjectName(QStringLiteral("txtConninfo"));
     txtConninfo->setPlaceholderText(
-        QStringLiteral("host=desk.example dbname=brevik user=alice sslmode=verify-full"));
+        QStringLiteral("host=desk.example dbname=brevik sslmode=verify-full"));
     txtConninfo->setMinimumWidth(txtConninfo->fontMetrics().averageCharWidth() * 60);
     txtDisplayName = new QLineEdit(this);
     txtDisplayName->setObjectName(QStringLiteral("txtDisplayName"));
@@ -44,6 +44,9 @@ DeskDialog::DeskDialog(QWidget* parent) : QDialog(parent) {
     connect(buttons, &QDialogButtonBox::accepted, this, &DeskDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &DeskDialog::reject);
     layout->addWidget(buttons);
+    // As large as its wrapped text needs, and no smaller; a long connection scrolls in its
+    // field.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void DeskDialog::set_setting(const store::DeskSetting& setting) {
