@@ -219,8 +219,8 @@ DeskViewWindow::DeskViewWindow(QWidget* parent)
     connect(grdDesk, &QAbstractItemView::activated, this, &DeskViewWindow::open_trader);
     connect(btnSetMark, &QPushButton::clicked, this, &DeskViewWindow::btnSetMarkClick);
     // Enter in a pass mark's field sets it, as the button beside it does.
-    for (QAbstractSpinBox* field : {static_cast<QAbstractSpinBox*>(spnRating),
-                                    static_cast<QAbstractSpinBox*>(spnErrorRate)})
+    for (QAbstractSpinBox* field :
+         {static_cast<QAbstractSpinBox*>(spnRating), static_cast<QAbstractSpinBox*>(spnErrorRate)})
         connect(field->findChild<QLineEdit*>(), &QLineEdit::returnPressed, this,
                 &DeskViewWindow::btnSetMarkClick);
     connect(btnExport, &QPushButton::clicked, this, &DeskViewWindow::btnExportClick);
@@ -305,7 +305,7 @@ void DeskViewWindow::read_confusions(const DeskQuery& query) {
             fill_confusions(reading.confusions);
             if (!reading.result)
                 show_status(QStringLiteral("The desk's confusions cannot be read: ") +
-                                   reading.result.error.simplified());
+                            reading.result.error.simplified());
         });
 }
 
@@ -322,15 +322,15 @@ void DeskViewWindow::show_reading(const DeskReading& reading) {
     // What the desk had to say is one paragraph, however the server broke its lines.
     if (!reading.result)
         show_status(QStringLiteral("The desk cannot be read: ") +
-                           reading.result.error.simplified());
+                    reading.result.error.simplified());
     else if (!reading.mark_result)
         show_status(QStringLiteral("The pass mark was not set: ") +
-                           reading.mark_result.error.simplified());
+                    reading.mark_result.error.simplified());
     else if (traders == 0)
         show_status(QStringLiteral("No trader has runs of this group that these filters choose."));
     else
         show_status(traders == 1 ? QStringLiteral("1 trader")
-                                        : QStringLiteral("%1 traders").arg(traders));
+                                 : QStringLiteral("%1 traders").arg(traders));
     m_summary = lblStatus->text();
 }
 
@@ -392,7 +392,7 @@ void DeskViewWindow::open_trader(const QModelIndex& index) {
         history.test_key = test->key;
     history.file = m_histories.filePath(QStringLiteral("trader-%1.db").arg(++m_history_count));
     show_status(QStringLiteral("Reading the runs of ") + history.display_name +
-                       QStringLiteral("..."));
+                QStringLiteral("..."));
     m_trader_work->start(
         [conninfo = m_source.conninfo, history](const LatestWork::Stopped& stopped) {
             return copy_trader_history(conninfo, history.login, history.group, history.file,
@@ -401,7 +401,7 @@ void DeskViewWindow::open_trader(const QModelIndex& index) {
         [this, history](const platform::Result& copied) {
             if (!copied) {
                 show_status(QStringLiteral("The runs of ") + history.display_name +
-                                   QStringLiteral(" cannot be read: ") + copied.error);
+                            QStringLiteral(" cannot be read: ") + copied.error);
                 return;
             }
             show_status(m_summary);
@@ -416,12 +416,12 @@ bool DeskViewWindow::confusions_shown() const {
 
 void DeskViewWindow::btnExportClick() {
     const bool confusions = confusions_shown();
-    const QString path = Dialogs::save_file(
-        this, QStringLiteral("Export Desk View"),
-        QDir(platform::documents_folder())
-            .filePath(confusions ? QStringLiteral("desk-confusions.csv")
-                                 : QStringLiteral("desk-view.csv")),
-        QStringLiteral("CSV files (*.csv)"));
+    const QString path =
+        Dialogs::save_file(this, QStringLiteral("Export Desk View"),
+                           QDir(platform::documents_folder())
+                               .filePath(confusions ? QStringLiteral("desk-confusions.csv")
+                                                    : QStringLiteral("desk-view.csv")),
+                           QStringLiteral("CSV files (*.csv)"));
     if (path.isEmpty())
         return;
     QByteArray bytes;
@@ -448,10 +448,9 @@ void DeskViewWindow::btnPrintClick() {
     const QString title = this->title() + QStringLiteral(" (") + cmbMode->currentText() +
                           QStringLiteral(", ") + cmbDays->currentText().toLower() +
                           QStringLiteral(")");
-    const QString html = confusions_shown()
-                             ? rows_html(QStringLiteral("Confusions - ") + title,
-                                         shown_rows(*m_confusions))
-                             : m_model->html(title);
+    const QString html = confusions_shown() ? rows_html(QStringLiteral("Confusions - ") + title,
+                                                        shown_rows(*m_confusions))
+                                            : m_model->html(title);
     if (const platform::Result written = platform::write_file(page, html.toUtf8()); !written) {
         Dialogs::message(this, QStringLiteral("Print Desk View"),
                          QStringLiteral("The desk view could not be printed:\n") + written.error,

@@ -12,8 +12,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QUrl>
 #include <QTest>
+#include <QUrl>
 #include <memory>
 #include <unistd.h>
 
@@ -291,8 +291,8 @@ void TestDeskOutbox::desk_figures_are_each_traders_own() {
     QVERIFY(store::open_desk("head", m_pg->conninfo("carol", desk_db)));
     QList<results::DeskCell> cells;
     // A period the desk keeps no figures for is refused rather than read wrong.
-    QVERIFY(!results::read_desk_cells("head", {group, mode, results::desk_days_kept + 1, now},
-                                      cells));
+    QVERIFY(
+        !results::read_desk_cells("head", {group, mode, results::desk_days_kept + 1, now}, cells));
     const platform::Result read = results::read_desk_cells("head", {group, mode, days, now}, cells);
     QVERIFY2(read, qPrintable(read.error));
     int compared = 0;

@@ -138,8 +138,8 @@ std::unique_ptr<DeskViewWindow> TestDeskView::open_view(const QString& login) {
     w->show_desk(
         {m_pg->conninfo(login, desk_db), group, {{2, "Test 2"}, {1, "Test 1"}, {3, "Test 3"}}});
     // The window is on the screen before the desk answers.
-    m_painted_first = w->isVisible() &&
-                      w->findChild<QLabel*>("lblStatus")->text() == "Reading the desk...";
+    m_painted_first =
+        w->isVisible() && w->findChild<QLabel*>("lblStatus")->text() == "Reading the desk...";
     wait_read(*w);
     return w;
 }

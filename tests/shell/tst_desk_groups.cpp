@@ -7,8 +7,8 @@
 #include "store/DeskSchema.h"
 #include "store/DeskSetting.h"
 #include "store/PublishedGroups.h"
-#include "support/FileTree.h"
 #include "support/DeskFixture.h"
+#include "support/FileTree.h"
 #include "support/PgCluster.h"
 #include "support/ShellFixture.h"
 

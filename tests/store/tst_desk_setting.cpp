@@ -81,11 +81,13 @@ void TestDeskSetting::login_data() {
     QTest::newRow("quoted with a quote") << "user='o\\'hara desk' password='x y'"
                                          << "o'hara desk" << true;
     QTest::newRow("URI with a password")
-        << "postgresql://alice:s%40cret@/brevik_desk?host=/tmp/sock&port=5544" << "alice" << true;
-    QTest::newRow("URI without one") << "postgres://bob@desk.example:5433/brevik?sslmode=verify-full"
-                                     << "bob" << false;
-    QTest::newRow("URI with a password parameter")
-        << "postgresql:///brevik?user=carol&password=x" << "carol" << true;
+        << "postgresql://alice:s%40cret@/brevik_desk?host=/tmp/sock&port=5544"
+        << "alice" << true;
+    QTest::newRow("URI without one")
+        << "postgres://bob@desk.example:5433/brevik?sslmode=verify-full"
+        << "bob" << false;
+    QTest::newRow("URI with a password parameter") << "postgresql:///brevik?user=carol&password=x"
+                                                   << "carol" << true;
     QTest::newRow("dbname is not user")
         << "dbname=user password=" << qEnvironmentVariable("USER") << false;
 }
@@ -102,7 +104,8 @@ void TestDeskSetting::login() {
 void TestDeskSetting::uri_data() {
     QTest::addColumn<QString>("uri");
     QTest::addColumn<QString>("pairs");
-    QTest::newRow("key=value stays") << "host=h dbname=d" << "host=h dbname=d";
+    QTest::newRow("key=value stays") << "host=h dbname=d"
+                                     << "host=h dbname=d";
     QTest::newRow("socket folder and port")
         << "postgresql://alice@/brevik_desk?host=/tmp/sock&port=5544"
         << "user='alice' dbname='brevik_desk' host='/tmp/sock' port='5544'";
