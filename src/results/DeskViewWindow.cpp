@@ -8,6 +8,7 @@
 #include "platform/Widgets.h"
 #include "results/HistoryCsv.h"
 #include "results/LatestWork.h"
+#include "results/RunFilterCombos.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -30,15 +31,6 @@ using namespace results;
 using platform::Dialogs;
 
 namespace {
-
-QComboBox* make_combo(QWidget* parent, const char* name,
-                      const QList<std::pair<QString, QVariant>>& items) {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(QLatin1String(name));
-    for (const auto& [text, value] : items)
-        combo->addItem(text, value);
-    return combo;
-}
 
 QStandardItem* read_only(QStandardItem* item) {
     item->setEditable(false);
@@ -93,15 +85,8 @@ DeskViewWindow::DeskViewWindow(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
 
     auto* filters = new QHBoxLayout;
-    cmbMode = make_combo(this, "cmbMode",
-                         {{QStringLiteral("Practice and test"), QString()},
-                          {QStringLiteral("Practice"), QStringLiteral("Practice")},
-                          {QStringLiteral("Test"), QStringLiteral("Test")}});
-    cmbDays = make_combo(this, "cmbDays",
-                         {{QStringLiteral("Last 7 days"), 7},
-                          {QStringLiteral("Last 30 days"), 30},
-                          {QStringLiteral("All days"), 0}});
-    cmbDays->setCurrentIndex(2);
+    cmbMode = make_mode_combo(this);
+    cmbDays = make_days_combo(this);
     for (auto [caption, combo] : {std::pair{"&Runs:", cmbMode}, std::pair{"&Period:", cmbDays}}) {
         auto* label = new QLabel(QLatin1String(caption), this);
         label->setBuddy(combo);

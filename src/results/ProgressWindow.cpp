@@ -9,6 +9,7 @@
 #include "results/ProgressCharts.h"
 #include "results/QuestionFiguresLoader.h"
 #include "results/ReviewSchedule.h"
+#include "results/RunFilterCombos.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -50,15 +51,6 @@ QTableWidgetItem* number_item(const QString& text, double value) {
     auto* item = new NumberItem(text, value);
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     return item;
-}
-
-QComboBox* make_combo(QWidget* parent, const char* name,
-                      const QList<std::pair<QString, QVariant>>& items) {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(QLatin1String(name));
-    for (const auto& [text, value] : items)
-        combo->addItem(text, value);
-    return combo;
 }
 
 // Stands in for the charts when their module cannot be loaded: the rest of the window works.
@@ -108,15 +100,8 @@ ProgressWindow::ProgressWindow(HistoryStore& history, QWidget* parent)
     auto* filters = new QHBoxLayout;
     cmbGroup = make_combo(this, "cmbGroup", {});
     cmbTest = make_combo(this, "cmbTest", {});
-    cmbMode = make_combo(this, "cmbMode",
-                         {{QStringLiteral("Practice and test"), QString()},
-                          {QStringLiteral("Practice"), QStringLiteral("Practice")},
-                          {QStringLiteral("Test"), QStringLiteral("Test")}});
-    cmbDays = make_combo(this, "cmbDays",
-                         {{QStringLiteral("Last 7 days"), 7},
-                          {QStringLiteral("Last 30 days"), 30},
-                          {QStringLiteral("All days"), 0}});
-    cmbDays->setCurrentIndex(2);
+    cmbMode = make_mode_combo(this);
+    cmbDays = make_days_combo(this);
     cmbTest->setMinimumContentsLength(24);
     for (auto [caption, combo] : {std::pair{"Group:", cmbGroup}, std::pair{"Test:", cmbTest},
                                   std::pair{"Runs:", cmbMode}, std::pair{"Period:", cmbDays}}) {
