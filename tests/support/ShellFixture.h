@@ -29,7 +29,11 @@ public:
         qputenv("HOME", m_dir.filePath("home").toUtf8());
         qputenv("XDG_DATA_HOME", m_dir.filePath("home/share").toUtf8());
         program_folder = m_dir.filePath("program/");
-        platform::copy_folder(qEnvironmentVariable("BREVIK_SHIPPED"), program_folder);
+        // ctest names the shipped program folder; an empty name would copy the working folder.
+        const QString shipped = qEnvironmentVariable("BREVIK_SHIPPED");
+        if (shipped.isEmpty())
+            qFatal("BREVIK_SHIPPED is not set: run the shell tests through ctest");
+        platform::copy_folder(shipped, program_folder);
     }
 
     bool build(QList<int>* steps = nullptr) {
