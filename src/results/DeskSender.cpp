@@ -88,18 +88,26 @@ void DeskSender::work() {
         }
         m_outbox = std::move(outbox);
     }
-    // A server that stopped or restarted leaves the connection looking open until it is
-    // used: asking it now and then keeps the state true while nothing is sent.
-    if (m_connected &&
-        !QSqlQuery(QSqlDatabase::database(m_connection, false)).exec(QStringLiteral("SELECT 1")))
-        m_connected = false;
     if (!connect_desk()) {
         m_retry->start(m_retry_ms);
         return;
     }
     DeskOutbox::Sending sending = m_outbox->send(m_connection, m_display_name);
-    if (!sending.result && reconnect()) // dropped between the question and the sending
-        sending = m_outbox->send(m_connection, m_display_name);
+    // A server that stopped or restarted leaves the connection looking open until it is
+    // used: a send finds out by itself, and with nothing to send the server is asked, so
+    // the state stays true while the trader does not run.
+    const bool heard =
+        sending.result &&
+        (sending.sent > 0 ||
+         QSqlQuery(QSqlDatabase::database(m_connection, false)).exec(QStringLiteral("SELECT 1")));
+    if (!heard) {
+        if (!reconnect()) { // which told why
+            m_retry->start(m_retry_ms);
+            return;
+        }
+        if (!sending.result)
+            sending = m_outbox->send(m_connection, m_display_name);
+    }
     if (!sending.result) {
         // A broken connection is made anew at the next try.
         m_connected = false;

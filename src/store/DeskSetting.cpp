@@ -68,15 +68,15 @@ QString key_value_conninfo(const QString& conninfo) {
     // host:port, several separated by commas, an IPv6 address in brackets.
     QStringList host_names;
     QStringList ports;
-    for (const QString& spec : hosts.split(',', Qt::SkipEmptyParts)) {
-        const qsizetype bracket = spec.lastIndexOf(']');
-        const qsizetype colon = spec.lastIndexOf(':');
+    for (const QString& address : hosts.split(',', Qt::SkipEmptyParts)) {
+        const qsizetype bracket = address.lastIndexOf(']');
+        const qsizetype colon = address.lastIndexOf(':');
         const bool has_port = colon > bracket;
-        QString host = has_port ? spec.left(colon) : spec;
+        QString host = has_port ? address.left(colon) : address;
         if (host.startsWith('[') && host.endsWith(']'))
             host = host.mid(1, host.size() - 2);
         host_names << decoded(host);
-        ports << (has_port ? spec.mid(colon + 1) : QString());
+        ports << (has_port ? address.mid(colon + 1) : QString());
     }
     if (!host_names.join(QString()).isEmpty())
         add(QStringLiteral("host"), host_names.join(','));
