@@ -8,12 +8,12 @@
 // Medians of several runs, in milliseconds; the machine is shared, so ratios say more.
 
 #include "BenchSmoke.h"
-#include "results/DeskFigures.h"
-#include "results/DeskOutbox.h"
-#include "results/DeskViewWindow.h"
+#include "desk/DeskFigures.h"
+#include "desk/DeskOutbox.h"
+#include "desk/DeskViewWindow.h"
 #include "results/HistoryRecord.h"
 #include "results/HistoryStore.h"
-#include "store/DeskSchema.h"
+#include "desk/DeskSchema.h"
 #include "support/PgCluster.h"
 
 #include <QApplication>
@@ -142,7 +142,7 @@ bool measure_desk_view_first_paint(const QString& head_conninfo, const QString& 
                                    int tests, int reads, double bare_ms) {
     DeskViewSource source{head_conninfo, group_name, {}};
     for (int t = 1; t <= tests; ++t)
-        source.tests << results::DeskTest{t, QStringLiteral("Test %1").arg(t)};
+        source.tests << desk::DeskTest{t, QStringLiteral("Test %1").arg(t)};
     QList<double> shown_ms;
     QList<double> painted_ms;
     QList<double> confusions_ms;
@@ -169,9 +169,9 @@ bool measure_desk_view_first_paint(const QString& head_conninfo, const QString& 
         view.close();
     }
     // What the window's worker does, alone: connecting, the figures and the pass marks.
-    const results::DeskQuery query{group_name, {}, 0, QDateTime::currentDateTime()};
+    const desk::DeskQuery query{group_name, {}, 0, QDateTime::currentDateTime()};
     const double worker_ms = median_ms(reads, [&] {
-        return bool(results::read_desk_view(head_conninfo, query, std::nullopt, [] {
+        return bool(desk::read_desk_view(head_conninfo, query, std::nullopt, [] {
                         return false;
                     }).result);
     });
@@ -217,8 +217,8 @@ results::HistoryRecord sample_run(int n) {
 }
 
 // A desk view's figures as cells, from the statement that works them out from the answers.
-QList<QVariantList> reference(const QString& connection, const results::DeskQuery& query) {
-    const QList<QVariant> all = results::desk_cells_values(query);
+QList<QVariantList> reference(const QString& connection, const desk::DeskQuery& query) {
+    const QList<QVariant> all = desk::desk_cells_values(query);
     const QString since = all.last().toString();
     QList<QVariantList> rows;
     read_rows(connection, QString::fromLatin1(from_answers), {query.group, all[0], all[0], since},
@@ -226,13 +226,13 @@ QList<QVariantList> reference(const QString& connection, const results::DeskQuer
     return rows;
 }
 
-bool same_figures(const QList<QVariantList>& expected, const QList<results::DeskCell>& cells) {
+bool same_figures(const QList<QVariantList>& expected, const QList<desk::DeskCell>& cells) {
     if (expected.size() != cells.size())
         return failed(
             QStringLiteral("%1 cells, %2 expected").arg(cells.size()).arg(expected.size()));
     for (int i = 0; i < cells.size(); ++i) {
         const QVariantList& e = expected[i];
-        const results::DeskCell& c = cells[i];
+        const desk::DeskCell& c = cells[i];
         const bool same =
             c.login == e[0].toString() && c.test_key == e[2].toInt() &&
             c.test_name == e[3].toString() && c.figures.runs == e[4].toInt() &&
@@ -271,7 +271,7 @@ int main(int argc, char** argv) {
                             .arg(pg.port())
                             .arg(desk_db);
     const QString su = pg.superuser();
-    if (const platform::Result opened = store::open_desk("setup", pg.conninfo(su)); !opened)
+    if (const platform::Result opened = desk::open_desk("setup", pg.conninfo(su)); !opened)
         return stop(opened.error);
     for (const char* sql :
          {"CREATE DATABASE brevik_desk", "CREATE ROLE head LOGIN", "CREATE ROLE trader001 LOGIN"})
@@ -281,10 +281,10 @@ int main(int argc, char** argv) {
 
     // The first version of the desk, filled, then brought to this one as a desk is.
     QTemporaryDir first;
-    QFile::copy(QDir(store::desk_migrations_folder()).filePath("001_desk.sql"),
+    QFile::copy(QDir(desk::desk_migrations_folder()).filePath("001_desk.sql"),
                 first.filePath("001_desk.sql"));
-    if (!store::open_desk("owner", pg.conninfo(su, desk_db)) ||
-        !store::update_desk_schema("owner", first.path()))
+    if (!desk::open_desk("owner", pg.conninfo(su, desk_db)) ||
+        !desk::update_desk_schema("owner", first.path()))
         return stop("cannot set the desk up");
     QElapsedTimer clock;
     clock.start();
@@ -293,9 +293,9 @@ int main(int argc, char** argv) {
         return 1;
     const double fill_s = double(clock.elapsed()) / 1000;
     clock.restart();
-    store::DeskSchemaUpdate update;
+    desk::DeskSchemaUpdate update;
     if (const platform::Result done =
-            store::update_desk_schema("owner", store::desk_migrations_folder(), &update);
+            desk::update_desk_schema("owner", desk::desk_migrations_folder(), &update);
         !done)
         return stop(done.error);
     const double migrate_s = double(clock.elapsed()) / 1000;
@@ -308,21 +308,21 @@ int main(int argc, char** argv) {
                 traders, runs, answers, fill_s, update.from, update.to, migrate_s);
 
     // (a) The desk view's figures, as the head of desk reads them.
-    if (!store::open_desk("head", tcp.arg("head")))
+    if (!desk::open_desk("head", tcp.arg("head")))
         return stop("the head cannot reach the desk");
     const QDateTime now = QDateTime::currentDateTime();
-    const QList<results::DeskQuery> views{{group, {}, 0, now}, {group, "Test", 30, now}};
-    for (const results::DeskQuery& view : views) {
-        QList<results::DeskCell> cells;
-        if (!results::read_desk_cells("head", view, cells) ||
+    const QList<desk::DeskQuery> views{{group, {}, 0, now}, {group, "Test", 30, now}};
+    for (const desk::DeskQuery& view : views) {
+        QList<desk::DeskCell> cells;
+        if (!desk::read_desk_cells("head", view, cells) ||
             !same_figures(reference("head", view), cells))
             return 1;
         const double bare = median_ms(reads, [&] {
-            return read_rows("head", results::desk_cells_statement(),
-                             results::desk_cells_values(view));
+            return read_rows("head", desk::desk_cells_statement(),
+                             desk::desk_cells_values(view));
         });
         const double cells_ms =
-            median_ms(reads, [&] { return bool(results::read_desk_cells("head", view, cells)); });
+            median_ms(reads, [&] { return bool(desk::read_desk_cells("head", view, cells)); });
         const double old_ms =
             median_ms(bench_size(3, 1), [&] { return !reference("head", view).isEmpty(); });
         std::printf("(a) %s: %lld cells; bare read %.1f ms, read_desk_cells %.1f ms (%.2fx "
@@ -340,8 +340,8 @@ int main(int argc, char** argv) {
     results::HistoryStore history(local.filePath("history.db"));
     if (history.open() != results::HistoryStore::State::Ready)
         return stop("no history");
-    results::DeskOutbox outbox(history.file());
-    if (!outbox.start_queueing() || !store::open_desk("trader", tcp.arg("trader001")))
+    desk::DeskOutbox outbox(history.file());
+    if (!outbox.start_queueing() || !desk::open_desk("trader", tcp.arg("trader001")))
         return stop("the trader cannot send");
     int n = 0;
     const auto send_runs = [&](QList<double>& ms) {
@@ -350,7 +350,7 @@ int main(int argc, char** argv) {
                 return failed("cannot keep a run");
             QElapsedTimer t;
             t.start();
-            const results::DeskOutbox::Sending sent = outbox.send("trader", "Trader 1");
+            const desk::DeskOutbox::Sending sent = outbox.send("trader", "Trader 1");
             ms << double(t.nsecsElapsed()) / 1e6;
             if (!sent.result || sent.sent != 1)
                 return failed(sent.result.error);
@@ -400,11 +400,11 @@ int main(int argc, char** argv) {
                                  .arg(login)
                                  .arg(month_runs)
                                  .arg(group);
-        if (!run_sql("owner", fill) || !store::open_desk(login, tcp.arg(login)))
+        if (!run_sql("owner", fill) || !desk::open_desk(login, tcp.arg(login)))
             return stop("cannot make a driller");
         QTemporaryDir own;
         results::HistoryStore drilled(own.filePath("history.db"));
-        results::DeskOutbox drill_outbox(own.filePath("history.db"));
+        desk::DeskOutbox drill_outbox(own.filePath("history.db"));
         if (drilled.open() != results::HistoryStore::State::Ready || !drill_outbox.start_queueing())
             return stop("no history");
         QList<double> ms;
@@ -414,7 +414,7 @@ int main(int argc, char** argv) {
                 return stop("cannot keep a run");
             QElapsedTimer t;
             t.start();
-            const results::DeskOutbox::Sending sent = drill_outbox.send(login, login);
+            const desk::DeskOutbox::Sending sent = drill_outbox.send(login, login);
             ms << double(t.nsecsElapsed()) / 1e6;
             if (!sent.result || sent.sent != 1)
                 return stop(sent.result.error);

@@ -2,7 +2,7 @@
 #include "platform/FontConfigWarmup.h"
 #include "platform/QtArguments.h"
 #include "shell/CommandLine.h"
-#include "shell/DeskSetup.h"
+#include "desk/DeskSetup.h"
 #include "shell/Startup.h"
 
 #include <QApplication>
@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     const shell::CommandLine command = shell::parse_command_line(arguments);
     if (!command.desk_setup.isEmpty()) {
         QCoreApplication app(argc, argv);
-        return shell::set_up_desk(command.desk_setup);
+        return desk::set_up_desk(command.desk_setup);
     }
     if (!command.run)
         return shell::finish(command);

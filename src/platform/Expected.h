@@ -10,8 +10,7 @@ namespace platform {
 // What a fallible call that gives a value gave: the value, or the Result that says why
 // there is none. Tested as a bool like Result; `*` and `->` reach the value, `failure()`
 // the reason. An Expected that failed never holds a successful Result.
-template <typename T>
-class Expected {
+template <typename T> class Expected {
 public:
     Expected(T value) : m_state(std::in_place_index<0>, std::move(value)) {}
     Expected(Result failure) : m_state(std::in_place_index<1>, std::move(failure)) {
@@ -30,8 +29,7 @@ public:
     T& value() & { return std::get<0>(m_state); }
     const T& value() const& { return std::get<0>(m_state); }
     T&& value() && { return std::get<0>(std::move(m_state)); }
-    template <typename U>
-    T value_or(U&& fallback) const& {
+    template <typename U> T value_or(U&& fallback) const& {
         return has_value() ? std::get<0>(m_state) : T(std::forward<U>(fallback));
     }
 

@@ -1,10 +1,10 @@
 #include "results/ProgressWindow.h"
 
 #include "platform/Dialogs.h"
+#include "platform/LatestWork.h"
 #include "platform/ProgramModule.h"
 #include "platform/Widgets.h"
 #include "results/HistoryStore.h"
-#include "results/LatestWork.h"
 #include "results/Numbers.h"
 #include "results/ProgressCharts.h"
 #include "results/QuestionFiguresLoader.h"
@@ -91,7 +91,7 @@ double seconds(qint64 ms) {
 
 ProgressWindow::ProgressWindow(HistoryStore& history, QWidget* parent)
     : QDialog(parent), m_history(history), m_loader(new QuestionFiguresLoader(this)),
-      m_due_work(new LatestWork(this)) {
+      m_due_work(new platform::LatestWork(this)) {
     setObjectName(QStringLiteral("frmProgress"));
     setWindowTitle(QStringLiteral("Progress"));
     resize(960, 720);
@@ -178,7 +178,7 @@ ProgressWindow::ProgressWindow(HistoryStore& history, QWidget* parent)
     // Showing again works the figures out afresh.
     connect(this, &QDialog::finished, m_loader, &QuestionFiguresLoader::cancel);
     // A practice asked for before closing is not started after it.
-    connect(this, &QDialog::finished, m_due_work, &LatestWork::cancel);
+    connect(this, &QDialog::finished, m_due_work, &platform::LatestWork::cancel);
     // Escape rejects without a close event; the close box and Close reject too.
     connect(this, &QDialog::finished, this, &ProgressWindow::closed);
 }
@@ -406,7 +406,7 @@ void ProgressWindow::btnPracticeClick() {
         return;
     }
     m_due_work->start(
-        [file = m_history.file(), whole](const LatestWork::Stopped& stopped) {
+        [file = m_history.file(), whole](const platform::LatestWork::Stopped& stopped) {
             ReadFailure failure;
             const QList<QuestionHistory> histories =
                 HistoryStore::read_keyed_histories(file, whole, stopped, &failure);

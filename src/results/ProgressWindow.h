@@ -11,9 +11,11 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 
+namespace platform {
+class LatestWork;
+}
 namespace results {
 class HistoryStore;
-class LatestWork;
 class ProgressCharts;
 class QuestionFiguresLoader;
 struct Review;
@@ -74,7 +76,7 @@ private:
     bool m_practice_offered = true;
     qint64 m_background_from = 20000;
     results::QuestionFiguresLoader* m_loader = nullptr;
-    results::LatestWork* m_due_work = nullptr;
+    platform::LatestWork* m_due_work = nullptr;
 
     QComboBox* cmbGroup = nullptr;
     QComboBox* cmbTest = nullptr;

@@ -1,12 +1,12 @@
 #include "results/QuestionFiguresLoader.h"
 
+#include "platform/LatestWork.h"
 #include "results/HistoryStore.h"
-#include "results/LatestWork.h"
 
 namespace results {
 
 QuestionFiguresLoader::QuestionFiguresLoader(QObject* parent)
-    : QObject(parent), m_work(new LatestWork(this)) {}
+    : QObject(parent), m_work(new platform::LatestWork(this)) {}
 
 void QuestionFiguresLoader::cancel() {
     m_work->cancel();
@@ -14,7 +14,7 @@ void QuestionFiguresLoader::cancel() {
 
 void QuestionFiguresLoader::load(const QString& history_file, const HistoryFilter& filter) {
     m_work->start(
-        [history_file, filter](const LatestWork::Stopped& stopped) {
+        [history_file, filter](const platform::LatestWork::Stopped& stopped) {
             ReadFailure failure;
             QList<QuestionFigures> figures =
                 HistoryStore::read_question_figures(history_file, filter, stopped, &failure);

@@ -6,9 +6,11 @@
 #include <QList>
 #include <QObject>
 
-namespace results {
-
+namespace platform {
 class LatestWork;
+}
+
+namespace results {
 
 // Works out the question figures of a long history away from the caller's thread, on a
 // connection of its own, and hands them back by a signal. Only the latest request is ever
@@ -27,7 +29,7 @@ signals:
     void failed(const results::ReadFailure& failure);
 
 private:
-    LatestWork* m_work = nullptr;
+    platform::LatestWork* m_work = nullptr;
 };
 
 } // namespace results

@@ -7,6 +7,7 @@
 #include "authoring/QuestionListWindow.h"
 #include "authoring/ScenarioWindowLinks.h"
 #include "authoring/ScenarioWizard.h"
+#include "desk/DeskMode.h"
 #include "keys/KeyCaptureDialog.h"
 #include "platform/Dialogs.h"
 #include "platform/NoticeDialog.h"
@@ -14,18 +15,16 @@
 #include "platform/PendingWindow.h"
 #include "platform/RandomSource.h"
 #include "platform/WindowRules.h"
-#include "results/DeskViewWindow.h"
 #include "results/ProgressWindow.h"
 #include "results/ResultsWindow.h"
 #include "run/KeyTestWindow.h"
 #include "run/ScenarioTestWindow.h"
 #include "run/TestOptionsDialog.h"
 #include "shell/AboutBox.h"
-#include "shell/DeskDialog.h"
-#include "shell/DeskGroupExchange.h"
 #include "shell/GroupExchange.h"
 #include "shell/GroupSwitcher.h"
 #include "shell/MainWindow.h"
+#include "shell/ProgramVersion.h"
 #include "shell/ShellText.h"
 #include "shell/Skin.h"
 #include "store/GroupCatalogue.h"
@@ -87,6 +86,9 @@ bool ProgramWindows::build_main() {
     wire_groups();
     if (!m_groups->open_first())
         return false;
+    // Opened only when a run is kept or the desk sends: naming it costs nothing.
+    m_history = std::make_unique<results::HistoryStore>(
+        results::HistoryStore::file_in(m_values.program_folder));
     wire_exchange();
     // The first activation dresses every window: by then they all exist.
     QObject::connect(m_main.get(), &MainWindow::skinRequested, m_main.get(), [this] {
@@ -101,8 +103,6 @@ void ProgramWindows::build_rest() {
     if (m_about)
         return;
     advance();
-    m_history = std::make_unique<results::HistoryStore>(
-        results::HistoryStore::file_in(m_values.program_folder));
     m_results = std::make_unique<ResultsWindow>(m_values);
     advance();
     m_key_test = std::make_unique<KeyTestWindow>(m_values);
@@ -252,14 +252,54 @@ void ProgramWindows::wire_exchange() {
     // Selected and opened as a group the user switches to.
     QObject::connect(m_exchange.get(), &shell::GroupExchange::groupImported, m_groups.get(),
                      [this](const QString& name) { m_groups->switch_to(name); });
-    m_desk_groups =
-        std::make_unique<shell::DeskGroupExchange>(m_main.get(), *m_exchange, *m_groups, m_values);
-    QObject::connect(m_main.get(), &MainWindow::publishGroupRequested, m_desk_groups.get(),
-                     [this] { m_desk_groups->publish(m_main->group_name()); });
-    QObject::connect(m_main.get(), &MainWindow::deskOfferAccepted, m_desk_groups.get(),
-                     &shell::DeskGroupExchange::accept_offer);
-    QObject::connect(m_desk_groups.get(), &shell::DeskGroupExchange::offerChanged, m_main.get(),
-                     &MainWindow::show_desk_offer);
+    wire_desk();
+}
+
+// Desk mode goes through the main window's desk commands and its status bar; installing
+// a published group is an import the user asked for.
+void ProgramWindows::wire_desk() {
+    desk::DeskHost host;
+    host.window = m_main.get();
+    host.values = &m_values;
+    host.session = &m_session;
+    host.history = m_history.get();
+    host.program_version = shell::program_version();
+    host.install_group = [this](const QString& file, const QString& name, const QString& caption) {
+        return install_desk_group(file, name, caption);
+    };
+    host.dress = [](QWidget* window) { shell::dress_windows({window}); };
+    m_desk = std::make_unique<desk::DeskMode>(std::move(host));
+    MainWindow* main = m_main.get();
+    desk::DeskMode* mode = m_desk.get();
+    QObject::connect(main, &MainWindow::publishGroupRequested, mode,
+                     [this] { m_desk->publish(m_main->group_name()); });
+    QObject::connect(main, &MainWindow::deskOfferAccepted, mode, &desk::DeskMode::accept_offer);
+    QObject::connect(main, &MainWindow::deskRequested, mode, &desk::DeskMode::edit);
+    QObject::connect(main, &MainWindow::deskViewRequested, mode, &desk::DeskMode::show_view);
+    QObject::connect(main, &MainWindow::deskPasswordRequested, mode, &desk::DeskMode::ask_password);
+    QObject::connect(mode, &desk::DeskMode::offerChanged, main, &MainWindow::show_desk_offer);
+    QObject::connect(mode, &desk::DeskMode::stateShown, main, &MainWindow::show_desk_state);
+    QObject::connect(mode, &desk::DeskMode::passwordOffered, main,
+                     &MainWindow::offer_desk_password);
+    QObject::connect(mode, &desk::DeskMode::headChanged, main, &MainWindow::set_desk_head);
+    QObject::connect(mode, &desk::DeskMode::groupInstalled, m_groups.get(),
+                     [this](const QString& name) { m_groups->switch_to(name); });
+}
+
+// The open group is closed while its folder is replaced, and opened again when the
+// install fails.
+platform::Result ProgramWindows::install_desk_group(const QString& file, const QString& name,
+                                                    const QString& caption) {
+    const QString open = m_values.current_group_name();
+    const QString existing = store::GroupArchive::taken_name(m_values.program_folder, name);
+    const bool replaces_open =
+        !existing.isEmpty() && existing.compare(open, Qt::CaseInsensitive) == 0;
+    if (replaces_open)
+        m_groups->close_open();
+    const platform::Result installed = m_exchange->install_replacing(file, name, caption);
+    if (!installed && replaces_open)
+        m_groups->switch_to(open);
+    return installed;
 }
 
 void ProgramWindows::import_group_file(const QString& file) {
@@ -359,12 +399,6 @@ void ProgramWindows::wire_scenario_run() {
 }
 
 void ProgramWindows::wire_history() {
-    QObject::connect(m_main.get(), &MainWindow::deskRequested, m_main.get(),
-                     [this] { edit_desk(); });
-    QObject::connect(m_main.get(), &MainWindow::deskViewRequested, m_main.get(),
-                     [this] { show_desk_view(); });
-    QObject::connect(m_main.get(), &MainWindow::deskPasswordRequested, m_main.get(),
-                     [this] { ask_desk_password(); });
     QObject::connect(m_main.get(), &MainWindow::progressRequested, m_main.get(), [this] {
         show_progress(m_values.current_group_name(), m_main->selected_test().key);
         m_main->hide();
@@ -407,112 +441,23 @@ ProgressWindow& ProgramWindows::progress() {
 void ProgramWindows::run_finished(const results::ResultSheet& sheet) {
     m_results->show_run(sheet, m_run);
     m_history->open();
-    if (m_history->write_run(results::history_record(sheet, m_run)) && m_desk)
-        m_desk->runKept();
+    if (m_history->write_run(results::history_record(sheet, m_run)))
+        m_desk->run_kept();
     const QString notice = m_history->take_notice();
     if (!notice.isEmpty())
         m_results->show_status(notice);
 }
 
-void ProgramWindows::start_desk(const store::DeskSetting& setting) {
-    if (m_desk_groups)
-        m_desk_groups->set_link(nullptr, {});
-    // A desk view shows the desk it was opened on.
-    if (m_desk_view)
-        m_desk_view->close();
-    m_desk.reset();
-    m_main->offer_desk_password(false);
-    m_main->show_desk_state({}, {});
-    m_main->set_desk_head(false);
-    if (setting.conninfo.isEmpty())
-        return;
-    // The runs go from the history, which queues them from here on: it must exist.
-    m_history->open();
-    m_desk_conninfo = setting.conninfo;
-    m_desk = std::make_unique<results::DeskLink>(m_history->file(), setting.conninfo,
-                                                 setting.display_name);
-    QObject::connect(m_desk.get(), &results::DeskLink::stateChanged, m_main.get(),
-                     [this](const results::DeskState& state) {
-                         m_main->offer_desk_password(state.link ==
-                                                         results::DeskState::Link::Unreachable &&
-                                                     state.wants_password);
-                         m_main->show_desk_state(results::desk_state_text(state),
-                                                 results::desk_state_detail(state));
-                         m_main->set_desk_head(state.link == results::DeskState::Link::Connected &&
-                                               state.head);
-                     });
-    m_main->show_desk_state(results::desk_state_text({}), {});
-    if (m_desk_groups)
-        m_desk_groups->set_link(m_desk.get(), store::desk_setting_file());
-    m_desk->start();
+void ProgramWindows::start_desk(const desk::DeskSetting& setting) {
+    m_desk->start(setting);
 }
 
-void ProgramWindows::ask_desk_password() {
-    const std::optional<QString> password = platform::Dialogs::password(
-        m_main.get(), QStringLiteral("Desk"),
-        QStringLiteral("The desk asks for the password of your login. Brevik keeps it until it "
-                       "closes and writes it nowhere.\n\nPassword:"));
-    if (password && m_desk)
-        m_desk->set_password(*password);
+void ProgramWindows::set_desk_override(std::optional<QString> conninfo) {
+    m_desk->set_override(std::move(conninfo));
 }
 
-void ProgramWindows::edit_desk() {
-    DeskDialog dialog(m_main.get());
-    const QString file = store::desk_setting_file();
-    dialog.set_setting(store::read_desk_setting(file));
-    const QString environment = qEnvironmentVariable("BREVIK_DESK").trimmed();
-    if (m_desk_override || !environment.isEmpty())
-        dialog.set_override(
-            QStringLiteral("This start uses the desk given by %1: \"%2\". What you save here "
-                           "holds when it is not given.")
-                .arg(m_desk_override ? QStringLiteral("--desk") : QStringLiteral("BREVIK_DESK"),
-                     m_desk_override ? *m_desk_override : environment));
-    if (platform::Dialogs::show_modal(&dialog) != QDialog::Accepted)
-        return;
-    if (const platform::Result saved = store::save_desk_setting(file, dialog.setting()); !saved) {
-        platform::Dialogs::message(m_main.get(), QStringLiteral("Desk"),
-                                   QStringLiteral("The desk could not be saved: ") + saved.error,
-                                   platform::MsgIcon::Error, platform::Ok);
-        return;
-    }
-    start_desk(
-        store::choose_desk(m_desk_override, qEnvironmentVariable("BREVIK_DESK"), dialog.setting()));
-}
-
-// The desk view looks at the open group's tests, over a connection of its own to the
-// desk the link was started on.
-void ProgramWindows::show_desk_view() {
-    if (!m_desk_view) {
-        m_desk_view = std::make_unique<DeskViewWindow>();
-        if (!m_values.first_activation)
-            shell::dress_windows({m_desk_view.get()});
-        QObject::connect(
-            m_desk_view.get(), &DeskViewWindow::traderProgressRequested, m_desk_view.get(),
-            [this](const results::TraderHistory& history) { show_trader_progress(history); });
-    }
-    DeskViewSource source{m_desk_conninfo, m_values.current_group_name(), {}};
-    store::GroupCatalogue catalogue(m_session);
-    for (bool key_tests : {true, false})
-        for (const store::TestRow& t : catalogue.tests(key_tests, QStringLiteral("testname"))
-                                           .value_or(QList<store::TestRow>()))
-            source.tests << results::DeskTest{t.key, t.name};
-    m_desk_view->show_desk(source);
-}
-
-// A trader's progress is a window of its own over that trader's runs: the user's own
-// progress window stays on the user's history. Its questions are another trader's, so
-// it offers no practice of them.
-void ProgramWindows::show_trader_progress(const results::TraderHistory& history) {
-    if (m_trader_progress)
-        m_trader_progress->close();
-    m_trader_progress.reset();
-    m_trader_history = std::make_unique<results::HistoryStore>(history.file);
-    m_trader_progress = std::make_unique<ProgressWindow>(*m_trader_history);
-    if (!m_values.first_activation)
-        shell::dress_windows({m_trader_progress.get()});
-    m_trader_progress->setWindowTitle(QStringLiteral("Progress of ") + history.display_name);
-    m_trader_progress->offer_practice(false);
-    m_trader_progress->show_test(history.group, history.test_key);
+desk::DeskLink* ProgramWindows::desk() {
+    return m_desk->link();
 }
 
 void ProgramWindows::show_progress(const QString& group, int test_key) {

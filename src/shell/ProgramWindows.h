@@ -1,12 +1,11 @@
 #pragma once
 
+#include "desk/DeskSetting.h"
 #include "platform/Notice.h"
-#include "results/DeskLink.h"
-#include "results/DeskReading.h"
+#include "platform/Result.h"
 #include "results/HistoryQuery.h"
 #include "results/HistoryRecord.h"
 #include "results/HistoryStore.h"
-#include "store/DeskSetting.h"
 #include "store/GroupSession.h"
 #include "store/ProgramValues.h"
 #include "store/TestRow.h"
@@ -21,7 +20,6 @@ class GroupSwitcher;
 }
 
 class AboutBox;
-class DeskViewWindow;
 class ChoiceTestEditor;
 class CustomKeyEditor;
 class FilterTestEditor;
@@ -39,9 +37,12 @@ class ScenarioWizard;
 class TestOptionsDialog;
 
 namespace shell {
-class DeskGroupExchange;
 class GroupExchange;
 }
+namespace desk {
+class DeskLink;
+class DeskMode;
+} // namespace desk
 
 // Every window of the program, each built once in the start-up order, the open group's
 // session they share and the program-wide values they read. The windows announce what
@@ -74,12 +75,10 @@ public:
     store::ProgramValues& values() { return m_values; }
     // Sends runs to the desk the setting names from now on; none when its connection is
     // empty. Returns at once: connecting happens on the desk link's own thread.
-    void start_desk(const store::DeskSetting& setting);
+    void start_desk(const desk::DeskSetting& setting);
     // --desk of the command line, which holds over the saved setting for this start.
-    void set_desk_override(std::optional<QString> conninfo) {
-        m_desk_override = std::move(conninfo);
-    }
-    results::DeskLink* desk() { return m_desk.get(); }
+    void set_desk_override(std::optional<QString> conninfo);
+    desk::DeskLink* desk();
     MainWindow& main() { return *m_main; }
     shell::GroupSwitcher& groups() { return *m_groups; }
 
@@ -100,10 +99,9 @@ private:
     bool show_notice(const platform::Notice& notice);
     void wire_history();
     void run_finished(const results::ResultSheet& sheet);
-    void edit_desk();
-    void show_desk_view();
-    void show_trader_progress(const results::TraderHistory& history);
-    void ask_desk_password();
+    void wire_desk();
+    platform::Result install_desk_group(const QString& file, const QString& name,
+                                        const QString& caption);
     ProgressWindow& progress();
     void show_progress(const QString& group, int test_key);
     void practice(const results::PracticeRequest& request);
@@ -111,9 +109,6 @@ private:
     store::ProgramValues m_values;
     store::GroupSession m_session;
     std::unique_ptr<results::HistoryStore> m_history;
-    std::unique_ptr<results::DeskLink> m_desk;
-    std::optional<QString> m_desk_override;
-    QString m_desk_conninfo;   // of the desk the link was started on
     store::TestRow m_test;     // the test being run
     results::RunContext m_run; // and how
     // The results window stays on top of every window, so it steps aside while the
@@ -124,7 +119,6 @@ private:
     std::unique_ptr<AboutBox> m_splash;
     std::unique_ptr<MainWindow> m_main;
     std::unique_ptr<shell::GroupExchange> m_exchange;
-    std::unique_ptr<shell::DeskGroupExchange> m_desk_groups;
     std::unique_ptr<shell::GroupSwitcher> m_groups;
     std::unique_ptr<ResultsWindow> m_results;
     std::unique_ptr<KeyTestWindow> m_key_test;
@@ -140,8 +134,5 @@ private:
     std::unique_ptr<NoticeDialog> m_notice;
     std::unique_ptr<AboutBox> m_about;
     std::unique_ptr<ProgressWindow> m_progress;
-    std::unique_ptr<DeskViewWindow> m_desk_view;
-    // A trader's runs read from the desk, and the progress window over them.
-    std::unique_ptr<results::HistoryStore> m_trader_history;
-    std::unique_ptr<ProgressWindow> m_trader_progress;
+    std::unique_ptr<desk::DeskMode> m_desk;
 };

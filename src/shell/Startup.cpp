@@ -8,7 +8,7 @@
 #include "shell/MainWindow.h"
 #include "shell/ProgramVersion.h"
 #include "shell/ProgramWindows.h"
-#include "store/DeskSetting.h"
+#include "desk/DeskSetting.h"
 #include "shell/SingleInstance.h"
 #include "store/ProgramFolder.h"
 
@@ -110,9 +110,9 @@ int run_program(QApplication& app, const QString& import_file,
     QObject::connect(
         &windows.main(), &MainWindow::skinRequested, &windows.main(),
         [&windows, desk] {
-            windows.start_desk(store::choose_desk(desk, qEnvironmentVariable("BREVIK_DESK"),
-                                                  store::read_desk_setting(
-                                                      store::desk_setting_file())));
+            windows.start_desk(desk::choose_desk(desk, qEnvironmentVariable("BREVIK_DESK"),
+                                                  desk::read_desk_setting(
+                                                      desk::desk_setting_file())));
         },
         Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     QObject::connect(&instance, &SingleInstance::frontRequested, &windows.main(),

@@ -1,5 +1,5 @@
 #include "results/ColumnWidths.h"
-#include "results/DeskMarks.h"
+#include "desk/DeskMarks.h"
 #include "results/HistoryCsv.h"
 #include "results/Numbers.h"
 #include "results/ReportBuilder.h"
@@ -237,10 +237,10 @@ void TestResults::pass_mark_verdicts_data() {
     QTest::addColumn<bool>("marked");
     QTest::addColumn<int>("verdict");
     const auto row = [](const char* name, int runs, double rating, double errors, bool marked,
-                        results::Verdict v) {
+                        desk::Verdict v) {
         QTest::newRow(name) << runs << rating << errors << marked << int(v);
     };
-    using results::Verdict;
+    using desk::Verdict;
     row("both at the mark pass", 3, 900, 0.2, true, Verdict::Pass);
     row("a slower rating fails", 3, 900.01, 0.2, true, Verdict::Fail);
     row("more errors fail", 3, 500, 0.21, true, Verdict::Fail);
@@ -256,14 +256,14 @@ void TestResults::pass_mark_verdicts() {
     QFETCH(double, error_rate);
     QFETCH(bool, marked);
     QFETCH(int, verdict);
-    results::TestFigures f;
+    desk::TestFigures f;
     f.runs = runs;
     if (rating >= 0)
         f.last_rating = rating;
     f.error_rate = error_rate;
-    const std::optional<results::PassMark> mark =
-        marked ? std::optional(results::PassMark{"General", 1, 900, 0.2}) : std::nullopt;
-    QCOMPARE(int(results::verdict_of(f, mark)), verdict);
+    const std::optional<desk::PassMark> mark =
+        marked ? std::optional(desk::PassMark{"General", 1, 900, 0.2}) : std::nullopt;
+    QCOMPARE(int(desk::verdict_of(f, mark)), verdict);
 }
 
 void TestResults::spreadsheet_csv_quotes_formulas() {

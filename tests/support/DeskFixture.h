@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/DeskSchema.h"
+#include "desk/DeskSchema.h"
 #include "support/PgCluster.h"
 
 #include <QSqlDatabase>
@@ -22,7 +22,7 @@ inline QString make_desk(const PgCluster& pg, const QString& db, const QStringLi
         return q.exec(sql) ? QString() : sql + QStringLiteral(": ") + q.lastError().text();
     };
     const QString setup = QStringLiteral("desk-fixture-setup");
-    QString why = store::open_desk(setup, pg.conninfo(pg.superuser())).error;
+    QString why = desk::open_desk(setup, pg.conninfo(pg.superuser())).error;
     if (why.isEmpty())
         why = run(setup, QStringLiteral("CREATE DATABASE ") + db);
     for (const QString& login : traders + heads)
@@ -30,9 +30,9 @@ inline QString make_desk(const PgCluster& pg, const QString& db, const QStringLi
             why = run(setup, QStringLiteral("CREATE ROLE %1 LOGIN %2").arg(login, login_options));
     QSqlDatabase::removeDatabase(setup);
     if (why.isEmpty())
-        why = store::open_desk(owner, pg.conninfo(pg.superuser(), db)).error;
+        why = desk::open_desk(owner, pg.conninfo(pg.superuser(), db)).error;
     if (why.isEmpty())
-        why = store::update_desk_schema(owner, store::desk_migrations_folder()).error;
+        why = desk::update_desk_schema(owner, desk::desk_migrations_folder()).error;
     if (why.isEmpty() && !traders.isEmpty())
         why = run(owner, QStringLiteral("GRANT brevik_trader TO ") + traders.join(", "));
     if (why.isEmpty() && !heads.isEmpty())
